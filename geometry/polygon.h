@@ -1,0 +1,45 @@
+// Polygon: a simple outline with its convexity, vertex mean and area fixed at construction.
+//
+// Either orientation is accepted. `centre` and `area` are meaningful only for convex outlines
+// and stay (0, 0) and 0 otherwise; a merge replaces the whole value.
+#pragma once
+
+#include <vector>
+
+#include "geometry/vec2.h"
+
+namespace atlas {
+
+class Polygon {
+ public:
+  std::vector<Vec2> vertices;
+  bool convex = false;
+  Vec2 centre;
+  double area = 0.0;
+
+  Polygon() = default;
+  explicit Polygon(std::vector<Vec2> outline);
+
+  std::vector<Vec2> Vertices() const { return vertices; }
+  bool IsConvex() const { return convex; }
+  double Area() const { return area; }
+
+  // Angle-sum test, allowing 0.0001 radian per vertex.
+  static bool CheckConvex(const std::vector<Vec2>& outline);
+  // Sum of the fan triangles from the first vertex; the area only of a convex outline.
+  static double FanArea(const std::vector<Vec2>& outline);
+
+  // The vertices of this outline that `other` has too, in this outline's order.
+  std::vector<Vec2> SharedVertices(const Polygon& other) const;
+  // The outline joined with `other` along the side between the two `common` vertices,
+  // in this outline's orientation; the empty polygon unless `common` holds two vertices.
+  Polygon Merged(const Polygon& other, const std::vector<Vec2>& common) const;
+  bool Merge(const Polygon& other);
+  bool MergeIfConvex(const Polygon& other);
+
+  // Boundary counts as inside; a non-convex outline contains nothing.
+  bool Contains(double x, double y) const;
+  bool Contains(const Vec2& p) const { return Contains(p.x, p.y); }
+};
+
+}  // namespace atlas

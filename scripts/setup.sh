@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the missing Debian packages (root or sudo needed only when something is missing),
+# then configures and builds one flavour of the project.
+#   scripts/setup.sh [plain|asan|tsan]   ->  build/, build-asan/ or build-tsan/
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+flavour=${1:-plain}
+
+missing=()
+while read -r pkg; do
+  case "$pkg" in ''|'#'*) continue ;; esac
+  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done < "$here/scripts/packages.txt"
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+case "$flavour" in
+  plain) dir=build; opts=() ;;
+  asan)  dir=build-asan; opts=(-DATLAS_SANITIZE=address,undefined) ;;
+  tsan)  dir=build-tsan; opts=(-DATLAS_SANITIZE=thread) ;;
+  *) echo "setup.sh: unknown flavour '$flavour' (plain, asan or tsan)" >&2; exit 2 ;;
+esac
+
+cmake -S "$here" -B "$here/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${opts[@]}" >/dev/null
+cmake --build "$here/$dir" -j "$(nproc)"

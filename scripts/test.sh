@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test of one flavour (plain by default; asan or tsan).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+flavour=${1:-plain}
+"$here/scripts/setup.sh" "$flavour"
+case "$flavour" in
+  plain) dir=build ;;
+  asan)  dir=build-asan ;;
+  tsan)  dir=build-tsan ;;
+esac
+labels=()
+# Under ThreadSanitizer only the tests of threaded code run: the rest is single-threaded.
+[ "$flavour" = tsan ] && labels=(-L threaded)
+ctest --test-dir "$here/$dir" --output-on-failure -j "$(nproc)" "${labels[@]}"

@@ -1,0 +1,16 @@
+// The subcommands of the `atlas` program. Each Add...Command registers its options on `app`
+// and, when its subcommand is chosen, sets `run` to the work that gives the exit status.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+
+namespace atlas {
+
+using CommandRun = std::function<int()>;
+
+// Exit status for bad arguments or unusable input, whatever the subcommand.
+constexpr int kBadInput = 2;
+
+}  // namespace atlas
