@@ -7,6 +7,7 @@ int main(int argc, char** argv) {
   CLI::App app{"Turns building map images into walls and spatial networks."};
   app.require_subcommand(1);
   atlas::CommandRun run;
+  atlas::AddWallsCommand(app, run);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

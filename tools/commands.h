@@ -13,4 +13,7 @@ using CommandRun = std::function<int()>;
 // Exit status for bad arguments or unusable input, whatever the subcommand.
 constexpr int kBadInput = 2;
 
+// `atlas walls MAP [--scale S] [--turn-window N] [--corner-cosine C]`: the map converter.
+void AddWallsCommand(CLI::App& app, CommandRun& run);
+
 }  // namespace atlas

@@ -1,0 +1,53 @@
+#include "vectorize/wall_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/vectorize/map_files.h"
+
+namespace atlas {
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::ScopedWorkDir;
+using testing_support::WriteFile;
+
+TEST(WallFile, CommentIsTheShiftJisLineByteForByte) {
+  const unsigned char expected[] = {'#',  'A',  't',  'l',  'a',  's',  0x89, 0xE6, 0x91, 0x9C, 0x82, 0xA9,
+                                    0x82, 0xE7, 0x95, 0xCF, 0x8A, 0xB7, 0x82, 0xB3, 0x82, 0xEA, 0x82, 0xBD,
+                                    0x8A, 0xC2, 0x8B, 0xAB, 0x83, 0x66, 0x81, 0x5B, 0x83, 0x5E};
+  EXPECT_EQ(std::string(kWallFileComment), std::string(reinterpret_cast<const char*>(expected), sizeof expected));
+}
+
+TEST(WallFile, OriginIsTheLargestStartYAndAtLeastZero) {
+  EXPECT_EQ(WallFileOrigin({}), 0.0);
+  EXPECT_EQ(WallFileOrigin({{0, -5, 0, -1}}), 0.0);
+  EXPECT_EQ(WallFileOrigin({{0, 2, 0, 9}, {1, 3.5, 1, 0}}), 3.5);  // end points do not count
+}
+
+TEST(WallFile, WritesEveryWallWithYUpFromTheOrigin) {
+  ScopedWorkDir dir;
+  WriteFile("walls.txt", "an older, longer file that must disappear entirely\n");
+  const std::vector<WallSegment> walls = {{1.25, 3.5, 2, 0.5}, {0.123456, 1, 7, 9}};
+  EXPECT_EQ(WriteWallFile(walls, "walls.txt"), "");
+  EXPECT_EQ(ReadFile("walls.txt"), std::string(kWallFileComment) +
+                                       "\n\nWalls{\n"
+                                       "\t1.2500, 0.0000, 2.0000, 3.0000;\n"
+                                       "\t0.1235, 2.5000, 7.0000, -5.5000;\n"
+                                       "}\n");
+}
+
+TEST(WallFile, UnwritablePathAnswersTheReason) {
+  ScopedWorkDir dir;
+  std::filesystem::create_directory("taken");
+  EXPECT_EQ(WriteWallFile({}, "taken"), std::strerror(EISDIR));
+  EXPECT_EQ(WriteWallFile({}, "no/such/folder.txt"), std::strerror(ENOENT));
+}
+
+}  // namespace
+}  // namespace atlas

@@ -1,0 +1,83 @@
+#include "vectorize/chain_splitting.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "geometry/vec2.h"
+
+namespace atlas {
+namespace {
+
+Vec2 ScaledPoint(const PixelPoint& p, double pixelSize) { return Vec2(p.x * pixelSize, p.y * pixelSize); }
+
+Vec2 UnitStep(const PixelPoint& from, const PixelPoint& to) {
+  Vec2 step(to.x - from.x, to.y - from.y);
+  step.Normalise();
+  return step;
+}
+
+bool IsCut(const Chain& chain, int turnWindow, double cornerCosine, int j, int count, int minimumPoints) {
+  if (count < minimumPoints) return false;
+  if (TurnCosine(chain, turnWindow, j) > cornerCosine) return false;
+  return IsCorner(chain, turnWindow, j);
+}
+
+}  // namespace
+
+std::vector<WallSegment> SplitChains(const std::vector<Chain>& chains, int turnWindow,
+                                     double cornerCosine, double pixelSize, std::ostream& marks) {
+  std::vector<WallSegment> walls;
+  for (auto chain = chains.rbegin(); chain != chains.rend(); ++chain) {
+    const std::vector<WallSegment> pieces =
+        SplitChain(*chain, turnWindow, cornerCosine, pixelSize, kMinimumPiecePoints);
+    marks << '*' << std::flush;
+    walls.insert(walls.end(), pieces.rbegin(), pieces.rend());
+  }
+  return walls;
+}
+
+std::vector<WallSegment> SplitChain(const Chain& chain, int turnWindow, double cornerCosine,
+                                    double pixelSize, int minimumPoints) {
+  std::vector<WallSegment> walls;
+  const int n = static_cast<int>(chain.size());
+  if (n == 0) return walls;
+  Vec2 start = ScaledPoint(chain[0], pixelSize);
+  int count = 1;
+  for (int j = 1; j < n; ++j) {
+    ++count;
+    const bool last = j == n - 1;
+    if (!last && !IsCut(chain, turnWindow, cornerCosine, j, count, minimumPoints)) continue;
+    const Vec2 end = ScaledPoint(chain[j], pixelSize);
+    walls.emplace_back(start, end - start);
+    start = end;
+    count = 1;
+  }
+  return walls;
+}
+
+PixelPoint ChainPoint(const Chain& chain, int i) {
+  const int n = static_cast<int>(chain.size());
+  int index = i % n;
+  if (index < 0) index += n;
+  return chain[index];
+}
+
+double TurnCosine(const Chain& chain, int turnWindow, int k) {
+  // The ring repeats every n points, so reducing the window first keeps k +- w from overflowing.
+  const int w = turnWindow % static_cast<int>(chain.size());
+  const PixelPoint p = ChainPoint(chain, k);
+  const Vec2 u = UnitStep(ChainPoint(chain, k - w), p);
+  const Vec2 v = UnitStep(p, ChainPoint(chain, k + w));
+  return u.Dot(v.x, v.y);
+}
+
+double TurnChange(const Chain& chain, int turnWindow, int k) {
+  return std::fabs((TurnCosine(chain, turnWindow, k - 1) + 1.0) - (TurnCosine(chain, turnWindow, k + 1) + 1.0));
+}
+
+bool IsCorner(const Chain& chain, int turnWindow, int k) {
+  const double here = TurnChange(chain, turnWindow, k);
+  return TurnChange(chain, turnWindow, k - 1) < here && TurnChange(chain, turnWindow, k + 1) < here;
+}
+
+}  // namespace atlas
