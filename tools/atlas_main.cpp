@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   atlas::CommandRun run;
   atlas::AddWallsCommand(app, run);
+  atlas::AddComponentCommand(app, run);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -16,4 +16,8 @@ constexpr int kBadInput = 2;
 // `atlas walls MAP [--scale S] [--turn-window N] [--corner-cosine C]`: the map converter.
 void AddWallsCommand(CLI::App& app, CommandRun& run);
 
+// `atlas component [--name-server HOST:PORT | --ior IOR] list|status|activate|deactivate|reset|exit|config`:
+// RT-Components over the standard RTC interfaces.
+void AddComponentCommand(CLI::App& app, CommandRun& run);
+
 }  // namespace atlas

@@ -1,0 +1,102 @@
+// RTC::Manager: the process's component manager. init reads the command line and the
+// configuration file and starts the ORB; activateManager runs the module initialisation
+// procedure (which registers factories and creates components); runManager serves until
+// SIGINT, SIGTERM, terminate, or the last component's exit.
+//
+// Configuration: "-f FILE" (a missing file is an error unless "-i"), else RTC_MANAGER_CONFIG,
+// else ./rtc.conf if present; "-o key:value" (repeatable, applied last); "-p PORT" (listen on
+// that port); "-h"; "-ORB..." options go to the ORB. The ORB's message size limit is raised
+// ("-ORBgiopMaxMsgSize 2097152000") unless "corba.args" says otherwise.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "coil/Properties.h"
+#include "rtm/Factory.h"
+#include "rtm/RTC.h"
+#include "rtm/RTObject.h"
+
+namespace RTC {
+
+class NamingManager;
+
+class Manager {
+ public:
+  using ModuleInitProc = void (*)(Manager*);
+
+  // Creates the manager on the first call (later calls return it); exits the process with
+  // status 2 and a message for a bad command line or configuration file, 0 after "-h".
+  static Manager* init(int argc, char** argv);
+  static Manager& instance();
+  // Shuts the manager down (as SIGINT does) and waits for a non-blocking runManager to end.
+  static void terminate();
+
+  void setModuleInitProc(ModuleInitProc proc) { initProc_ = proc; }
+  // Runs the module initialisation procedure, then activates the preactivated components.
+  bool activateManager();
+  // Serves until shutdown; with `no_block`, on a thread of its own and returns at once.
+  void runManager(bool no_block = false);
+  bool registerFactory(coil::Properties& profile, RtcNewFunc new_func, RtcDeleteFunc delete_func);
+  // "impl_id" or "impl_id?key=value&key=value"; nullptr when no factory matches or the
+  // component fails to initialise.
+  RTObject_impl* createComponent(const char* comp_args);
+  std::vector<RTObject_impl*> getComponents();
+  RTObject_impl* getComponent(const char* instance_name);
+
+  CORBA::ORB_ptr getORB() { return orb_.in(); }
+  PortableServer::POA_ptr getPOA() { return poa_.in(); }
+  coil::Properties& getConfig() { return config_; }
+
+  // Called by a component's exit(): its objects are gone; the manager deletes it and, when
+  // no component remains and "manager.shutdown_on_nortcs" is YES, shuts down.
+  void notifyFinalized(RTObject_impl* comp);
+  // Asks the serving loop to shut down (used by the signal handler's thread and terminate).
+  void requestShutdown();
+
+  ~Manager();
+
+ private:
+  struct Factory {
+    coil::Properties profile;
+    RtcNewFunc newFunc;
+    RtcDeleteFunc deleteFunc;
+    int nextNumber = 0;
+    int instances = 0;
+  };
+  struct Entry {
+    RTObject_impl* component;
+    Factory* factory;
+  };
+
+  explicit Manager(const coil::Properties& config);
+  void initORB(const std::vector<std::string>& orb_args);
+  void preactivateComponents();
+  void serve();
+  void shutdown();
+  void destroyComponent(RTObject_impl* comp, bool finalize);
+  Factory* findFactory(const std::string& implementation_id);
+
+  coil::Properties config_;
+  ModuleInitProc initProc_ = nullptr;
+  CORBA::ORB_var orb_;
+  PortableServer::POA_var poa_;
+  std::unique_ptr<NamingManager> naming_;
+  std::vector<std::unique_ptr<Factory>> factories_;
+  std::recursive_mutex componentsMutex_;
+  std::vector<Entry> components_;
+  std::mutex loopMutex_;
+  std::condition_variable loopWake_;
+  std::vector<RTObject_impl*> finalized_;
+  bool shutdownRequested_ = false;
+  bool shutDown_ = false;
+  std::mutex shutdownMutex_;
+  std::thread loopThread_;
+};
+
+}  // namespace RTC

@@ -1,0 +1,110 @@
+// `atlas component ...` against a test component registered in a test-started omniNames.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "test_support.h"
+
+namespace {
+
+using atlas::runtime_test::ChildProcess;
+using atlas::runtime_test::NameServer;
+using atlas::runtime_test::TempDir;
+
+struct Result {
+  int status;
+  std::string output;
+};
+
+class ComponentCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<std::string> args = atlas::runtime_test::componentOptions(names.address());
+    args.insert(args.end(), {"-o", "probe.instance_name:cmd_probe"});
+    component = std::make_unique<ChildProcess>(PROBE_COMPONENT, args, dir.path() + "/component.out");
+    ASSERT_TRUE(component->waitForOutput("ready cmd_probe")) << component->output();
+  }
+
+  // Runs atlas with `args`, standard output and error together.
+  Result atlas(const std::vector<std::string>& args) {
+    const std::string out = dir.path() + "/atlas.out";
+    ChildProcess run(ATLAS_PROGRAM, args, out);
+    const int status = run.wait();
+    return Result{status, run.output()};
+  }
+
+  Result atlasOnNames(std::vector<std::string> args) {
+    args.insert(args.begin(), {"component", "--name-server", names.address()});
+    return atlas(args);
+  }
+
+  TempDir dir;
+  NameServer names;
+  std::unique_ptr<ChildProcess> component;
+};
+
+TEST_F(ComponentCommand, ListsDrivesAndConfiguresAComponent) {
+  Result r = atlasOnNames({"list"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("/cmd_probe.rtc  Inactive"), std::string::npos) << r.output;
+
+  r = atlasOnNames({"status", "cmd_probe"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("type_name: RuntimeProbe\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("port cmd_probe.service (CorbaPort)"), std::string::npos) << r.output;
+
+  r = atlasOnNames({"activate", "cmd_probe"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output, "cmd_probe: Active\n");
+  r = atlasOnNames({"activate", "cmd_probe"});
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_NE(r.output.find("PRECONDITION_NOT_MET"), std::string::npos) << r.output;
+
+  r = atlasOnNames({"config", "cmd_probe", "set", "text", "from the command"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  r = atlasOnNames({"config", "cmd_probe"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("set default (active)\n  text: from the command\n  number: 1.5\n"), std::string::npos)
+      << r.output;
+  EXPECT_EQ(r.output.find("__widget__"), std::string::npos) << r.output;
+
+  r = atlasOnNames({"deactivate", "cmd_probe"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output, "cmd_probe: Inactive\n");
+
+  r = atlasOnNames({"exit", "cmd_probe"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(component->wait(), 0);
+  r = atlasOnNames({"list"});
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output, "");
+}
+
+struct BadUse {
+  std::vector<std::string> args;
+  int status;
+  const char* message;
+};
+
+TEST_F(ComponentCommand, BadInputAndRemoteFailuresHaveTheirExitStatus) {
+  const std::string silent = "127.0.0.1:" + std::to_string(atlas::runtime_test::freeLoopbackPort());
+  const BadUse cases[] = {
+      {{"component", "list"}, 2, "give either --name-server HOST:PORT or --ior IOR"},
+      {{"component", "--name-server", names.address(), "status", "nobody"}, 2, "no component nobody"},
+      {{"component", "--name-server", names.address(), "config", "cmd_probe", "set", "missing", "1"}, 2,
+       "missing is not a parameter of set default"},
+      {{"component", "--name-server", names.address(), "config", "cmd_probe", "put"}, 2, "expected [NAME]"},
+      {{"component", "--name-server", names.address(), "reset", "cmd_probe"}, 1, "PRECONDITION_NOT_MET"},
+      {{"component", "--ior", "IOR:zz", "status"}, 2, "not a valid object reference"},
+      {{"component", "--name-server", silent, "list"}, 1, "does not answer"},
+      {{"component", "--name-server", names.address(), "frobnicate"}, 2, ""},
+  };
+  for (const BadUse& c : cases) {
+    const Result r = atlas(c.args);
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+}
+
+}  // namespace

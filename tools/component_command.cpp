@@ -1,0 +1,334 @@
+// `atlas component list|status|activate|deactivate|reset|exit|config [set KEY VALUE]`: drives
+// RT-Components found in a name server (every "*.rtc" binding) or given by IOR, through the
+// standard RTC/SDO interfaces only, so that it works against any RTC.
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "rtm/NVUtil.h"
+#include "rtm/RTC.h"
+#include "rtm/RtcDirectory.h"
+#include "tools/commands.h"
+
+namespace atlas {
+
+namespace {
+
+constexpr int kRemoteFailure = 1;
+
+// A failure with the exit status it gives.
+struct CommandError {
+  int status;
+  std::string message;
+};
+
+struct ComponentOptions {
+  std::string nameServer;
+  std::string ior;
+  std::string action;
+  std::vector<std::string> args;
+};
+
+struct Target {
+  std::string path;
+  RTC::RTObject_var rtc;
+};
+
+CORBA::ORB_ptr clientOrb() {
+  // Calls give up after ten seconds rather than hang on a stuck peer.
+  std::vector<std::string> words = {"atlas", "-ORBgiopMaxMsgSize", "2097152000", "-ORBclientCallTimeOutPeriod",
+                                    "10000", "-ORBclientConnectTimeOutPeriod", "5000"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(&w[0]);
+  int argc = static_cast<int>(argv.size());
+  return CORBA::ORB_init(argc, argv.data(), "omniORB4");
+}
+
+const char* stateName(RTC::LifeCycleState state) {
+  switch (state) {
+    case RTC::CREATED_STATE: return "Created";
+    case RTC::INACTIVE_STATE: return "Inactive";
+    case RTC::ACTIVE_STATE: return "Active";
+    case RTC::ERROR_STATE: return "Error";
+    default: return "Unknown";
+  }
+}
+
+const char* returnCodeName(RTC::ReturnCode_t rc) {
+  const char* names[] = {"RTC_OK", "RTC_ERROR", "BAD_PARAMETER", "UNSUPPORTED", "OUT_OF_RESOURCES",
+                         "PRECONDITION_NOT_MET"};
+  return rc <= RTC::PRECONDITION_NOT_MET ? names[rc] : "unknown return code";
+}
+
+std::string lastComponent(const std::string& path) {
+  std::string name = path.substr(path.rfind('/') + 1);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::vector<Target> targetsFromNameServer(CORBA::ORB_ptr orb, const std::string& name_server) {
+  std::vector<RTC::DirectoryEntry> entries;
+  try {
+    entries = RTC::listComponents(orb, name_server);
+  } catch (const CORBA::Exception& e) {
+    throw CommandError{kRemoteFailure, "name server " + name_server + " does not answer (" + e._name() + ")"};
+  }
+  std::vector<Target> targets;
+  for (RTC::DirectoryEntry& e : entries) {
+    Target t;
+    t.path = e.path;
+    try {
+      t.rtc = RTC::RTObject::_narrow(e.object);
+    } catch (const CORBA::Exception&) {
+      t.rtc = RTC::RTObject::_nil();
+    }
+    targets.push_back(t);
+  }
+  return targets;
+}
+
+Target targetFromIor(CORBA::ORB_ptr orb, const std::string& ior) {
+  Target t;
+  t.path = ior.size() > 24 ? ior.substr(0, 24) + "..." : ior;
+  CORBA::Object_var obj;
+  try {
+    obj = orb->string_to_object(ior.c_str());
+  } catch (const CORBA::Exception&) {
+    throw CommandError{kBadInput, "--ior: not a valid object reference"};
+  }
+  try {
+    t.rtc = RTC::RTObject::_narrow(obj);
+  } catch (const CORBA::Exception& e) {
+    throw CommandError{kRemoteFailure, std::string("the component does not answer (") + e._name() + ")"};
+  }
+  if (CORBA::is_nil(t.rtc)) throw CommandError{kBadInput, "--ior: the object is not an RT-Component"};
+  return t;
+}
+
+// The one component named by `name`: its instance name, or its full naming path.
+Target selectTarget(CORBA::ORB_ptr orb, const ComponentOptions& options, const std::string& name) {
+  if (!options.ior.empty()) return targetFromIor(orb, options.ior);
+  if (name.empty()) throw CommandError{kBadInput, "component " + options.action + ": name the component"};
+  for (Target& t : targetsFromNameServer(orb, options.nameServer)) {
+    if (t.path == name || lastComponent(t.path) == name) {
+      if (CORBA::is_nil(t.rtc)) throw CommandError{kRemoteFailure, t.path + " is not an RT-Component"};
+      return t;
+    }
+  }
+  throw CommandError{kBadInput, "no component " + name + " in name server " + options.nameServer};
+}
+
+RTC::ExecutionContext_ptr ownedContext(RTC::RTObject_ptr rtc) {
+  RTC::ExecutionContextList_var owned = rtc->get_owned_contexts();
+  if (owned->length() == 0) throw CommandError{kRemoteFailure, "the component owns no execution context"};
+  return RTC::ExecutionContext::_duplicate(owned[0]);
+}
+
+std::string stateOf(RTC::RTObject_ptr rtc) {
+  RTC::ExecutionContext_var ec = ownedContext(rtc);
+  return stateName(ec->get_component_state(rtc));
+}
+
+int listComponents(CORBA::ORB_ptr orb, const ComponentOptions& options) {
+  std::vector<Target> targets;
+  if (options.ior.empty()) {
+    targets = targetsFromNameServer(orb, options.nameServer);
+  } else {
+    targets.push_back(targetFromIor(orb, options.ior));
+  }
+  for (const Target& t : targets) {
+    std::string state = "(not an RT-Component)";
+    try {
+      if (!CORBA::is_nil(t.rtc)) state = stateOf(t.rtc);
+    } catch (const CORBA::Exception&) {
+      state = "(not answering)";
+    } catch (const CommandError& e) {
+      state = "(" + e.message + ")";
+    }
+    std::cout << t.path << "  " << state << "\n";
+  }
+  return 0;
+}
+
+void printPort(const RTC::PortProfile& port) {
+  std::string type = "?";
+  NVUtil::findString(port.properties, "port.port_type", type);
+  std::cout << "port " << port.name.in() << " (" << type << ")";
+  std::cout << ", " << port.connector_profiles.length() << " connection(s)\n";
+  for (CORBA::ULong i = 0; i < port.interfaces.length(); ++i) {
+    const RTC::PortInterfaceProfile& itf = port.interfaces[i];
+    std::cout << "  " << (itf.polarity == RTC::PROVIDED ? "provided " : "required ") << itf.type_name.in() << " "
+              << itf.instance_name.in() << "\n";
+  }
+}
+
+int printStatus(const Target& t) {
+  RTC::ComponentProfile_var profile = t.rtc->get_component_profile();
+  RTC::ExecutionContext_var ec = ownedContext(t.rtc);
+  std::cout << "instance_name: " << profile->instance_name.in() << "\n"
+            << "type_name: " << profile->type_name.in() << "\n"
+            << "description: " << profile->description.in() << "\n"
+            << "version: " << profile->version.in() << "\n"
+            << "vendor: " << profile->vendor.in() << "\n"
+            << "category: " << profile->category.in() << "\n"
+            << "state: " << stateName(ec->get_component_state(t.rtc)) << "\n"
+            << "execution context: " << (ec->get_kind() == RTC::PERIODIC ? "periodic" : "not periodic") << ", "
+            << ec->get_rate() << " Hz\n";
+  for (CORBA::ULong i = 0; i < profile->port_profiles.length(); ++i) printPort(profile->port_profiles[i]);
+  return 0;
+}
+
+int changeState(const Target& t, const std::string& action) {
+  RTC::ExecutionContext_var ec = ownedContext(t.rtc);
+  RTC::ReturnCode_t rc = RTC::RTC_OK;
+  if (action == "activate") rc = ec->activate_component(t.rtc);
+  if (action == "deactivate") rc = ec->deactivate_component(t.rtc);
+  if (action == "reset") rc = ec->reset_component(t.rtc);
+  if (rc != RTC::RTC_OK)
+    throw CommandError{kRemoteFailure, action + " " + lastComponent(t.path) + ": " + returnCodeName(rc) + " (state " +
+                                           stateName(ec->get_component_state(t.rtc)) + ")"};
+  std::cout << lastComponent(t.path) << ": " << stateName(ec->get_component_state(t.rtc)) << "\n";
+  return 0;
+}
+
+int exitComponent(const Target& t) {
+  const RTC::ReturnCode_t rc = t.rtc->exit();
+  if (rc != RTC::RTC_OK) throw CommandError{kRemoteFailure, "exit: " + std::string(returnCodeName(rc))};
+  std::cout << lastComponent(t.path) << ": exited\n";
+  return 0;
+}
+
+std::string valueText(const CORBA::Any& value) {
+  std::string text;
+  return NVUtil::anyToString(value, text) ? text : "(not text)";
+}
+
+// Sets named "__...__" hold tool hints, not configuration; they are not shown.
+bool hiddenSet(const std::string& id) {
+  return id.size() >= 4 && id.compare(0, 2, "__") == 0 && id.compare(id.size() - 2, 2, "__") == 0;
+}
+
+int printConfiguration(SDOPackage::Configuration_ptr config) {
+  SDOPackage::ConfigurationSetList_var sets = config->get_configuration_sets();
+  std::string active;
+  try {
+    SDOPackage::ConfigurationSet_var set = config->get_active_configuration_set();
+    active = set->id.in();
+  } catch (const SDOPackage::NotAvailable&) {
+    // No set is active until the next activation; none is marked.
+  }
+  for (CORBA::ULong i = 0; i < sets->length(); ++i) {
+    const std::string id = sets[i].id.in();
+    if (hiddenSet(id)) continue;
+    std::cout << "set " << id << (id == active ? " (active)" : "") << "\n";
+    for (CORBA::ULong j = 0; j < sets[i].configuration_data.length(); ++j)
+      std::cout << "  " << sets[i].configuration_data[j].name.in() << ": "
+                << valueText(sets[i].configuration_data[j].value) << "\n";
+  }
+  return 0;
+}
+
+int setParameter(SDOPackage::Configuration_ptr config, const std::string& key, const std::string& value) {
+  SDOPackage::ConfigurationSet_var set;
+  try {
+    set = config->get_active_configuration_set();
+  } catch (const SDOPackage::NotAvailable&) {
+    throw CommandError{kRemoteFailure, "config set: the component has no active configuration set"};
+  }
+  bool found = false;
+  for (CORBA::ULong i = 0; i < set->configuration_data.length(); ++i) {
+    const std::string text = valueText(set->configuration_data[i].value);
+    if (key == set->configuration_data[i].name.in()) {
+      set->configuration_data[i].value <<= value.c_str();
+      found = true;
+    } else {
+      set->configuration_data[i].value <<= text.c_str();
+    }
+  }
+  if (!found) throw CommandError{kBadInput, "config set: " + key + " is not a parameter of set " + set->id.in()};
+  config->set_configuration_set_values(set.in());
+  config->activate_configuration_set(set->id.in());
+  std::cout << set->id.in() << "." << key << ": " << value << "\n";
+  return 0;
+}
+
+int runConfig(const Target& t, const std::vector<std::string>& rest) {
+  SDOPackage::Configuration_var config = t.rtc->get_configuration();
+  if (rest.empty()) return printConfiguration(config);
+  if (rest[0] != "set" || rest.size() != 3)
+    throw CommandError{kBadInput, "component config: expected [NAME] [set KEY VALUE]"};
+  return setParameter(config, rest[1], rest[2]);
+}
+
+int runAction(CORBA::ORB_ptr orb, const ComponentOptions& options) {
+  if (options.action == "list") return listComponents(orb, options);
+  std::vector<std::string> args = options.args;
+  // With --ior the component is given; otherwise the first argument names it.
+  std::string name;
+  if (options.ior.empty() && !args.empty()) {
+    name = args.front();
+    args.erase(args.begin());
+  }
+  if (options.action != "config" && !args.empty())
+    throw CommandError{kBadInput, "component " + options.action + ": unexpected argument " + args.front()};
+  const Target t = selectTarget(orb, options, name);
+  if (options.action == "status") return printStatus(t);
+  if (options.action == "exit") return exitComponent(t);
+  if (options.action == "config") return runConfig(t, args);
+  return changeState(t, options.action);
+}
+
+int runComponentCommand(const ComponentOptions& options) {
+  if (options.nameServer.empty() == options.ior.empty()) {
+    std::cerr << "atlas component: give either --name-server HOST:PORT or --ior IOR\n";
+    return kBadInput;
+  }
+  CORBA::ORB_var orb = clientOrb();
+  int status = 0;
+  try {
+    status = runAction(orb, options);
+  } catch (const CommandError& e) {
+    std::cerr << "atlas component: " << e.message << "\n";
+    status = e.status;
+  } catch (const SDOPackage::InvalidParameter& e) {
+    std::cerr << "atlas component: the component refused: " << e.description.in() << "\n";
+    status = kRemoteFailure;
+  } catch (const CORBA::Exception& e) {
+    std::cerr << "atlas component: remote call failed (" << e._name() << ")\n";
+    status = kRemoteFailure;
+  }
+  orb->destroy();
+  return status;
+}
+
+}  // namespace
+
+void AddComponentCommand(CLI::App& app, CommandRun& run) {
+  auto options = std::make_shared<ComponentOptions>();
+  CLI::App* component = app.add_subcommand("component", "Lists and drives RT-Components over CORBA.");
+  component->add_option("--name-server", options->nameServer, "Name server to search for *.rtc (HOST:PORT)");
+  component->add_option("--ior", options->ior, "The component's object reference");
+  component->require_subcommand(1);
+  const std::vector<std::pair<const char*, const char*>> actions = {
+      {"list", "List the components and their states"},
+      {"status", "Show one component's profile, state and ports"},
+      {"activate", "Activate a component in its execution context"},
+      {"deactivate", "Deactivate a component"},
+      {"reset", "Reset a component from the error state"},
+      {"exit", "End a component"},
+      {"config", "Show the configuration sets, or: config NAME set KEY VALUE"},
+  };
+  for (const auto& action : actions) {
+    CLI::App* sub = component->add_subcommand(action.first, action.second);
+    sub->fallthrough();
+    if (std::string(action.first) != "list") sub->add_option("args", options->args, "NAME [set KEY VALUE]");
+    const std::string name = action.first;
+    sub->callback([options, name, &run] {
+      options->action = name;
+      run = [options] { return runComponentCommand(*options); };
+    });
+  }
+}
+
+}  // namespace atlas
