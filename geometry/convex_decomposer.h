@@ -1,0 +1,97 @@
+// ConvexDecomposer: the convex decomposition of the free plane bounded by the walls.
+//
+// The construction does all the work: a planar graph of the walls (split where they cross or
+// touch), perpendicular cuts from graph points onto facing walls, a constrained Delaunay
+// triangulation with every graph edge as a constraint, the triangles as convex pieces with the
+// graph edges on their sides, and finally the merge of neighbouring pieces across diagonals into
+// larger convex pieces. Afterwards `points`, `edges` and `pieces` are final and only read; the
+// pieces whose `mergedInto` is -1 are the roots. Debug images of the stages go to "Images" when
+// that directory exists.
+//
+// Tolerances are absolute, in metres: points closer than 1e-6 are one point; a cut is square to
+// its wall within 1e-7 of the unnormalised dot product. The look-ups scan the lists linearly.
+//
+// The operations are public so that a graph can be built step by step: a decomposer made from
+// an empty wall list has empty lists, and AddSegment and the stages can then be driven by hand.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "geometry/decomposition_records.h"
+#include "geometry/wall_segment.h"
+
+namespace atlas {
+
+class Triangulation;
+
+// Milliseconds spent in each stage of one construction, for the benchmark. Writing the debug
+// images is counted apart, in `images`.
+struct DecompositionTimings {
+  double graph = 0.0;          // adding the walls
+  double cuts = 0.0;           // AddCuts
+  double triangulation = 0.0;  // inserting the constraints
+  double collection = 0.0;     // CollectTriangles
+  double merging = 0.0;        // MergeTriangles
+  double images = 0.0;         // the four debug images
+};
+
+class ConvexDecomposer {
+ public:
+  std::vector<GraphPoint> points;
+  std::vector<GraphEdge> edges;
+  // Triangles first, in face order, then merged pieces in the order they were made.
+  std::vector<ConvexPiece> pieces;
+  // Kept after construction; not read again.
+  std::unique_ptr<Triangulation> triangulation;
+  // Number of the next stage image file.
+  int imageCounter = 0;
+
+  // Runs the whole decomposition; `timings`, when given, receives the time of each stage.
+  explicit ConvexDecomposer(std::vector<WallSegment> walls, DecompositionTimings* timings = nullptr);
+  ~ConvexDecomposer();
+  ConvexDecomposer(ConvexDecomposer&&) noexcept;
+  ConvexDecomposer& operator=(ConvexDecomposer&&) noexcept;
+
+  // From the edge's `first` point to its `second` point.
+  WallSegment EdgeSegment(int edge) const;
+
+  // The graph.
+  int AddPoint(const Vec2& p, int cutPoint);
+  bool SplitEdgesAt(int point);
+  int AddEdge(const GraphEdge& e);
+  int AddSegment(const WallSegment& s, int kind);
+  int AddSegment(const Vec2& a, const Vec2& b, int kind);
+  bool HasPoint(const Vec2& p) const;
+  bool HasEdge(int a, int b) const;
+
+  // Perpendicular cuts from the graph points onto the walls given to the construction.
+  void AddCuts(const std::vector<WallSegment>& walls);
+
+  // Triangles as pieces, with their sides recorded on the edges.
+  void Triangulate();
+  void CollectTriangles();
+  bool IsClean(const ConvexPiece& triangle) const;
+
+  // Merging the triangles into convex pieces.
+  std::vector<int> MergeOrder() const;
+  void MergeTriangles();
+  // The piece that now owns piece `piece`, following `mergedInto`; -1 for -1.
+  int Root(int piece) const;
+
+  // Debug images at `scale` pixels per metre.
+  void DrawStage(double scale);
+  void DrawPieces(double scale) const;
+
+ private:
+  // Cuts: which perpendicular connections qualify, and which of them survive their crossings.
+  std::vector<WallSegment> CutCandidates(const std::vector<WallSegment>& walls);
+  bool IsCutCandidate(int from, const std::vector<WallSegment>& walls, int wall, const WallSegment& cut);
+  static std::vector<WallSegment> ThinCrossingCuts(const std::vector<WallSegment>& candidates);
+
+  void InsertConstraints();
+
+  DecompositionTimings* timings = nullptr;
+};
+
+}  // namespace atlas
