@@ -8,6 +8,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   atlas::CommandRun run;
   atlas::AddWallsCommand(app, run);
+  atlas::AddNetworkCommand(app, run);
+  atlas::AddRouteCommand(app, run);
   atlas::AddComponentCommand(app, run);
   try {
     app.parse(argc, argv);

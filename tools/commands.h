@@ -16,6 +16,12 @@ constexpr int kBadInput = 2;
 // `atlas walls MAP [--scale S] [--turn-window N] [--corner-cosine C]`: the map converter.
 void AddWallsCommand(CLI::App& app, CommandRun& run);
 
+// `atlas network MAP [--scale S] [--radius R] [--json FILE]`: the activation pipeline.
+void AddNetworkCommand(CLI::App& app, CommandRun& run);
+
+// `atlas route MAP --from X,Y --to X,Y [--scale S] [--radius R]`: a route over the network.
+void AddRouteCommand(CLI::App& app, CommandRun& run);
+
 // `atlas component [--name-server HOST:PORT | --ior IOR] list|status|activate|deactivate|reset|exit|config`:
 // RT-Components over the standard RTC interfaces.
 void AddComponentCommand(CLI::App& app, CommandRun& run);

@@ -1,0 +1,18 @@
+// MakeSubareas: the spatial network generated from a finished convex decomposition.
+//
+// One subarea per root piece (a piece never merged away), with the piece's index as its id, in
+// ascending id order; and, for every edge that is not a wall, has pieces on both sides belonging
+// to two different roots, and is at least `diameter` long, a pair of links with that edge's
+// segment (first point to second point) as the border of both. A diameter of 0 or less links
+// every such edge whatever its length. The length test looks at single edges, so a border of
+// several short collinear edges gives no link however long it is as a whole.
+#pragma once
+
+#include "geometry/convex_decomposer.h"
+#include "network/subarea.h"
+
+namespace atlas {
+
+SubareaSequence MakeSubareas(const ConvexDecomposer& decomposer, double diameter);
+
+}  // namespace atlas

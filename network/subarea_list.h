@@ -1,0 +1,57 @@
+// SubareaList: the spatial network, an ordered sequence of subareas, and its operations.
+//
+// Every look-up is a linear scan in sequence order (subareas) or link order (links); the first
+// match wins. A point on a shared border is contained in both subareas and found in the earlier.
+// The list has no lock of its own: whoever shares it guards it.
+#pragma once
+
+#include <utility>
+
+#include "geometry/vec2.h"
+#include "network/route_search.h"
+#include "network/subarea.h"
+
+namespace atlas {
+
+class SubareaList {
+ public:
+  SubareaList() = default;
+  explicit SubareaList(SubareaSequence subareas) : subareas(std::move(subareas)) {}
+  SubareaList& operator=(SubareaSequence replacement) {
+    subareas = std::move(replacement);
+    return *this;
+  }
+
+  const SubareaSequence& Subareas() const { return subareas; }
+
+  // The index of the first subarea containing (x, y); -1 when none does.
+  int IndexAt(double x, double y) const;
+  // The id of that subarea; -1 when none contains the point.
+  int IdAt(double x, double y) const;
+  // A copy of that subarea; throws the text "Error: Coordinate is out of subareas." when none.
+  Subarea SubareaAt(double x, double y) const;
+  void AddPopulationAt(double x, double y);
+  void ClearPopulation();
+
+  // Keeps only the subareas reachable through links from the one containing `seed`, in their
+  // order, and returns a copy of them. A seed in no subarea leaves the list unchanged and gives
+  // an empty sequence.
+  SubareaSequence KeepReachable(const Vec2& seed);
+
+  // A chain of linked subareas from the one containing `start` to the one containing `goal`,
+  // costed in walking seconds; empty when both lie in the same subarea, the start lies in none,
+  // or the goal cannot be reached.
+  Route FindRoute(const Vec2& start, const Vec2& goal) const;
+  // The search after its first expansion, from the start subarea.
+  SearchState StartSearch(const Vec2& start, const Vec2& goal) const;
+  // The route from the state's start to its goal, following the parents back from the goal.
+  Route MakeRoute(const SearchState& state) const;
+
+ private:
+  // Opens the neighbours of the popped index `from` that are neither open nor closed.
+  void Expand(SearchState& state, int from, const Vec2& goal) const;
+
+  SubareaSequence subareas;
+};
+
+}  // namespace atlas

@@ -1,0 +1,93 @@
+#include "network/farthest_free_point.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace atlas {
+namespace {
+
+// The wavefront as the map model states it: one pass over the image per distance step, the
+// last cell labelled in the last productive pass wins.
+Vec2 PassByPassWavefront(const cv::Mat& image, double scale) {
+  const int w = image.cols;
+  const int h = image.rows;
+  std::vector<int> label(static_cast<size_t>(w) * h, -1);
+  auto at = [&](int x, int y) -> int& { return label[static_cast<size_t>(y) * w + x]; };
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (x == 0 || y == 0 || x == w - 1 || y == h - 1 || image.at<unsigned char>(y, x) != 0) at(x, y) = 0;
+    }
+  }
+  int lastX = 0;
+  int lastY = 0;
+  for (int r = 1;; ++r) {
+    bool labelled = false;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (at(x, y) != -1) continue;
+        const bool spreads = (x > 0 && at(x - 1, y) == r - 1) || (y > 0 && at(x, y - 1) == r - 1) ||
+                             (x < w - 1 && at(x + 1, y) == r - 1) || (y < h - 1 && at(x, y + 1) == r - 1);
+        if (!spreads) continue;
+        at(x, y) = r;
+        lastX = x;
+        lastY = y;
+        labelled = true;
+      }
+    }
+    if (!labelled) break;
+  }
+  return Vec2(lastX * scale, (h - lastY) * scale);
+}
+
+TEST(FarthestFreePoint, CentreOfAFreeSquareInsideABlockedRing) {
+  cv::Mat image(7, 7, CV_8UC1, cv::Scalar(255));
+  image(cv::Rect(1, 1, 5, 5)).setTo(0);
+  const Vec2 seed = FarthestFreePoint(image, 0.1);
+  EXPECT_DOUBLE_EQ(seed.x, 0.3);
+  EXPECT_DOUBLE_EQ(seed.y, 0.4);
+}
+
+TEST(FarthestFreePoint, NothingLabelledGivesTheBottomLeftCorner) {
+  struct Case {
+    int width;
+    int height;
+    int value;
+  };
+  const Case cases[] = {{6, 4, 255}, {2, 9, 0}, {1, 1, 0}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    const cv::Mat image(c.height, c.width, CV_8UC1, cv::Scalar(c.value));
+    const Vec2 seed = FarthestFreePoint(image, 0.5);
+    EXPECT_EQ(seed, Vec2(0.0, c.height * 0.5)) << c.width << " x " << c.height;
+  }
+}
+
+TEST(FarthestFreePoint, TiesGoToTheHigherRowThenFurtherRight) {
+  // All free, 5 wide and 4 high: the six inner cells all have distance 1; (3, 2) is the last.
+  const cv::Mat image(4, 5, CV_8UC1, cv::Scalar(0));
+  EXPECT_EQ(FarthestFreePoint(image, 1.0), Vec2(3.0, 2.0));
+}
+
+TEST(FarthestFreePoint, AgreesWithThePassByPassWavefront) {
+  std::mt19937 generator(7);
+  for (int trial = 0; trial < 40; ++trial) {
+    const int w = 3 + static_cast<int>(generator() % 40);
+    const int h = 3 + static_cast<int>(generator() % 40);
+    cv::Mat image(h, w, CV_8UC1);
+    const unsigned blockedPercent = generator() % 30;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) image.at<unsigned char>(y, x) = generator() % 100 < blockedPercent ? 255 : 0;
+    }
+    EXPECT_EQ(FarthestFreePoint(image, 0.25), PassByPassWavefront(image, 0.25)) << "trial " << trial;
+  }
+}
+
+TEST(FarthestFreePoint, RejectsAnImageOfAnotherType) {
+  const cv::Mat image(5, 5, CV_32FC1, cv::Scalar(0));
+  EXPECT_THROW(FarthestFreePoint(image, 0.1), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace atlas

@@ -1,0 +1,177 @@
+// The `atlas network` and `atlas route` commands, run as a user runs them: the real program on
+// real image files in a directory of the test's own.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace atlas {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class AtlasCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    directory =
+        fs::temp_directory_path() / (std::string("atlas_cli_") + info->name() + "_" + std::to_string(::getpid()));
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+  }
+  void TearDown() override { fs::remove_all(directory); }
+
+  // Runs `atlas ARGUMENTS` in the test's directory.
+  Outcome Atlas(const std::string& arguments) {
+    const fs::path out = directory / "stdout.txt";
+    const fs::path err = directory / "stderr.txt";
+    const std::string command = "cd '" + directory.string() + "' && '" ATLAS_PROGRAM "' " + arguments + " >'" +
+                                out.string() + "' 2>'" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
+  }
+
+  // Two rooms of 4 m and 5 m at 0.1 m per pixel, joined by a door 2 m high.
+  std::string WriteTwoRooms() {
+    cv::Mat map(80, 120, CV_8UC1, cv::Scalar(255));
+    map(cv::Rect(10, 10, 40, 60)).setTo(0);
+    map(cv::Rect(60, 10, 50, 60)).setTo(0);
+    map(cv::Rect(50, 30, 10, 20)).setTo(0);
+    EXPECT_TRUE(cv::imwrite((directory / "rooms.png").string(), map));
+    return "rooms.png";
+  }
+
+  fs::path directory;
+};
+
+// The JSON holds the network's invariants: links point to listed subareas, which link back
+// across the identical border.
+void ExpectConsistentJson(const std::string& text) {
+  const nlohmann::json network = nlohmann::json::parse(text);
+  const nlohmann::json& subareas = network.at("subareas");
+  ASSERT_FALSE(subareas.empty());
+  std::set<int> ids;
+  for (const nlohmann::json& s : subareas) ids.insert(s.at("id").get<int>());
+  EXPECT_EQ(ids.size(), subareas.size());
+  for (const nlohmann::json& s : subareas) {
+    EXPECT_EQ(s.at("population"), 0);
+    EXPECT_GE(s.at("vertexes").size(), 3u);
+    for (const nlohmann::json& link : s.at("links")) {
+      const int to = link.at("id").get<int>();
+      ASSERT_EQ(ids.count(to), 1u) << s.at("id") << " links to missing " << to;
+      bool paired = false;
+      for (const nlohmann::json& other : subareas) {
+        if (other.at("id") != to) continue;
+        for (const nlohmann::json& back : other.at("links")) {
+          paired = paired || (back.at("id") == s.at("id") && back.at("border") == link.at("border"));
+        }
+      }
+      EXPECT_TRUE(paired) << s.at("id") << " -> " << to;
+    }
+  }
+}
+
+TEST_F(AtlasCommandTest, NetworkJsonIsTheSameByteForByteOnEveryRun) {
+  const fs::path map = fs::path(ATLAS_SOURCE_DIR) / "data" / "atlas.png";
+  if (!fs::exists(map)) GTEST_SKIP() << "the default map " << map << " is not there";
+  const Outcome first = Atlas("network '" + map.string() + "' --json first.json");
+  ASSERT_EQ(first.status, 0) << first.err;
+  const Outcome second = Atlas("network '" + map.string() + "' --json second.json");
+  ASSERT_EQ(second.status, 0) << second.err;
+  const std::string json = ReadFile(directory / "first.json");
+  EXPECT_EQ(json, ReadFile(directory / "second.json"));
+  ExpectConsistentJson(json);
+
+  const size_t constructed = first.err.find("Spatial network is constructed.\n");
+  const size_t generated = first.err.find("\nNumber of generated Subareas = ");
+  const size_t optimised = first.err.find("Number of optimised Subareas = ");
+  EXPECT_LT(constructed, generated);
+  EXPECT_LT(generated, optimised);
+  EXPECT_NE(optimised, std::string::npos) << first.err;
+  EXPECT_TRUE(fs::exists(directory / "atlas.txt"));
+
+  // On standard output the JSON comes alone; the progress moves to standard error.
+  const Outcome piped = Atlas("network '" + map.string() + "' --json -");
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, json);
+  EXPECT_NE(piped.err.find("Start Atlas Converter"), std::string::npos);
+}
+
+TEST_F(AtlasCommandTest, RouteThroughTheDoorAndNoRouteWithinOneRoom) {
+  const std::string map = WriteTwoRooms();
+  const Outcome through = Atlas("route " + map + " --from 3,4 --to 8.5,4");
+  ASSERT_EQ(through.status, 0) << through.err;
+  EXPECT_EQ(through.out.rfind("Route: "), through.out.find("Route: ")) << through.out;
+  EXPECT_NE(through.out.find("\nCost: "), std::string::npos) << through.out;
+
+  const Outcome within = Atlas("route " + map + " --from 3,4 --to 3.01,4");
+  EXPECT_EQ(within.status, 1);
+  EXPECT_NE(within.out.find("No route from 3,4 to 3.01,4: start and goal lie in the same subarea."), std::string::npos)
+      << within.out;
+
+  const Outcome outside = Atlas("route " + map + " --from 0.2,0.2 --to 3,4");
+  EXPECT_EQ(outside.status, 1);
+  EXPECT_NE(outside.out.find("the start lies in no subarea"), std::string::npos) << outside.out;
+}
+
+TEST_F(AtlasCommandTest, BadInputGivesOneMessageAndStatusTwo) {
+  const std::string map = WriteTwoRooms();
+  {
+    std::ofstream fake(directory / "fake.png");
+    fake << "not an image\n";
+  }
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"network missing.png", "missing.png"},
+      {"network fake.png", "cannot read map image \"fake.png\""},
+      {"network " + map + " --scale -0.1", "--scale"},
+      {"network " + map + " --scale 0", "--scale"},
+      {"network " + map + " --scale abc", "--scale"},
+      {"network " + map + " --radius inf", "--radius"},
+      {"route " + map + " --from 1 --to 2,2", "--from"},
+      {"route " + map + " --from 1,2 --to 2,,2", "--to"},
+      {"route " + map + " --from 1,2", "--to"},
+      {"route missing.png --from 1,2 --to 2,2", "missing.png"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Atlas(c.arguments);
+    EXPECT_EQ(outcome.status, 2) << c.arguments;
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << c.arguments << "\n" << outcome.err;
+  }
+}
+
+TEST_F(AtlasCommandTest, NegativeRadiusIsAcceptedAndLinksLikeZero) {
+  const std::string map = WriteTwoRooms();
+  const Outcome zero = Atlas("network " + map + " --radius 0 --json zero.json");
+  const Outcome negative = Atlas("network " + map + " --radius -1 --json negative.json");
+  ASSERT_EQ(zero.status, 0) << zero.err;
+  ASSERT_EQ(negative.status, 0) << negative.err;
+  EXPECT_EQ(ReadFile(directory / "zero.json"), ReadFile(directory / "negative.json"));
+}
+
+}  // namespace
+}  // namespace atlas

@@ -1,0 +1,74 @@
+// `atlas route MAP --from X,Y --to X,Y`: builds the spatial network of MAP and prints the route
+// search's answer between two points of the y-up map frame.
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "component/network_pipeline.h"
+#include "tools/commands.h"
+#include "tools/network_arguments.h"
+#include "tools/network_json.h"
+
+namespace atlas {
+namespace {
+
+// Exit status when the network was built but holds no route between the points.
+constexpr int kNoRoute = 1;
+
+struct RouteArguments {
+  PipelineSettings settings;
+  std::string from;
+  std::string to;
+};
+
+// Why FindRoute gave nothing, from the two look-ups it starts with.
+std::string NoRouteReason(const SubareaList& network, const Vec2& start, const Vec2& goal) {
+  const int s = network.IndexAt(start.x, start.y);
+  const int g = network.IndexAt(goal.x, goal.y);
+  if (s < 0) return "the start lies in no subarea of the network";
+  if (s == g) return "start and goal lie in the same subarea";
+  if (g < 0) return "the goal lies in no subarea of the network";
+  return "the goal cannot be reached from the start";
+}
+
+void PrintRoute(const Route& route) {
+  std::cout << "Route:";
+  for (const Subarea& s : route.subareas) std::cout << ' ' << s.Id();
+  std::cout << "\nCost: " << ShortestNumber(route.cost) << std::endl;
+}
+
+int RunRoute(const RouteArguments& arguments) {
+  Vec2 start;
+  Vec2 goal;
+  ParsePoint(arguments.from, start);
+  ParsePoint(arguments.to, goal);
+  std::unique_ptr<SubareaList> network;
+  std::mutex networkLock;
+  if (!BuildSpatialNetwork(arguments.settings, network, networkLock)) return kBadInput;
+  const Route route = network->FindRoute(start, goal);
+  if (route.subareas.empty()) {
+    std::cout << "No route from " << arguments.from << " to " << arguments.to << ": "
+              << NoRouteReason(*network, start, goal) << "." << std::endl;
+    return kNoRoute;
+  }
+  PrintRoute(route);
+  return 0;
+}
+
+}  // namespace
+
+void AddRouteCommand(CLI::App& app, CommandRun& run) {
+  CLI::App* command = app.add_subcommand(
+      "route",
+      "Build the spatial network of a map image and search a route between two points (metres, y up from the "
+      "map's bottom-left corner): prints the subarea ids in order and the cost in walking seconds; exit status 1 "
+      "when there is no route.");
+  auto arguments = std::make_shared<RouteArguments>();
+  AddPipelineOptions(*command, arguments->settings);
+  command->add_option("--from", arguments->from, "Start point X,Y")->required()->check(kPointArgument);
+  command->add_option("--to", arguments->to, "Goal point X,Y")->required()->check(kPointArgument);
+  command->callback([arguments, &run] { run = [arguments] { return RunRoute(*arguments); }; });
+}
+
+}  // namespace atlas
