@@ -1,0 +1,105 @@
+#include "services/absolute_map_service.h"
+
+#include <memory>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "services/map_window.h"
+#include "services/reply_stamp.h"
+#include "services/reply_size.h"
+
+namespace atlas {
+
+namespace {
+
+template <typename Reply, typename Cell>
+Reply* MakeWindowReply(const cv::Mat& image, const RTC::OGMapConfig& config, const RTC::Time& stamp,
+                       const MapWindow& window, double scale, Cell outsideValue, Cell (*encode)(std::uint8_t)) {
+  const CORBA::ULong count = CheckedCellCount(window.columns, window.rows, sizeof(Cell));
+  std::unique_ptr<Reply> reply(new Reply);
+  reply->tm = stamp;
+  reply->mapconfig = config;
+  reply->mapconfig.origin.position.x = window.originX;
+  reply->mapconfig.origin.position.y = window.originY;
+  reply->cells.length(count);
+  ForEachWindowCell(
+      image, window, scale, [&](std::uint64_t i, std::uint8_t grey) { reply->cells[i] = encode(grey); },
+      [&](std::uint64_t i) { reply->cells[i] = outsideValue; });
+  return reply.release();
+}
+
+}  // namespace
+
+AbsoluteMapServiceSVC_impl::AbsoluteMapServiceSVC_impl(const std::string* mapFile, const double* mapScale,
+                                                       std::mutex* configurationLock)
+    : mapFile(mapFile), mapScale(mapScale), configurationLock(configurationLock) {
+  config.xScale = 0.0;
+  config.yScale = 0.0;
+  config.width = 0;
+  config.height = 0;
+  config.origin.position.x = 0.0;
+  config.origin.position.y = 0.0;
+  config.origin.heading = 0.0;
+  const ReplyStamp now = StampNow();
+  stamp.sec = now.sec;
+  stamp.nsec = now.nsec;
+}
+
+std::string AbsoluteMapServiceSVC_impl::CurrentMapFile() const {
+  std::lock_guard<std::mutex> guard(*configurationLock);
+  return *mapFile;
+}
+
+double AbsoluteMapServiceSVC_impl::CurrentScale() const {
+  std::lock_guard<std::mutex> guard(*configurationLock);
+  return *mapScale;
+}
+
+RTC::OGMapConfig AbsoluteMapServiceSVC_impl::getAbsoluteOGMapConfig() {
+  const double scale = CurrentScale();
+  // Decoding happens outside the lock so that map requests are not held up by a slow file.
+  cv::Mat loaded = cv::imread(CurrentMapFile(), cv::IMREAD_GRAYSCALE);
+  std::lock_guard<std::mutex> guard(stateLock);
+  config.xScale = scale;
+  config.yScale = scale;
+  mapImage = loaded;
+  if (!mapImage.empty()) {
+    config.width = static_cast<CORBA::ULong>(mapImage.cols);
+    config.height = static_cast<CORBA::ULong>(mapImage.rows);
+    config.origin.position.x = 0.0;
+    config.origin.position.y = 0.0;
+    config.origin.heading = 0.0;
+  }
+  return config;
+}
+
+AbsoluteMapServiceSVC_impl::WindowSource AbsoluteMapServiceSVC_impl::BeginWindow() {
+  const double scale = CurrentScale();
+  std::lock_guard<std::mutex> guard(stateLock);
+  config.width = static_cast<CORBA::ULong>(mapImage.cols);
+  config.height = static_cast<CORBA::ULong>(mapImage.rows);
+  config.xScale = scale;
+  config.yScale = scale;
+  return WindowSource{mapImage, config};
+}
+
+Zirn::TimedAbsoluteOGMapData* AbsoluteMapServiceSVC_impl::getAbsoluteOGMap(CORBA::Double originX,
+                                                                           CORBA::Double originY,
+                                                                           CORBA::ULong columns, CORBA::ULong rows) {
+  const WindowSource source = BeginWindow();
+  return MakeWindowReply<Zirn::TimedAbsoluteOGMapData, CORBA::Octet>(
+      source.image, source.config, stamp, MapWindow{originX, originY, columns, rows}, source.config.xScale,
+      kOutsideOctet, &OctetCell);
+}
+
+Zirn::TimedFloatAbsoluteOGMapData* AbsoluteMapServiceSVC_impl::getFloatAbsoluteOGMap(CORBA::Double originX,
+                                                                                     CORBA::Double originY,
+                                                                                     CORBA::ULong columns,
+                                                                                     CORBA::ULong rows) {
+  const WindowSource source = BeginWindow();
+  return MakeWindowReply<Zirn::TimedFloatAbsoluteOGMapData, CORBA::Float>(
+      source.image, source.config, stamp, MapWindow{originX, originY, columns, rows}, source.config.xScale,
+      kOutsideFloat, &FloatCell);
+}
+
+}  // namespace atlas
