@@ -1,0 +1,55 @@
+#include "tools/number_arguments.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace atlas {
+
+namespace {
+
+bool ParseInt(const std::string& text, int& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long parsed = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return false;
+  value = static_cast<int>(parsed);
+  return true;
+}
+
+}  // namespace
+
+bool ParseFinite(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return *end == '\0' && std::isfinite(value);
+}
+
+const CLI::Validator kPositiveNumber(
+    [](std::string& text) -> std::string {
+      double value = 0.0;
+      if (!ParseFinite(text, value) || value <= 0.0) return "must be a finite number above 0, not \"" + text + "\"";
+      return std::string();
+    },
+    "NUMBER>0");
+
+const CLI::Validator kFiniteNumber(
+    [](std::string& text) -> std::string {
+      double value = 0.0;
+      if (!ParseFinite(text, value)) return "must be a finite number, not \"" + text + "\"";
+      return std::string();
+    },
+    "NUMBER");
+
+const CLI::Validator kCountAtLeastOne(
+    [](std::string& text) -> std::string {
+      int value = 0;
+      if (!ParseInt(text, value) || value < 1) return "must be a whole number of at least 1, not \"" + text + "\"";
+      return std::string();
+    },
+    "INTEGER>=1");
+
+}  // namespace atlas

@@ -1,0 +1,20 @@
+// Validators for the numbers every `atlas` subcommand takes, each refusing an unusable value
+// with a reason that names it.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+namespace atlas {
+
+// The whole text as one finite number.
+bool ParseFinite(const std::string& text, double& value);
+
+// A finite number above 0 (scales, sizes).
+extern const CLI::Validator kPositiveNumber;
+// Any finite number.
+extern const CLI::Validator kFiniteNumber;
+// A whole number of at least 1 that fits an int.
+extern const CLI::Validator kCountAtLeastOne;
+
+}  // namespace atlas
