@@ -11,5 +11,8 @@ case "$flavour" in
 esac
 labels=()
 # Under ThreadSanitizer only the tests of threaded code run: the rest is single-threaded.
-[ "$flavour" = tsan ] && labels=(-L threaded)
+if [ "$flavour" = tsan ]; then
+  labels=(-L threaded)
+  export TSAN_OPTIONS="suppressions=$here/tests/tsan_suppressions.txt ${TSAN_OPTIONS:-}"
+fi
 ctest --test-dir "$here/$dir" --output-on-failure -j "$(nproc)" "${labels[@]}"

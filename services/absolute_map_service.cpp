@@ -45,9 +45,9 @@ AbsoluteMapServiceSVC_impl::AbsoluteMapServiceSVC_impl(const std::string* mapFil
   stamp.nsec = now.nsec;
 }
 
-std::string AbsoluteMapServiceSVC_impl::CurrentMapFile() const {
+AbsoluteMapServiceSVC_impl::MapSettings AbsoluteMapServiceSVC_impl::CurrentSettings() const {
   std::lock_guard<std::mutex> guard(*configurationLock);
-  return *mapFile;
+  return MapSettings{*mapFile, *mapScale};
 }
 
 double AbsoluteMapServiceSVC_impl::CurrentScale() const {
@@ -56,12 +56,12 @@ double AbsoluteMapServiceSVC_impl::CurrentScale() const {
 }
 
 RTC::OGMapConfig AbsoluteMapServiceSVC_impl::getAbsoluteOGMapConfig() {
-  const double scale = CurrentScale();
+  const MapSettings settings = CurrentSettings();
   // Decoding happens outside the lock so that map requests are not held up by a slow file.
-  cv::Mat loaded = cv::imread(CurrentMapFile(), cv::IMREAD_GRAYSCALE);
+  cv::Mat loaded = cv::imread(settings.file, cv::IMREAD_GRAYSCALE);
   std::lock_guard<std::mutex> guard(stateLock);
-  config.xScale = scale;
-  config.yScale = scale;
+  config.xScale = settings.scale;
+  config.yScale = settings.scale;
   mapImage = loaded;
   if (!mapImage.empty()) {
     config.width = static_cast<CORBA::ULong>(mapImage.cols);

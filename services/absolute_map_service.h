@@ -36,7 +36,13 @@ class AbsoluteMapServiceSVC_impl : public virtual POA_Zirn::AbsoluteMapService,
     RTC::OGMapConfig config;
   };
 
-  std::string CurrentMapFile() const;
+  struct MapSettings {
+    std::string file;
+    double scale;
+  };
+
+  // The component's `MapData` and `InputMapScale`, read together under the configuration lock.
+  MapSettings CurrentSettings() const;
   double CurrentScale() const;
   // The held image and the configuration that belongs to it, refreshed with the current scale.
   WindowSource BeginWindow();

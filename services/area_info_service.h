@@ -6,6 +6,7 @@
 // complete, reduced one. Without a network the reply is empty and carries the current time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 

@@ -11,6 +11,9 @@ int main(int argc, char** argv) {
   atlas::AddNetworkCommand(app, run);
   atlas::AddRouteCommand(app, run);
   atlas::AddComponentCommand(app, run);
+  atlas::AddAreasCommand(app, run);
+  atlas::AddMapConfigCommand(app, run);
+  atlas::AddMapWindowCommand(app, run);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -26,4 +26,13 @@ void AddRouteCommand(CLI::App& app, CommandRun& run);
 // RT-Components over the standard RTC interfaces.
 void AddComponentCommand(CLI::App& app, CommandRun& run);
 
+// `atlas areas [--json FILE]`: the network of a running AtlasLoader, from its area service.
+void AddAreasCommand(CLI::App& app, CommandRun& run);
+
+// `atlas map-config`: the occupancy-grid configuration from a running AtlasLoader's map service.
+void AddMapConfigCommand(CLI::App& app, CommandRun& run);
+
+// `atlas map-window X Y COLUMNS ROWS [--float] [--json FILE] [--png FILE]`: a window of that map.
+void AddMapWindowCommand(CLI::App& app, CommandRun& run);
+
 }  // namespace atlas

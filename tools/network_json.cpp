@@ -2,50 +2,64 @@
 
 #include <charconv>
 #include <cmath>
-#include <vector>
 
 namespace atlas {
 
 namespace {
 
+AreaRecord RecordOf(const Subarea& subarea) {
+  AreaRecord area;
+  area.id = subarea.Id();
+  area.population = subarea.population;
+  area.vertexes = subarea.Vertices();
+  for (const SubareaLink& link : subarea.Links()) {
+    const WallSegment border = subarea.Border(link.id);
+    area.links.push_back(LinkRecord{link.id, border.start, border.End()});
+  }
+  return area;
+}
+
 void WritePoint(const Vec2& p, std::ostream& out) {
   out << '[' << ShortestNumber(p.x) << ", " << ShortestNumber(p.y) << ']';
 }
 
-void WriteVertexes(const Subarea& subarea, std::ostream& out) {
-  const std::vector<Vec2> vertices = subarea.Vertices();
+void WriteVertexes(const std::vector<Vec2>& vertexes, std::ostream& out) {
   out << '[';
-  for (size_t i = 0; i < vertices.size(); ++i) {
+  for (size_t i = 0; i < vertexes.size(); ++i) {
     if (i > 0) out << ", ";
-    WritePoint(vertices[i], out);
+    WritePoint(vertexes[i], out);
   }
   out << ']';
 }
 
-void WriteLinks(const Subarea& subarea, std::ostream& out) {
-  const std::vector<SubareaLink> links = subarea.Links();
+void WriteLinks(const std::vector<LinkRecord>& links, std::ostream& out) {
   out << '[';
   for (size_t k = 0; k < links.size(); ++k) {
     if (k > 0) out << ", ";
-    const WallSegment border = subarea.Border(links[k].id);
     out << "{\"id\": " << links[k].id << ", \"border\": [";
-    WritePoint(border.start, out);
+    WritePoint(links[k].p1, out);
     out << ", ";
-    WritePoint(border.End(), out);
+    WritePoint(links[k].p2, out);
     out << "]}";
   }
   out << ']';
 }
 
-void WriteSubarea(const Subarea& subarea, std::ostream& out) {
-  out << "{\"id\": " << subarea.Id() << ", \"population\": " << subarea.population << ", \"vertexes\": ";
-  WriteVertexes(subarea, out);
+void WriteArea(const AreaRecord& area, std::ostream& out) {
+  out << "{\"id\": " << area.id << ", \"population\": " << area.population << ", \"vertexes\": ";
+  WriteVertexes(area.vertexes, out);
   out << ", \"links\": ";
-  WriteLinks(subarea, out);
+  WriteLinks(area.links, out);
   out << '}';
 }
 
 }  // namespace
+
+std::vector<AreaRecord> NetworkRecords(const SubareaList& network) {
+  std::vector<AreaRecord> areas;
+  for (const Subarea& subarea : network.Subareas()) areas.push_back(RecordOf(subarea));
+  return areas;
+}
 
 std::string ShortestNumber(double value) {
   if (!std::isfinite(value)) return "null";
@@ -54,18 +68,19 @@ std::string ShortestNumber(double value) {
   return std::string(text, result.ptr);
 }
 
-void WriteNetworkJson(const SubareaList& network, std::ostream& out) {
-  const SubareaSequence& subareas = network.Subareas();
-  if (subareas.empty()) {
+void WriteNetworkJson(const std::vector<AreaRecord>& areas, std::ostream& out) {
+  if (areas.empty()) {
     out << "{\"subareas\": []}\n";
     return;
   }
   out << "{\"subareas\": [\n";
-  for (size_t i = 0; i < subareas.size(); ++i) {
-    WriteSubarea(subareas[i], out);
-    out << (i + 1 < subareas.size() ? ",\n" : "\n");
+  for (size_t i = 0; i < areas.size(); ++i) {
+    WriteArea(areas[i], out);
+    out << (i + 1 < areas.size() ? ",\n" : "\n");
   }
   out << "]}\n";
 }
+
+void WriteNetworkJson(const SubareaList& network, std::ostream& out) { WriteNetworkJson(NetworkRecords(network), out); }
 
 }  // namespace atlas

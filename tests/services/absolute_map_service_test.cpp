@@ -1,0 +1,193 @@
+// AbsoluteMapServiceSVC_impl through a real ORB: the configuration reply, windows of a real
+// image file, when changes of `MapData` and `InputMapScale` take effect, the fixed stamp, and
+// oversized windows.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <opencv2/imgcodecs.hpp>
+
+#include "service_orb.h"
+#include "services/absolute_map_service.h"
+#include "test_support.h"
+
+namespace atlas {
+namespace {
+
+std::vector<int> OctetCells(const Zirn::TimedAbsoluteOGMapData& reply) {
+  std::vector<int> cells;
+  for (CORBA::ULong i = 0; i < reply.cells.length(); ++i) cells.push_back(reply.cells[i]);
+  return cells;
+}
+
+std::vector<float> FloatCells(const Zirn::TimedFloatAbsoluteOGMapData& reply) {
+  std::vector<float> cells;
+  for (CORBA::ULong i = 0; i < reply.cells.length(); ++i) cells.push_back(reply.cells[i]);
+  return cells;
+}
+
+class AbsoluteMapServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime_test::clientOrb();
+    CORBA::Object_var object =
+        service_test::Activate(new AbsoluteMapServiceSVC_impl(&mapData, &inputMapScale, &configurationLock));
+    service = Zirn::AbsoluteMapService::_narrow(object);
+    ASSERT_FALSE(CORBA::is_nil(service));
+  }
+
+  std::string WriteImage(const std::string& name, const cv::Mat& image) {
+    const std::string file = dir.path() + "/" + name;
+    EXPECT_TRUE(cv::imwrite(file, image));
+    return file;
+  }
+
+  // Row 0: grey 0, 1, 20, 127; row 1: 128, 254, 255, 0.
+  std::string WriteEncodingImage() {
+    cv::Mat image = (cv::Mat_<std::uint8_t>(2, 4) << 0, 1, 20, 127, 128, 254, 255, 0);
+    return WriteImage("encoding.png", image);
+  }
+
+  runtime_test::TempDir dir;
+  std::string mapData = "missing.png";
+  double inputMapScale = 0.1;
+  std::mutex configurationLock;
+  Zirn::AbsoluteMapService_var service;
+};
+
+TEST_F(AbsoluteMapServiceTest, ConfigurationOfAFourHundredByThreeHundredImage) {
+  mapData = WriteImage("map.png", cv::Mat(300, 400, CV_8UC1, cv::Scalar(255)));
+  inputMapScale = 0.05;
+  const RTC::OGMapConfig config = service->getAbsoluteOGMapConfig();
+  EXPECT_EQ(config.xScale, 0.05);
+  EXPECT_EQ(config.yScale, 0.05);
+  EXPECT_EQ(config.width, 400u);
+  EXPECT_EQ(config.height, 300u);
+  EXPECT_EQ(config.origin.position.x, 0.0);
+  EXPECT_EQ(config.origin.position.y, 0.0);
+  EXPECT_EQ(config.origin.heading, 0.0);
+}
+
+TEST_F(AbsoluteMapServiceTest, WindowsEncodeTheImageBottomRowFirst) {
+  mapData = WriteEncodingImage();
+  service->getAbsoluteOGMapConfig();
+  Zirn::TimedAbsoluteOGMapData_var octets = service->getAbsoluteOGMap(0.0, 0.0, 5, 2);
+  EXPECT_EQ(OctetCells(octets.in()), (std::vector<int>{50, 99, 100, 0, 255, 0, 0, 7, 49, 255}));
+  // The reply's configuration is the whole image's, placed at the window's origin.
+  EXPECT_EQ(octets->mapconfig.width, 4u);
+  EXPECT_EQ(octets->mapconfig.height, 2u);
+  EXPECT_EQ(octets->mapconfig.xScale, 0.1);
+
+  Zirn::TimedFloatAbsoluteOGMapData_var floats = service->getFloatAbsoluteOGMap(0.1, 0.0, 3, 1);
+  EXPECT_EQ(FloatCells(floats.in()), (std::vector<float>{static_cast<float>(1 / 255.0), static_cast<float>(20 / 255.0),
+                                                         static_cast<float>(127 / 255.0)}));
+  EXPECT_EQ(floats->mapconfig.origin.position.x, 0.1);
+  EXPECT_EQ(floats->mapconfig.origin.position.y, 0.0);
+  EXPECT_EQ(floats->mapconfig.width, 4u);
+
+  Zirn::TimedFloatAbsoluteOGMapData_var outside = service->getFloatAbsoluteOGMap(-0.15, 0.1, 2, 1);
+  EXPECT_EQ(FloatCells(outside.in()), (std::vector<float>{-1.0f, static_cast<float>(128 / 255.0)}));
+}
+
+TEST_F(AbsoluteMapServiceTest, WindowsWithoutCellsStillCarryTheConfiguration) {
+  mapData = WriteEncodingImage();
+  service->getAbsoluteOGMapConfig();
+  Zirn::TimedAbsoluteOGMapData_var reply = service->getAbsoluteOGMap(0.3, 0.2, 0, 7);
+  EXPECT_EQ(reply->cells.length(), 0u);
+  EXPECT_EQ(reply->mapconfig.width, 4u);
+  EXPECT_EQ(reply->mapconfig.origin.position.x, 0.3);
+  Zirn::TimedFloatAbsoluteOGMapData_var floats = service->getFloatAbsoluteOGMap(0.0, 0.0, 7, 0);
+  EXPECT_EQ(floats->cells.length(), 0u);
+  EXPECT_EQ(floats->tm.sec, reply->tm.sec);
+  EXPECT_EQ(floats->tm.nsec, reply->tm.nsec);
+}
+
+TEST_F(AbsoluteMapServiceTest, WithoutAnImageEveryCellIsOutside) {
+  Zirn::TimedAbsoluteOGMapData_var octets = service->getAbsoluteOGMap(0.0, 0.0, 2, 2);
+  EXPECT_EQ(OctetCells(octets.in()), (std::vector<int>(4, 255)));
+  EXPECT_EQ(octets->mapconfig.width, 0u);
+  EXPECT_EQ(octets->mapconfig.height, 0u);
+  Zirn::TimedFloatAbsoluteOGMapData_var floats = service->getFloatAbsoluteOGMap(0.0, 0.0, 3, 1);
+  EXPECT_EQ(FloatCells(floats.in()), (std::vector<float>(3, -1.0f)));
+}
+
+TEST_F(AbsoluteMapServiceTest, FailedLoadKeepsThePreviousSizeButNoImage) {
+  mapData = WriteImage("map.png", cv::Mat(300, 400, CV_8UC1, cv::Scalar(0)));
+  service->getAbsoluteOGMapConfig();
+  mapData = dir.path() + "/missing.png";
+  inputMapScale = 0.2;
+  const RTC::OGMapConfig config = service->getAbsoluteOGMapConfig();
+  EXPECT_EQ(config.xScale, 0.2);
+  EXPECT_EQ(config.yScale, 0.2);
+  EXPECT_EQ(config.width, 400u);
+  EXPECT_EQ(config.height, 300u);
+  Zirn::TimedAbsoluteOGMapData_var reply = service->getAbsoluteOGMap(0.0, 0.0, 1, 1);
+  EXPECT_EQ(OctetCells(reply.in()), (std::vector<int>{255}));
+  EXPECT_EQ(reply->mapconfig.width, 0u);
+}
+
+TEST_F(AbsoluteMapServiceTest, MapDataChangeTakesEffectAtTheNextConfigurationRequest) {
+  mapData = WriteImage("black.png", cv::Mat(3, 4, CV_8UC1, cv::Scalar(0)));
+  service->getAbsoluteOGMapConfig();
+  mapData = WriteImage("white.png", cv::Mat(2, 5, CV_8UC1, cv::Scalar(255)));
+  Zirn::TimedAbsoluteOGMapData_var before = service->getAbsoluteOGMap(0.0, 0.0, 1, 1);
+  EXPECT_EQ(OctetCells(before.in()), (std::vector<int>{0}));
+  EXPECT_EQ(before->mapconfig.width, 4u);
+  EXPECT_EQ(service->getAbsoluteOGMapConfig().width, 5u);
+  Zirn::TimedAbsoluteOGMapData_var after = service->getAbsoluteOGMap(0.0, 0.0, 1, 1);
+  EXPECT_EQ(OctetCells(after.in()), (std::vector<int>{100}));
+  EXPECT_EQ(after->mapconfig.height, 2u);
+}
+
+TEST_F(AbsoluteMapServiceTest, InputMapScaleChangeTakesEffectAtTheNextMapRequest) {
+  cv::Mat image(1, 8, CV_8UC1, cv::Scalar(0));
+  image.at<std::uint8_t>(0, 4) = 255;
+  mapData = WriteImage("row.png", image);
+  service->getAbsoluteOGMapConfig();
+  Zirn::TimedAbsoluteOGMapData_var coarse = service->getAbsoluteOGMap(0.4, 0.0, 1, 1);
+  EXPECT_EQ(OctetCells(coarse.in()), (std::vector<int>{100}));
+  inputMapScale = 0.2;
+  Zirn::TimedAbsoluteOGMapData_var fine = service->getAbsoluteOGMap(0.4, 0.0, 1, 1);
+  EXPECT_EQ(OctetCells(fine.in()), (std::vector<int>{0}));
+  EXPECT_EQ(fine->mapconfig.xScale, 0.2);
+  EXPECT_EQ(fine->mapconfig.yScale, 0.2);
+}
+
+TEST_F(AbsoluteMapServiceTest, EveryReplyCarriesTheConstructionStamp) {
+  mapData = WriteEncodingImage();
+  Zirn::TimedAbsoluteOGMapData_var first = service->getAbsoluteOGMap(0.0, 0.0, 1, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  service->getAbsoluteOGMapConfig();
+  Zirn::TimedFloatAbsoluteOGMapData_var later = service->getFloatAbsoluteOGMap(0.0, 0.0, 1, 1);
+  EXPECT_EQ(later->tm.sec, first->tm.sec);
+  EXPECT_EQ(later->tm.nsec, first->tm.nsec);
+  EXPECT_EQ(first->tm.nsec % 1000000, 0u);
+}
+
+TEST_F(AbsoluteMapServiceTest, OversizedWindowsRaiseImpLimitAndServingGoesOn) {
+  mapData = WriteEncodingImage();
+  service->getAbsoluteOGMapConfig();
+  struct Case {
+    CORBA::ULong columns;
+    CORBA::ULong rows;
+    bool floatCells;
+  };
+  // Past 32 bits of cells; within 32 bits but past the ORB's message size limit.
+  const Case cases[] = {{65536, 65536, false}, {4294967295u, 2, true}, {65536, 32768, false}, {65536, 16384, true}};
+  for (const Case& c : cases) {
+    if (c.floatCells) {
+      EXPECT_THROW(service->getFloatAbsoluteOGMap(0.0, 0.0, c.columns, c.rows), CORBA::IMP_LIMIT) << c.columns;
+    } else {
+      EXPECT_THROW(service->getAbsoluteOGMap(0.0, 0.0, c.columns, c.rows), CORBA::IMP_LIMIT) << c.columns;
+    }
+    Zirn::TimedAbsoluteOGMapData_var reply = service->getAbsoluteOGMap(0.0, 0.1, 2, 1);
+    EXPECT_EQ(OctetCells(reply.in()), (std::vector<int>{50, 99}));
+  }
+}
+
+}  // namespace
+}  // namespace atlas
