@@ -24,7 +24,7 @@ struct CommandError {
 };
 
 struct ComponentOptions {
-  std::string nameServer;
+  std::string nameServer = "localhost:2809";
   std::string ior;
   std::string action;
   std::vector<std::string> args;
@@ -280,10 +280,6 @@ int runAction(CORBA::ORB_ptr orb, const ComponentOptions& options) {
 }
 
 int runComponentCommand(const ComponentOptions& options) {
-  if (options.nameServer.empty() == options.ior.empty()) {
-    std::cerr << "atlas component: give either --name-server HOST:PORT or --ior IOR\n";
-    return kBadInput;
-  }
   CORBA::ORB_var orb = clientOrb();
   int status = 0;
   try {
@@ -307,8 +303,11 @@ int runComponentCommand(const ComponentOptions& options) {
 void AddComponentCommand(CLI::App& app, CommandRun& run) {
   auto options = std::make_shared<ComponentOptions>();
   CLI::App* component = app.add_subcommand("component", "Lists and drives RT-Components over CORBA.");
-  component->add_option("--name-server", options->nameServer, "Name server to search for *.rtc (HOST:PORT)");
-  component->add_option("--ior", options->ior, "The component's object reference");
+  CLI::Option* nameServer =
+      component->add_option("--name-server", options->nameServer, "Name server to search for *.rtc (HOST:PORT)")
+          ->capture_default_str();
+  component->add_option("--ior", options->ior, "The component's object reference, instead of a name server")
+      ->excludes(nameServer);
   component->require_subcommand(1);
   const std::vector<std::pair<const char*, const char*>> actions = {
       {"list", "List the components and their states"},

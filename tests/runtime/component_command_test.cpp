@@ -90,7 +90,7 @@ struct BadUse {
 TEST_F(ComponentCommand, BadInputAndRemoteFailuresHaveTheirExitStatus) {
   const std::string silent = "127.0.0.1:" + std::to_string(atlas::runtime_test::freeLoopbackPort());
   const BadUse cases[] = {
-      {{"component", "list"}, 2, "give either --name-server HOST:PORT or --ior IOR"},
+      {{"component", "--name-server", names.address(), "--ior", "IOR:00", "list"}, 2, "excludes"},
       {{"component", "--name-server", names.address(), "status", "nobody"}, 2, "no component nobody"},
       {{"component", "--name-server", names.address(), "config", "cmd_probe", "set", "missing", "1"}, 2,
        "missing is not a parameter of set default"},
