@@ -38,8 +38,8 @@ double PeakMegabytes() {
 }
 
 void PrintHeader() {
-  std::printf("%-22s %11s %7s %6s %8s %8s %8s %8s %8s %8s %8s %9s %9s\n", "map", "pixels", "walls", "chains",
-              "load", "region", "enlarge", "outline", "trace", "split", "file", "total ms", "peak MiB");
+  std::printf("%-22s %11s %7s %6s %8s %8s %8s %8s %8s %9s %9s\n", "map", "pixels", "walls", "chains", "load",
+              "region", "outline", "trace", "file", "total ms", "peak MiB");
 }
 
 bool Run(const std::string& label, const std::string& file) {
@@ -56,11 +56,11 @@ bool Run(const std::string& label, const std::string& file) {
     std::cerr << "convert_bench: " << e.what() << "\n";
     return false;
   }
-  const double total = r.loadMs + r.regionMs + r.enlargeMs + r.outlineMs + r.traceMs + r.splitMs + r.wallFileMs;
+  const double total = r.loadMs + r.regionMs + r.outlineMs + r.traceMs + r.wallFileMs;
   const std::string size = std::to_string(converter.freeSpace.cols) + "x" + std::to_string(converter.freeSpace.rows);
-  std::printf("%-22s %11s %7zu %6d %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %9.1f %9.1f\n", label.c_str(),
-              size.c_str(), walls.size(), r.chainCount, r.loadMs, r.regionMs, r.enlargeMs, r.outlineMs, r.traceMs,
-              r.splitMs, r.wallFileMs, total, PeakMegabytes());
+  std::printf("%-22s %11s %7zu %6d %8.1f %8.1f %8.1f %8.1f %8.1f %9.1f %9.1f\n", label.c_str(), size.c_str(),
+              walls.size(), r.chainCount, r.loadMs, r.regionMs, r.outlineMs, r.traceMs, r.wallFileMs, total,
+              PeakMegabytes());
   std::fflush(stdout);
   return true;
 }

@@ -3,16 +3,18 @@
 // (walls, points, edges, triangles, roots) for the default map data/atlas.png and for a
 // generated building map of LARGE x LARGE pixels (2000 unless given).
 //
-// The decomposition's look-ups scan their lists, so its time grows faster than linearly. Before
-// the large map the program runs a series of smaller generated maps (SIZE..., by default 300,
-// 400, 550, 750 and 1000 pixels square; the series stops early once one run takes over a
+// Before the large map the program runs a series of smaller generated maps (SIZE..., by default
+// 300, 400, 550, 750 and 1000 pixels square; the series stops early once one run takes over a
 // minute), fits per stage the exponent k of time ~ walls^k, and extrapolates each stage to the
 // large map's wall count. When any stage would take longer than 10 minutes there, the large
 // map is not decomposed and the extrapolation is printed instead.
 //
-// Walls come from MapConverter::Convert (turn window 16, corner cosine 0.8, 0.1 m per pixel)
-// and are flipped into the y-up frame as the component does. Runs in a temporary directory
-// without an "Images" directory, so no image file is written; the console lines of the
+// decompose_bench --maps FILE SCALE [FILE SCALE...]: the same figures for each map image FILE
+// at SCALE metres per pixel (for the shared building maps, with the scales of their README).
+//
+// Walls come from MapConverter::Convert (turn window 16, corner cosine 0.8, 0.1 m per pixel
+// unless given) and are flipped into the y-up frame as the component does. Runs in a temporary
+// directory without an "Images" directory, so no image is drawn; the console lines of the
 // converter and of the merge step are swallowed to keep the table readable.
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -93,10 +95,10 @@ struct Run {
 };
 
 // The walls of a map image in the y-up frame, or nothing when the image cannot be read.
-bool LoadWalls(const std::string& file, std::vector<atlas::WallSegment>& walls) {
+bool LoadWalls(const std::string& file, std::vector<atlas::WallSegment>& walls, double scale = kScale) {
   static NullBuffer nothing;
   static std::ostream quiet(&nothing);
-  atlas::MapConverter converter(16, 0.8, kScale);
+  atlas::MapConverter converter(16, 0.8, scale);
   converter.out = &quiet;
   converter.err = &quiet;
   try {
@@ -105,7 +107,7 @@ bool LoadWalls(const std::string& file, std::vector<atlas::WallSegment>& walls) 
     std::cerr << "decompose_bench: " << file << ": " << e.what() << "\n";
     return false;
   }
-  const double height = converter.freeSpace.rows * kScale;
+  const double height = converter.freeSpace.rows * scale;
   for (atlas::WallSegment& wall : walls) {
     wall.start.y = height - wall.start.y;
     wall.direction.y *= -1.0;
@@ -230,9 +232,32 @@ bool ParseSizes(int argc, char** argv, int& large, std::vector<int>& series) {
   return true;
 }
 
+// The --maps form: each FILE SCALE pair, from the directory the program was started in.
+int RunMaps(int argc, char** argv) {
+  if (argc < 4 || argc % 2 != 0) {
+    std::cerr << "usage: decompose_bench --maps FILE SCALE [FILE SCALE...]\n";
+    return 2;
+  }
+  std::printf("ConvexDecomposer, walls from MapConverter (16, 0.8, the given m per pixel); stages in ms\n");
+  PrintHeader();
+  bool ok = true;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    char* end = nullptr;
+    const double scale = std::strtod(argv[i + 1], &end);
+    std::vector<atlas::WallSegment> walls;
+    if (*end != '\0' || !(scale > 0.0) || !LoadWalls(argv[i], walls, scale)) {
+      ok = false;
+      continue;
+    }
+    Print(Decompose(std::filesystem::path(argv[i]).stem().string(), walls));
+  }
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--maps") return RunMaps(argc, argv);
   int large = 2000;
   std::vector<int> sizes;
   if (!ParseSizes(argc, argv, large, sizes)) {

@@ -1,192 +1,391 @@
-// pipeline_bench [--limit SECONDS] [SIZE...]: times the whole activation pipeline by stage on the
-// default map and on generated building maps of SIZE x SIZE pixels (500, 1000, 2000 and 4000
-// unless given), at 0.1 m per pixel and a safety radius of 0.5 m.
+// pipeline_bench [--limit SECONDS] [--maps DIR] [--no-shared] [SIZE...]: the whole activation
+// pipeline, map by map, against its floor.
 //
-// Each map runs in a child process of its own, so that its peak memory (getrusage of that
-// child) is its own, and so that a run over the time limit (600 s unless given) can be stopped:
-// it is then reported as stopped, and the growth columns of the smaller maps before it show
-// how each stage's time grows (the exponent k of time ~ pixels^k between consecutive sizes).
+// Maps: data/atlas.png (0.1 m per pixel), every NAME.png of DIR (../shared/maps unless given;
+// the scale of each from the table in DIR/README.md) and generated building maps of SIZE x SIZE
+// pixels at 0.1 m per pixel (500, 1000, 1500, 2000 and 3000 unless given); safety radius 0.3 m.
+//
+// Each map runs in a child process of its own, so that its peak memory is its own, and is
+// stopped after SECONDS (120 unless given) and reported as over the limit. Per map it prints
+// the counts (pixels, walls, graph points, graph edges, triangles, generated and kept
+// subareas), the milliseconds of every stage, the total, the floor and the ratio total/floor,
+// the peak resident memory, the part of it above what the process held right before the map
+// (libraries and the leftovers of a warm-up run on a tiny map) and that part per map pixel, for the whole pipeline and for the
+// converter alone. The floor is what no pipeline can
+// avoid: decoding the map image plus the constrained triangulation of the same walls (the
+// converter's walls in list order, in the map frame, inserted one constraint at a time as the
+// pipeline inserts its edges). Over the generated maps it fits time ~ pixels^k by least squares.
 //
 // Runs in a temporary directory, so "atlas.txt" and the generated images do not stay behind;
 // the pipeline's console output is discarded to keep the table readable.
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <opencv2/imgcodecs.hpp>
+
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
-#include <opencv2/imgcodecs.hpp>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/map_generator.h"
 #include "component/network_pipeline.h"
+#include "geometry/triangulation.h"
+#include "vectorize/map_converter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
-constexpr int kStages = 5;
-const char* const kStageNames[kStages] = {"convert", "decompose", "subareas", "farthest", "reachable"};
+constexpr double kRadius = 0.3;
 
+struct MapJob {
+  std::string label;
+  std::string file;
+  double scale = 0.1;
+  bool generated = false;
+};
+
+// What a child sends back; plain numbers only, so it crosses the pipe as bytes.
 struct Result {
   bool finished = false;
   double pixels = 0.0;
-  double stageMs[kStages] = {};
   int walls = 0;
+  int points = 0;
+  int edges = 0;
+  int triangles = 0;
   int generated = 0;
   int kept = 0;
-  double peakMiB = 0.0;
+  double loadMs = 0.0, regionMs = 0.0, outlineMs = 0.0, traceMs = 0.0, wallFileMs = 0.0;
+  double convertMs = 0.0, decomposeMs = 0.0, graphMs = 0.0, cutsMs = 0.0, cdtMs = 0.0, collectMs = 0.0,
+         mergeMs = 0.0, imagesMs = 0.0, networkMs = 0.0;
+  double totalMs = 0.0;
+  double decodeMs = 0.0;
+  double floorCdtMs = 0.0;
+  double peakKiB = 0.0;
+  double baselineKiB = 0.0;     // resident right before the map, after the warm-up
+  double convertPeakKiB = 0.0;  // after the map's conversion alone, before the pipeline
 };
 
-// In the child: the pipeline with its console silenced; the figures go up the pipe.
-[[noreturn]] void RunChild(const std::string& file, int resultPipe) {
+double MillisecondsSince(Clock::time_point begin) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+// Resident memory now, from /proc/self/statm (pages resident, the second figure).
+double ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  double sizePages = 0.0;
+  double residentPages = 0.0;
+  statm >> sizePages >> residentPages;
+  return residentPages * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+double PeakKiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss);  // kilobytes on Linux
+}
+
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// The converter's walls in the map frame, as the pipeline hands them to the decomposition.
+std::vector<atlas::WallSegment> MapFrameWalls(const std::string& file, double scale) {
+  NullBuffer nothing;
+  std::ostream quiet(&nothing);
+  atlas::MapConverter converter(16, 0.8, scale);
+  converter.out = &quiet;
+  converter.err = &quiet;
+  std::vector<atlas::WallSegment> walls = converter.Convert(file);
+  atlas::FlipToMapFrame(walls, converter.freeSpace.rows, scale);
+  return walls;
+}
+
+// Decoding the image and triangulating its walls: the part of the work that is not ours.
+void MeasureFloor(const MapJob& job, Result& r) {
+  Clock::time_point begin = Clock::now();
+  {
+    const cv::Mat image = cv::imread(job.file, cv::IMREAD_GRAYSCALE);
+    r.decodeMs = MillisecondsSince(begin);
+    r.pixels = static_cast<double>(image.cols) * image.rows;
+  }
+  const std::vector<atlas::WallSegment> walls = MapFrameWalls(job.file, job.scale);
+  r.convertPeakKiB = PeakKiB();
+  atlas::Triangulation triangulation;
+  begin = Clock::now();
+  for (const atlas::WallSegment& wall : walls) triangulation.InsertConstraint(wall.start, wall.End());
+  r.floorCdtMs = MillisecondsSince(begin);
+  r.triangles = static_cast<int>(triangulation.FiniteFaces().size());
+}
+
+void CopyReport(const atlas::PipelineReport& report, Result& r) {
+  r.walls = report.wallCount;
+  r.points = report.pointCount;
+  r.edges = report.edgeCount;
+  r.generated = report.generatedCount;
+  r.kept = report.keptCount;
+  r.loadMs = report.conversion.loadMs;
+  r.regionMs = report.conversion.regionMs;
+  r.outlineMs = report.conversion.outlineMs;
+  r.traceMs = report.conversion.traceMs;
+  r.wallFileMs = report.conversion.wallFileMs;
+  r.convertMs = report.convertMs;
+  r.decomposeMs = report.decomposeMs;
+  r.graphMs = report.decomposition.graph;
+  r.cutsMs = report.decomposition.cuts;
+  r.cdtMs = report.decomposition.triangulation;
+  r.collectMs = report.decomposition.collection;
+  r.mergeMs = report.decomposition.merging;
+  r.imagesMs = report.decomposition.images;
+  r.networkMs = report.makeSubareasMs + report.farthestFreePointMs + report.keepReachableMs;
+  r.totalMs = r.convertMs + r.decomposeMs + r.networkMs;
+}
+
+// In the child: a warm-up on a tiny map, so that the libraries' own memory is in the
+// baseline, then the floor (with a conversion of the map alone, whose peak is the
+// converter's), then the pipeline; the figures go up the pipe.
+[[noreturn]] void RunChild(const MapJob& job, const std::string& warmUpFile, int resultPipe) {
   const int devNull = ::open("/dev/null", O_WRONLY);
   ::dup2(devNull, STDOUT_FILENO);
   ::dup2(devNull, STDERR_FILENO);
-  std::unique_ptr<atlas::SubareaList> network;
-  std::mutex networkLock;
-  atlas::PipelineReport report;
-  const bool built = atlas::BuildSpatialNetwork({file, 0.1, 0.5}, network, networkLock, &report);
+  // A fixed threshold keeps every large buffer in memory of its own, handed back when freed, so
+  // that the peak is that of the buffers alive together and not of the allocator's reuse.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   Result r;
-  r.finished = built;
-  const cv::Mat image = cv::imread(file, cv::IMREAD_GRAYSCALE);
-  r.pixels = static_cast<double>(image.cols) * image.rows;
-  const double ms[kStages] = {report.convertMs, report.decomposeMs, report.makeSubareasMs, report.farthestFreePointMs,
-                              report.keepReachableMs};
-  std::memcpy(r.stageMs, ms, sizeof ms);
-  r.walls = report.wallCount;
-  r.generated = report.generatedCount;
-  r.kept = report.keptCount;
+  std::mutex networkLock;
+  {
+    std::unique_ptr<atlas::SubareaList> network;
+    atlas::BuildSpatialNetwork({warmUpFile, 0.1, kRadius}, network, networkLock);
+  }
+  r.baselineKiB = ResidentKiB();
+  try {
+    MeasureFloor(job, r);
+  } catch (const std::exception&) {
+    r.convertPeakKiB = PeakKiB();
+  }
+  std::unique_ptr<atlas::SubareaList> network;
+  atlas::PipelineReport report;
+  r.finished = atlas::BuildSpatialNetwork({job.file, job.scale, kRadius}, network, networkLock, &report);
+  network.reset();
+  r.peakKiB = PeakKiB();
+  CopyReport(report, r);
   const ssize_t written = ::write(resultPipe, &r, sizeof r);
   ::_exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);
 }
 
-// Runs one map in a child, stopping it after `limitSeconds`.
-Result RunMap(const std::string& file, double limitSeconds) {
+// Runs one map in a fresh process of this program (so that nothing of this one, such as the
+// generated images, is in its memory), stopping it after `limitSeconds`; false when it did
+// not finish.
+bool RunMap(const std::string& program, const MapJob& job, const std::string& warmUpFile, double limitSeconds,
+            Result& r) {
   int fds[2];
-  Result r;
-  if (::pipe(fds) != 0) return r;
+  if (::pipe(fds) != 0) return false;
   const pid_t child = ::fork();
+  if (child < 0) return false;
   if (child == 0) {
     ::close(fds[0]);
-    RunChild(file, fds[1]);
+    const std::string scale = std::to_string(job.scale);
+    const std::string pipe = std::to_string(fds[1]);
+    ::execl(program.c_str(), program.c_str(), "--child", job.file.c_str(), scale.c_str(), warmUpFile.c_str(),
+            pipe.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
   }
   ::close(fds[1]);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+  const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(limitSeconds));
   int status = 0;
-  rusage usage{};
-  while (::wait4(child, &status, WNOHANG, &usage) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (Clock::now() > deadline) {
       ::kill(child, SIGKILL);
-      ::wait4(child, &status, 0, &usage);
+      ::waitpid(child, &status, 0);
       ::close(fds[0]);
-      r.peakMiB = usage.ru_maxrss / 1024.0;
-      return r;
+      return false;
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  if (::read(fds[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) r = Result();
+  const bool read = ::read(fds[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r);
   ::close(fds[0]);
-  r.peakMiB = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
-  return r;
+  return read && r.finished;
+}
+
+// Name and metres per pixel of every map in the README's table (first and third column), in
+// the table's order, which is by pixel count.
+std::vector<std::pair<std::string, double>> ScalesFromReadme(const fs::path& readme) {
+  std::vector<std::pair<std::string, double>> scales;
+  std::ifstream in(readme);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("| ", 0) != 0) continue;
+    std::vector<std::string> cells;
+    std::stringstream row(line.substr(1));
+    std::string cell;
+    while (std::getline(row, cell, '|')) {
+      const auto first = cell.find_first_not_of(' ');
+      const auto last = cell.find_last_not_of(' ');
+      cells.push_back(first == std::string::npos ? std::string() : cell.substr(first, last - first + 1));
+    }
+    if (cells.size() < 3) continue;
+    char* end = nullptr;
+    const double scale = std::strtod(cells[2].c_str(), &end);
+    if (end != cells[2].c_str() && *end == '\0' && scale > 0.0) scales.emplace_back(cells[0], scale);
+  }
+  return scales;
+}
+
+std::vector<MapJob> SharedMapJobs(const fs::path& folder) {
+  std::vector<MapJob> jobs;
+  if (!fs::is_directory(folder)) {
+    std::printf("no shared maps: %s is not a directory\n", folder.c_str());
+    return jobs;
+  }
+  for (const auto& [name, scale] : ScalesFromReadme(folder / "README.md")) {
+    const fs::path file = folder / (name + ".png");
+    if (fs::is_regular_file(file)) jobs.push_back({name, file.string(), scale, false});
+  }
+  if (jobs.empty()) std::printf("no maps with a scale in %s\n", (folder / "README.md").c_str());
+  return jobs;
 }
 
 void PrintHeader() {
-  std::printf("%-18s %10s %6s %6s %6s", "map", "pixels", "walls", "gener", "kept");
-  for (const char* name : kStageNames) std::printf(" %10s", name);
-  std::printf(" %10s %9s\n", "total ms", "peak MiB");
+  std::printf("%-20s %9s %6s %6s %6s %6s %5s %5s | %8s %8s %8s %8s | %8s %8s %6s | %7s %7s %5s %6s\n", "map",
+              "pixels", "walls", "points", "edges", "triang", "gener", "kept", "convert", "decomp", "network", "total",
+              "decode", "cdt", "ratio", "peakMiB", "ownMiB", "B/px", "convB");
 }
 
-void PrintRow(const std::string& label, const Result& r, double limitSeconds) {
-  if (!r.finished) {
-    std::printf("%-18s stopped after %.0f s (or failed); peak MiB %.1f\n", label.c_str(), limitSeconds, r.peakMiB);
+void PrintRow(const MapJob& job, const Result& r) {
+  const double floorMs = r.decodeMs + r.floorCdtMs;
+  const double ownKiB = std::max(0.0, r.peakKiB - r.baselineKiB);
+  const double convertKiB = std::max(0.0, r.convertPeakKiB - r.baselineKiB);
+  std::printf(
+      "%-20s %9.0f %6d %6d %6d %6d %5d %5d | %8.1f %8.1f %8.1f %8.1f | %8.1f %8.1f %6.2f | %7.1f %7.1f %5.2f %6.2f\n",
+      job.label.c_str(), r.pixels, r.walls, r.points, r.edges, r.triangles, r.generated, r.kept, r.convertMs,
+      r.decomposeMs, r.networkMs, r.totalMs, r.decodeMs, r.floorCdtMs, r.totalMs / floorMs, r.peakKiB / 1024.0,
+      ownKiB / 1024.0, ownKiB * 1024.0 / r.pixels, convertKiB * 1024.0 / r.pixels);
+  std::printf("%-20s   convert: load %.1f region %.1f outline %.1f trace %.1f file %.1f;"
+              " decompose: graph %.1f cuts %.1f cdt %.1f collect %.1f merge %.1f images %.1f\n",
+              "", r.loadMs, r.regionMs, r.outlineMs, r.traceMs, r.wallFileMs, r.graphMs, r.cutsMs, r.cdtMs,
+              r.collectMs, r.mergeMs, r.imagesMs);
+  std::fflush(stdout);
+}
+
+// The exponent k of time ~ pixels^k fitted by least squares to the finished generated maps.
+void PrintGrowth(const std::vector<Result>& series) {
+  if (series.size() < 2) {
+    std::printf("growth: fewer than two generated maps finished, no exponent\n");
     return;
   }
-  double total = 0.0;
-  std::printf("%-18s %10.0f %6d %6d %6d", label.c_str(), r.pixels, r.walls, r.generated, r.kept);
-  for (double ms : r.stageMs) {
-    std::printf(" %10.1f", ms);
-    total += ms;
-  }
-  std::printf(" %10.1f %9.1f\n", total, r.peakMiB);
-}
-
-// time ~ pixels^k between two finished runs, per stage.
-void PrintGrowth(const std::string& label, const Result& smaller, const Result& larger) {
-  std::printf("%-18s %10s %6s %6s %6s", label.c_str(), "growth k", "", "", "");
-  const double pixelRatio = std::log(larger.pixels / smaller.pixels);
-  for (int s = 0; s < kStages; ++s) {
-    if (smaller.stageMs[s] < 1.0 || larger.stageMs[s] < 1.0) {
-      std::printf(" %10s", "-");
-    } else {
-      std::printf(" %10.2f", std::log(larger.stageMs[s] / smaller.stageMs[s]) / pixelRatio);
+  const auto fit = [&](double Result::*field) {
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    const double n = static_cast<double>(series.size());
+    for (const Result& r : series) {
+      const double x = std::log(r.pixels);
+      const double y = std::log(std::max(r.*field, 0.01));
+      sx += x;
+      sy += y;
+      sxx += x * x;
+      sxy += x * y;
     }
-  }
-  std::printf("\n");
+    return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+  };
+  std::printf("growth over %zu generated maps, time ~ pixels^k: total k = %.2f (convert %.2f, decompose %.2f, "
+              "network %.2f; floor cdt %.2f)\n",
+              series.size(), fit(&Result::totalMs), fit(&Result::convertMs), fit(&Result::decomposeMs),
+              fit(&Result::networkMs), fit(&Result::floorCdtMs));
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: pipeline_bench [--limit SECONDS] [SIZE...]   (SIZE in pixels, at least 100)\n");
+  std::fprintf(stderr, "usage: pipeline_bench [--limit SECONDS] [--maps DIR] [--no-shared] [SIZE...]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  double limitSeconds = 600.0;
+  // The child's side: pipeline_bench --child FILE SCALE WARM_UP_FILE RESULT_FD.
+  if (argc == 6 && std::string(argv[1]) == "--child") {
+    RunChild({argv[2], argv[2], std::atof(argv[3]), false}, argv[4], std::atoi(argv[5]));
+  }
+  double limitSeconds = 120.0;
+  fs::path sharedMaps = fs::path(ATLAS_SOURCE_DIR) / ".." / "shared" / "maps";
+  bool withShared = true;
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--limit" && i + 1 < argc) {
       limitSeconds = std::atof(argv[++i]);
       if (!(limitSeconds > 0.0)) return Usage();
-      continue;
+    } else if (argument == "--maps" && i + 1 < argc) {
+      sharedMaps = argv[++i];
+    } else if (argument == "--no-shared") {
+      withShared = false;
+    } else {
+      const int size = std::atoi(argv[i]);
+      if (size < 100) return Usage();
+      sizes.push_back(size);
     }
-    const int size = std::atoi(argv[i]);
-    if (size < 100) return Usage();
-    sizes.push_back(size);
   }
-  if (sizes.empty()) sizes = {500, 1000, 2000, 4000};
+  if (sizes.empty()) sizes = {500, 1000, 1500, 2000, 3000};
+  sharedMaps = fs::absolute(sharedMaps).lexically_normal();
 
-  const fs::path defaultMap = fs::path(ATLAS_SOURCE_DIR) / "data" / "atlas.png";
+  std::vector<MapJob> jobs = {{"data/atlas.png", (fs::path(ATLAS_SOURCE_DIR) / "data" / "atlas.png").string(), 0.1}};
+  if (withShared) {
+    const std::vector<MapJob> shared = SharedMapJobs(sharedMaps);
+    jobs.insert(jobs.end(), shared.begin(), shared.end());
+  }
+
+  const std::string program = fs::canonical("/proc/self/exe").string();
   const fs::path work = fs::temp_directory_path() / ("pipeline_bench_" + std::to_string(::getpid()));
   const fs::path started = fs::current_path();
   fs::create_directories(work);
   fs::current_path(work);
-
-  std::printf("activation pipeline, 0.1 m per pixel, safety radius 0.5 m; stages in ms, each map in its own process\n");
-  PrintHeader();
-  bool ok = true;
-  const Result atlasMap = RunMap(defaultMap.string(), limitSeconds);
-  PrintRow("data/atlas.png", atlasMap, limitSeconds);
-  ok = atlasMap.finished;
-  Result previous;
+  const std::string warmUp = (work / "warm_up.png").string();
+  bool ok = cv::imwrite(warmUp, atlas::GenerateBuildingMap(120, 120, 1));
   for (int size : sizes) {
-    const std::string file = "generated_" + std::to_string(size) + ".png";
+    const std::string file = (work / ("generated_" + std::to_string(size) + ".png")).string();
     if (!cv::imwrite(file, atlas::GenerateBuildingMap(size, size, 1))) {
-      std::fprintf(stderr, "pipeline_bench: cannot write %s\n", (work / file).c_str());
+      std::fprintf(stderr, "pipeline_bench: cannot write %s\n", file.c_str());
       ok = false;
       continue;
     }
-    const Result r = RunMap(file, limitSeconds);
-    const std::string label = "generated " + std::to_string(size);
-    PrintRow(label, r, limitSeconds);
-    if (r.finished && previous.finished) PrintGrowth(label, previous, r);
-    std::fflush(stdout);
-    previous = r;
+    jobs.push_back({"generated " + std::to_string(size), file, 0.1, true});
   }
-  std::printf(
-      "convert includes the flip into the map frame; farthest is FarthestFreePoint; growth k: time ~ pixels^k\n");
+
+  std::printf("activation pipeline, safety radius %.1f m, each map in its own process, limit %.0f s; times in ms\n",
+              kRadius, limitSeconds);
+  std::printf("floor = decode + cdt (the walls inserted one at a time); ratio = total / floor; ownMiB = peak above "
+              "the process before the map; B/px = ownMiB per map pixel; convB = the same for the converter alone\n");
+  PrintHeader();
+  std::vector<Result> series;
+  for (const MapJob& job : jobs) {
+    Result r;
+    if (!RunMap(program, job, warmUp, limitSeconds, r)) {
+      std::printf("%-20s over limit (%.0f s) or failed\n", job.label.c_str(), limitSeconds);
+      std::fflush(stdout);
+      continue;
+    }
+    PrintRow(job, r);
+    if (job.generated) series.push_back(r);
+  }
+  PrintGrowth(series);
 
   fs::current_path(started);
   fs::remove_all(work);

@@ -98,6 +98,9 @@ bool BuildSpatialNetwork(const PipelineSettings& settings, std::unique_ptr<Subar
     begin = Clock::now();
     const ConvexDecomposer decomposer(walls, &r.decomposition);
     r.decomposeMs = MillisecondsSince(begin);
+    r.pointCount = static_cast<int>(decomposer.points.size());
+    r.edgeCount = static_cast<int>(decomposer.edges.size());
+    r.pieceCount = static_cast<int>(decomposer.pieces.size());
 
     SubareaList working;
     FillNetwork(settings, decomposer, converter, working, network, networkLock, r);

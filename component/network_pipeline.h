@@ -45,6 +45,9 @@ struct PipelineReport {
   double farthestFreePointMs = 0.0;
   double keepReachableMs = 0.0;
   int wallCount = 0;
+  int pointCount = 0;  // graph points of the decomposition
+  int edgeCount = 0;   // graph edges: walls, cuts and diagonals
+  int pieceCount = 0;  // triangles and merged pieces
   int generatedCount = 0;
   int keptCount = 0;
   ConvertReport conversion;

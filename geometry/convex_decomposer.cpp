@@ -1,7 +1,10 @@
 #include "geometry/convex_decomposer.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
+#include <set>
 #include <utility>
 
 #include "geometry/triangulation.h"
@@ -12,8 +15,6 @@ namespace {
 
 // Points closer than this are one point; a connection shorter than this passes through a point.
 constexpr double kSamePoint = 1e-6;
-// A cut meets its wall at a right angle when the unnormalised dot product stays within this.
-constexpr double kSquare = 1e-7;
 // Pixels per metre of the debug images.
 constexpr double kImageScale = 40.0;
 
@@ -22,6 +23,10 @@ using Clock = std::chrono::steady_clock;
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
+
+// The look-ups ask the indexes for twice the distance they test: the indexes' cells are exact,
+// the distance test rounds.
+constexpr double kNearReach = 2.0 * kSamePoint;
 
 bool IsSamePoint(const Vec2& a, const Vec2& b) { return a == b || (a - b).Length() < kSamePoint; }
 
@@ -38,7 +43,11 @@ void Timed(DecompositionTimings* timings, double DecompositionTimings::*slot, St
 }  // namespace
 
 ConvexDecomposer::ConvexDecomposer(std::vector<WallSegment> walls, DecompositionTimings* stageTimings)
-    : triangulation(std::make_unique<Triangulation>()), timings(stageTimings) {
+    : triangulation(std::make_unique<Triangulation>()),
+      timings(stageTimings),
+      frame(GridFrame::Around(walls)),
+      pointIndex(frame),
+      edgeGrid(frame) {
   Timed(timings, &DecompositionTimings::graph, [&] {
     for (const WallSegment& wall : walls) AddSegment(wall, WallEdge);
   });
@@ -65,45 +74,77 @@ WallSegment ConvexDecomposer::EdgeSegment(int edge) const {
 }
 
 int ConvexDecomposer::AddPoint(const Vec2& p, int cutPoint) {
-  for (int i = 0; i < static_cast<int>(points.size()); ++i) {
-    if (IsSamePoint(points[i].position, p)) return i;
-  }
+  CatchUpIndexes();
+  const int found = pointIndex.FirstNear(p, kNearReach, [&](int i) { return IsSamePoint(points[i].position, p); });
+  if (found != -1) return found;
   points.push_back(GraphPoint{p, cutPoint});
   const int added = static_cast<int>(points.size()) - 1;
+  pointIndex.Add(added, p);
+  indexedPoints = added + 1;
   SplitEdgesAt(added);
   return added;
 }
 
 bool ConvexDecomposer::SplitEdgesAt(int point) {
+  CatchUpIndexes();
   const Vec2 p = points[point].position;
   const int existing = static_cast<int>(edges.size());
   bool split = false;
-  for (int i = 0; i < existing; ++i) {
+  for (int i : edgeGrid.Near(p, kNearReach)) {
+    if (i >= existing) break;
     if (EdgeSegment(i).ShortestConnection(p.x, p.y, 0.0).Length() >= kSamePoint) continue;
     const GraphEdge old = edges[i];
-    edges[i] = GraphEdge{old.kind, old.first, point, -1, -1};
-    edges.push_back(GraphEdge{old.kind, old.second, point, -1, -1});
+    ReplaceEdge(i, GraphEdge{old.kind, old.first, point, -1, -1});
+    AppendEdge(GraphEdge{old.kind, old.second, point, -1, -1});
     split = true;
   }
   return split;
 }
 
 int ConvexDecomposer::AddEdge(const GraphEdge& e) {
-  for (int i = 0; i < static_cast<int>(edges.size()); ++i) {
-    const GraphEdge& other = edges[i];
-    if ((other.first == e.first && other.second == e.second) || (other.first == e.second && other.second == e.first)) {
-      return i;
-    }
-  }
-  edges.push_back(e);
+  CatchUpIndexes();
+  const int existing = FirstEdgeJoining(e.first, e.second);
+  if (existing != -1) return existing;
+  AppendEdge(e);
   const Vec2& a = points[e.first].position;
-  const WallSegment added(a, points[e.second].position - a);
-  // The count is re-read on every pass: pieces split off meanwhile are tested too.
-  for (int j = 0; j < static_cast<int>(edges.size()); ++j) {
-    const WallSegment other = EdgeSegment(j);
-    if (other.Crosses(added)) AddPoint(other.IntersectionPoint(added), CutFlag(e.kind));
-  }
+  AddCrossingPoints(WallSegment(a, points[e.second].position - a), CutFlag(e.kind));
   return static_cast<int>(edges.size()) - 1;
+}
+
+// Every edge that crosses `added` gets a point at the crossing, in index order. Edges split or
+// appended meanwhile are tested too when their index is still ahead, as a pass over the growing
+// list would test them.
+void ConvexDecomposer::AddCrossingPoints(const WallSegment& added, int cutPoint) {
+  // Most edges cross nothing: then no point is added and the ordered pass below is not needed.
+  if (!edgeGrid.AnyCrossing(added, kNearReach, [&](int j) { return EdgeSegment(j).Crosses(added); })) return;
+  const std::vector<int> near = edgeGrid.Crossing(added, kNearReach);
+  // Edges that came into question during the pass; rare, so kept apart from `near`.
+  std::set<int> pending;
+  int known = static_cast<int>(edges.size());
+  size_t next = 0;
+  int last = -1;
+  while (next < near.size() || !pending.empty()) {
+    int j = next < near.size() ? near[next] : -1;
+    if (j == -1 || (!pending.empty() && *pending.begin() < j)) {
+      j = *pending.begin();
+      pending.erase(pending.begin());
+    } else {
+      ++next;
+    }
+    if (j <= last) continue;
+    last = j;
+    const WallSegment other = EdgeSegment(j);
+    if (!other.Crosses(added)) continue;
+    const int fresh = static_cast<int>(points.size());
+    const int point = AddPoint(other.IntersectionPoint(added), cutPoint);
+    if (point != fresh) continue;
+    // The edges split at the new point now end there; the pieces split off were appended.
+    for (int k : edgeGrid.Near(points[point].position, kNearReach)) {
+      if (k > j && k < known && edges[k].second == point) pending.insert(k);
+    }
+    for (int k = known; k < static_cast<int>(edges.size()); ++k) pending.insert(k);
+    known = static_cast<int>(edges.size());
+  }
 }
 
 int ConvexDecomposer::AddSegment(const WallSegment& s, int kind) { return AddSegment(s.start, s.End(), kind); }
@@ -115,64 +156,61 @@ int ConvexDecomposer::AddSegment(const Vec2& a, const Vec2& b, int kind) {
 }
 
 bool ConvexDecomposer::HasPoint(const Vec2& p) const {
-  for (const GraphPoint& point : points) {
-    if (IsSamePoint(point.position, p)) return true;
-  }
-  return false;
+  CatchUpIndexes();
+  return pointIndex.FirstNear(p, kNearReach, [&](int i) { return IsSamePoint(points[i].position, p); }) != -1;
 }
 
 bool ConvexDecomposer::HasEdge(int a, int b) const {
-  for (const GraphEdge& e : edges) {
-    if ((e.first == a && e.second == b) || (e.first == b && e.second == a)) return true;
-  }
-  return false;
+  CatchUpIndexes();
+  return FirstEdgeJoining(a, b) != -1;
 }
 
-void ConvexDecomposer::AddCuts(const std::vector<WallSegment>& walls) {
-  for (const WallSegment& cut : ThinCrossingCuts(CutCandidates(walls))) AddSegment(cut, CutEdge);
+void ConvexDecomposer::CatchUpIndexes() const {
+  if (indexedPoints > static_cast<int>(points.size()) || indexedEdges > static_cast<int>(edges.size())) {
+    // Lists replaced by hand: index them afresh.
+    pointIndex = PointIndex(frame);
+    edgeGrid = SegmentGrid(frame);
+    edgesByEnds.clear();
+    indexedPoints = 0;
+    indexedEdges = 0;
+  }
+  for (; indexedPoints < static_cast<int>(points.size()); ++indexedPoints) {
+    pointIndex.Add(indexedPoints, points[indexedPoints].position);
+  }
+  for (; indexedEdges < static_cast<int>(edges.size()); ++indexedEdges) IndexEdge(indexedEdges);
 }
 
-std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallSegment>& walls) {
-  std::vector<WallSegment> candidates;
-  for (int s = 0; s < static_cast<int>(points.size()); ++s) {
-    const Vec2 from = points[s].position;
-    for (int j = 0; j < static_cast<int>(walls.size()); ++j) {
-      const WallSegment cut = walls[j].ShortestConnection(from.x, from.y, 0.0);
-      if (IsCutCandidate(s, walls, j, cut)) candidates.push_back(cut);
-    }
-  }
-  return candidates;
+int ConvexDecomposer::FirstEdgeJoining(int a, int b) const {
+  const auto found = edgesByEnds.find(std::minmax(a, b));
+  return found == edgesByEnds.end() || found->second.empty() ? -1 : found->second.front();
 }
 
-bool ConvexDecomposer::IsCutCandidate(int from, const std::vector<WallSegment>& walls, int wall, const WallSegment& cut) {
-  if (cut.Length() == 0.0) return false;
-  const WallSegment& target = walls[wall];
-  if (std::fabs(cut.direction.Dot(target.direction.x, target.direction.y)) > kSquare) return false;
-  const Vec2 foot = cut.End();
-  // A cut through another point would be two cuts; the one from that point is found on its own.
-  for (int d = 0; d < static_cast<int>(points.size()); ++d) {
-    if (d == from) continue;
-    const Vec2& p = points[d].position;
-    if (cut.ShortestConnection(p.x, p.y, 0.0).Length() < kSamePoint && p != foot) return false;
-  }
-  // The foot is an existing point: AddPoint only finds it, and no point is added here.
-  if (HasPoint(foot) && HasEdge(from, AddPoint(foot, 1))) return false;
-  for (int l = 0; l < static_cast<int>(walls.size()); ++l) {
-    if (l != wall && cut.Crosses(walls[l])) return false;
-  }
-  return true;
+void ConvexDecomposer::IndexEdge(int edge) const {
+  const GraphEdge& e = edges[edge];
+  std::vector<int>& joining = edgesByEnds[std::minmax(e.first, e.second)];
+  joining.insert(std::lower_bound(joining.begin(), joining.end(), edge), edge);
+  const int count = static_cast<int>(points.size());
+  const bool placed = e.first >= 0 && e.second >= 0 && e.first < count && e.second < count;
+  // An edge naming a point that does not exist is answered by every query.
+  edgeGrid.Add(edge, placed ? EdgeSegment(edge) : WallSegment(Vec2(NAN, NAN), Vec2()));
 }
 
-std::vector<WallSegment> ConvexDecomposer::ThinCrossingCuts(const std::vector<WallSegment>& candidates) {
-  std::vector<WallSegment> survivors;
-  for (size_t m = 0; m < candidates.size(); ++m) {
-    bool dropped = false;
-    for (size_t n = 0; n < candidates.size() && !dropped; ++n) {
-      dropped = n != m && candidates[m].Crosses(candidates[n]) && candidates[m].Length() >= candidates[n].Length();
-    }
-    if (!dropped) survivors.push_back(candidates[m]);
+int ConvexDecomposer::AppendEdge(const GraphEdge& e) {
+  edges.push_back(e);
+  const int added = static_cast<int>(edges.size()) - 1;
+  IndexEdge(added);
+  indexedEdges = added + 1;
+  return added;
+}
+
+void ConvexDecomposer::ReplaceEdge(int edge, const GraphEdge& replacement) {
+  const auto found = edgesByEnds.find(std::minmax(edges[edge].first, edges[edge].second));
+  if (found != edgesByEnds.end()) {
+    std::vector<int>& joining = found->second;
+    joining.erase(std::remove(joining.begin(), joining.end(), edge), joining.end());
   }
-  return survivors;
+  edges[edge] = replacement;
+  IndexEdge(edge);
 }
 
 void ConvexDecomposer::Triangulate() {
@@ -208,20 +246,64 @@ void ConvexDecomposer::CollectTriangles() {
 }
 
 bool ConvexDecomposer::IsClean(const ConvexPiece& triangle) const {
+  CatchUpIndexes();
   const std::vector<Vec2>& corners = triangle.vertices;
-  for (const GraphPoint& point : points) {
+  auto holds = [&](int i) {
+    const Vec2& position = points[i].position;
     bool isCorner = false;
-    for (const Vec2& corner : corners) isCorner = isCorner || (point.position - corner).Length() < kSamePoint;
-    if (!isCorner && triangle.Contains(point.position)) return false;
-  }
-  const size_t n = corners.size();
-  for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
-    const WallSegment edge = EdgeSegment(e);
-    for (size_t i = 0; i < n; ++i) {
-      const WallSegment side(corners[i], corners[(i + 1) % n] - corners[i]);
-      if (side.Crosses(edge)) return false;
+    for (const Vec2& corner : corners) isCorner = isCorner || (position - corner).Length() < kSamePoint;
+    return !isCorner && triangle.Contains(position);
+  };
+  std::array<double, 4> box;
+  if (triangle.convex && PossiblyInsideBox(triangle, box)) {
+    if (pointIndex.AnyInBox(box[0], box[1], box[2], box[3], holds)) return false;
+  } else if (triangle.convex) {
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+      if (holds(i)) return false;
     }
   }
+  const size_t n = corners.size();
+  for (size_t i = 0; i < n; ++i) {
+    const WallSegment side(corners[i], corners[(i + 1) % n] - corners[i]);
+    if (edgeGrid.AnyCrossing(side, kNearReach, [&](int e) { return side.Crosses(EdgeSegment(e)); })) return false;
+  }
+  return true;
+}
+
+// Contains answers false for a point on the far side of a side's line, away from the centre,
+// once both lie clearly off that line: then the way to the centre meets the line strictly
+// between them, whatever the rounding. The points that can still count as inside lie in the
+// triangle widened by that clearance, whose corners reach out by clearance / sin(angle / 2).
+// A sliver whose centre is too close to a side's line gets no such bound (false): every point
+// is tested. A piece that is not convex contains nothing and needs no bound.
+bool ConvexDecomposer::PossiblyInsideBox(const ConvexPiece& triangle, std::array<double, 4>& box) const {
+  const std::vector<Vec2>& corners = triangle.vertices;
+  if (corners.size() != 3) return false;
+  double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0, magnitude = 0.0;
+  for (const Vec2& c : corners) {
+    x0 = std::min(x0, c.x);
+    y0 = std::min(y0, c.y);
+    x1 = std::max(x1, c.x);
+    y1 = std::max(y1, c.y);
+    magnitude = std::max({magnitude, std::fabs(c.x), std::fabs(c.y)});
+  }
+  // The points in the frame's cells lie within it; the others are always tested.
+  magnitude = std::max({magnitude, std::fabs(frame.left), std::fabs(frame.bottom),
+                        std::fabs(frame.left + frame.columns * frame.cellSize),
+                        std::fabs(frame.bottom + frame.rows * frame.cellSize)});
+  const double clearance = 1e-9 + 1e-12 * magnitude;
+  const Vec2 ab = corners[1] - corners[0], ac = corners[2] - corners[0], bc = corners[2] - corners[1];
+  const double twiceArea = std::fabs(ab.x * ac.y - ab.y * ac.x);
+  const double la = ab.Length(), lb = ac.Length(), lc = bc.Length();
+  if (!(la > 0.0 && lb > 0.0 && lc > 0.0)) return false;
+  // The centre lies a third of each altitude from that side.
+  const double lowestCentre = twiceArea / std::max({la, lb, lc}) / 3.0;
+  if (!(lowestCentre > 4.0 * clearance)) return false;
+  // Sine of the sharpest corner: twice the area over the product of its two sides.
+  const double sine = twiceArea / std::max({la * lb, la * lc, lb * lc});
+  const double reach = 4.0 * clearance / sine + kSamePoint;
+  if (!std::isfinite(reach)) return false;
+  box = {x0 - reach, y0 - reach, x1 + reach, y1 + reach};
   return true;
 }
 

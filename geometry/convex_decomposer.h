@@ -9,16 +9,30 @@
 // that directory exists.
 //
 // Tolerances are absolute, in metres: points closer than 1e-6 are one point; a cut is square to
-// its wall within 1e-7 of the unnormalised dot product. The look-ups scan the lists linearly.
+// its wall within 1e-7 of the unnormalised dot product.
+//
+// The look-ups go through grid indexes of the points and edges (a frame laid over the walls
+// given to the construction) and a map from end points to edges. An index only narrows the
+// records to candidates, which then take the same exact test, in the same index order, as a
+// scan of the whole list would; so every answer and every order is that of the scan. Only the
+// speed depends on the frame: records far outside it are kept in a list that every query tests.
 //
 // The operations are public so that a graph can be built step by step: a decomposer made from
 // an empty wall list has empty lists, and AddSegment and the stages can then be driven by hand.
+// Records appended to the lists by hand are indexed on the next operation; records changed in
+// place by hand are not seen by the indexes.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "geometry/decomposition_records.h"
+#include "geometry/grid_frame.h"
+#include "geometry/point_index.h"
+#include "geometry/segment_grid.h"
 #include "geometry/wall_segment.h"
 
 namespace atlas {
@@ -86,12 +100,32 @@ class ConvexDecomposer {
  private:
   // Cuts: which perpendicular connections qualify, and which of them survive their crossings.
   std::vector<WallSegment> CutCandidates(const std::vector<WallSegment>& walls);
-  bool IsCutCandidate(int from, const std::vector<WallSegment>& walls, int wall, const WallSegment& cut);
-  static std::vector<WallSegment> ThinCrossingCuts(const std::vector<WallSegment>& candidates);
+  std::vector<std::pair<int, int>> PointsFacingWalls(const std::vector<WallSegment>& walls) const;
+  bool IsCutCandidate(int from, const std::vector<WallSegment>& walls, const SegmentGrid& wallGrid, int wall,
+                      const WallSegment& cut);
+  std::vector<WallSegment> ThinCrossingCuts(const std::vector<WallSegment>& candidates) const;
+
+  // The graph's look-up indexes and the edits that keep them in step with the lists.
+  void CatchUpIndexes() const;
+  int FirstEdgeJoining(int a, int b) const;
+  void IndexEdge(int edge) const;
+  int AppendEdge(const GraphEdge& e);
+  void ReplaceEdge(int edge, const GraphEdge& replacement);
+  void AddCrossingPoints(const WallSegment& added, int cutPoint);
+  bool PossiblyInsideBox(const ConvexPiece& triangle, std::array<double, 4>& box) const;
 
   void InsertConstraints();
 
   DecompositionTimings* timings = nullptr;
+  GridFrame frame;
+  // Caught up lazily (see above), hence mutable.
+  mutable PointIndex pointIndex;
+  mutable SegmentGrid edgeGrid;
+  // The edges joining two points, by (lower, higher) point index, each list in index order;
+  // only looked up, never walked.
+  mutable std::unordered_map<std::pair<int, int>, std::vector<int>, PairHash> edgesByEnds;
+  mutable int indexedPoints = 0;
+  mutable int indexedEdges = 0;
 };
 
 }  // namespace atlas

@@ -75,9 +75,14 @@ void DrawPoint(Canvas& canvas, const GraphPoint& point) {
   cv::circle(canvas.image, canvas.Pixel(point.position), kPointRadius, colour, kPointThickness, cv::LINE_8, 0);
 }
 
-void SaveImage(const std::string& file, const cv::Mat& image) {
+// Without the directory nothing is drawn: a canvas of a large map takes longer than the
+// whole decomposition.
+bool ImagesWanted() {
   std::error_code missing;
-  if (!std::filesystem::is_directory(kImageDirectory, missing)) return;
+  return std::filesystem::is_directory(kImageDirectory, missing);
+}
+
+void SaveImage(const std::string& file, const cv::Mat& image) {
   try {
     cv::imwrite(file, image);
   } catch (const cv::Exception&) {
@@ -94,16 +99,18 @@ std::string StageFileName(int number) {
 }  // namespace
 
 void ConvexDecomposer::DrawStage(double scale) {
+  const std::string file = StageFileName(imageCounter);
+  ++imageCounter;
+  if (!ImagesWanted()) return;
   Canvas canvas = BlankCanvas(points, scale);
   for (const GraphEdge& e : edges) DrawEdge(canvas, points, e);
   // Points are drawn last and cover the edges.
   for (const GraphPoint& point : points) DrawPoint(canvas, point);
-  const std::string file = StageFileName(imageCounter);
-  ++imageCounter;
   SaveImage(file, canvas.image);
 }
 
 void ConvexDecomposer::DrawPieces(double scale) const {
+  if (!ImagesWanted()) return;
   Canvas canvas = BlankCanvas(points, scale);
   for (const ConvexPiece& piece : pieces) {
     if (piece.mergedInto != -1) continue;

@@ -5,6 +5,9 @@
 // The chosen pixel has the greatest label, and among those the highest row index and then the
 // highest column: the last cell a row-by-row wavefront would label. When no pixel gets a label
 // (everything blocked or on the border) the pixel is (0, 0).
+//
+// The labels are computed as city-block distances row by row, in time linear in the pixels
+// and with memory for a few rows only; no W x H grid is made.
 #pragma once
 
 #include <opencv2/core.hpp>

@@ -1,6 +1,7 @@
 #include "network/make_subareas.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace atlas {
 
@@ -15,32 +16,52 @@ SubareaSequence RootSubareas(const ConvexDecomposer& decomposer) {
   return subareas;
 }
 
+// The root of every piece, from the last piece to the first: a merge always points to a later
+// piece, whose root is known by then. A record that points elsewhere is followed to its end.
+std::vector<int> RootsOfPieces(const ConvexDecomposer& decomposer) {
+  const int count = static_cast<int>(decomposer.pieces.size());
+  std::vector<int> roots(count, -1);
+  for (int i = count - 1; i >= 0; --i) {
+    const int next = decomposer.pieces[i].mergedInto;
+    if (next == -1) {
+      roots[i] = i;
+    } else if (next > i && next < count) {
+      roots[i] = roots[next];
+    } else {
+      roots[i] = decomposer.Root(i);
+    }
+  }
+  return roots;
+}
+
+// The position in `subareas` of every piece that is a root, -1 for the others.
+std::vector<int> PositionsOfRoots(const SubareaSequence& subareas, int pieceCount) {
+  std::vector<int> positions(pieceCount, -1);
+  for (std::size_t i = 0; i < subareas.size(); ++i) positions[subareas[i].Id()] = static_cast<int>(i);
+  return positions;
+}
+
 bool CarriesLink(const ConvexDecomposer& decomposer, int edge, double diameter) {
   const GraphEdge& e = decomposer.edges[edge];
   if (e.kind == WallEdge || e.sideA == -1 || e.sideB == -1) return false;
   return diameter <= 0.0 || !(decomposer.EdgeSegment(edge).Length() < diameter);
 }
 
-int PositionOfId(const SubareaSequence& subareas, int id) {
-  for (std::size_t i = 0; i < subareas.size(); ++i) {
-    if (subareas[i].Id() == id) return static_cast<int>(i);
-  }
-  return -1;
-}
-
 }  // namespace
 
 SubareaSequence MakeSubareas(const ConvexDecomposer& decomposer, double diameter) {
   SubareaSequence subareas = RootSubareas(decomposer);
+  const std::vector<int> roots = RootsOfPieces(decomposer);
+  const std::vector<int> positions = PositionsOfRoots(subareas, static_cast<int>(decomposer.pieces.size()));
   for (std::size_t k = 0; k < decomposer.edges.size(); ++k) {
     const int edge = static_cast<int>(k);
     if (!CarriesLink(decomposer, edge, diameter)) continue;
-    const int rootA = decomposer.Root(decomposer.edges[k].sideA);
-    const int rootB = decomposer.Root(decomposer.edges[k].sideB);
+    const int rootA = roots[decomposer.edges[k].sideA];
+    const int rootB = roots[decomposer.edges[k].sideB];
     if (rootA == rootB) continue;
     const WallSegment border = decomposer.EdgeSegment(edge);
-    subareas[PositionOfId(subareas, rootA)].AddLink(rootB, border);
-    subareas[PositionOfId(subareas, rootB)].AddLink(rootA, border);
+    subareas[positions[rootA]].AddLink(rootB, border);
+    subareas[positions[rootB]].AddLink(rootA, border);
   }
   return subareas;
 }

@@ -6,6 +6,9 @@
 // segment (first point to second point) as the border of both. A diameter of 0 or less links
 // every such edge whatever its length. The length test looks at single edges, so a border of
 // several short collinear edges gives no link however long it is as a whole.
+//
+// The roots of all pieces and the positions of all subareas are worked out once, so the work
+// is linear in the numbers of pieces and edges.
 #pragma once
 
 #include "geometry/convex_decomposer.h"

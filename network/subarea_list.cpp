@@ -1,6 +1,8 @@
 #include "network/subarea_list.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace atlas {
@@ -36,16 +38,24 @@ SubareaSequence SubareaList::KeepReachable(const Vec2& seed) {
   const int first = IndexAt(seed.x, seed.y);
   if (first < 0) return SubareaSequence();
   const int count = static_cast<int>(subareas.size());
+  // Positions by id, sorted by id and then position; ids need not be unique in a list.
+  std::vector<std::pair<int, int>> byId;
+  byId.reserve(count);
+  for (int i = 0; i < count; ++i) byId.emplace_back(subareas[i].Id(), i);
+  std::sort(byId.begin(), byId.end());
   std::vector<bool> reached(count, false);
-  // Depth first; an index may be pushed more than once and is skipped once reached.
+  // Depth first over the links; which subareas are reached does not depend on the order.
   std::vector<int> stack{first};
   while (!stack.empty()) {
     const int current = stack.back();
     stack.pop_back();
     if (reached[current]) continue;
     reached[current] = true;
-    for (int j = 0; j < count; ++j) {
-      if (!reached[j] && subareas[current].IsLinkedTo(subareas[j].Id())) stack.push_back(j);
+    for (const SubareaLink& link : subareas[current].links) {
+      auto at = std::lower_bound(byId.begin(), byId.end(), std::make_pair(link.id, -1));
+      for (; at != byId.end() && at->first == link.id; ++at) {
+        if (!reached[at->second]) stack.push_back(at->second);
+      }
     }
   }
   SubareaSequence kept;

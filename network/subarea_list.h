@@ -35,7 +35,8 @@ class SubareaList {
 
   // Keeps only the subareas reachable through links from the one containing `seed`, in their
   // order, and returns a copy of them. A seed in no subarea leaves the list unchanged and gives
-  // an empty sequence.
+  // an empty sequence. Links are followed through an index from id to position, so the work
+  // grows with the number of links, not with the square of the number of subareas.
   SubareaSequence KeepReachable(const Vec2& seed);
 
   // A chain of linked subareas from the one containing `start` to the one containing `goal`,

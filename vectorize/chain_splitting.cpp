@@ -1,7 +1,7 @@
 #include "vectorize/chain_splitting.h"
 
+#include <algorithm>
 #include <cmath>
-#include <ostream>
 
 #include "geometry/vec2.h"
 
@@ -24,15 +24,19 @@ bool IsCut(const Chain& chain, int turnWindow, double cornerCosine, int j, int c
 
 }  // namespace
 
-std::vector<WallSegment> SplitChains(const std::vector<Chain>& chains, int turnWindow,
-                                     double cornerCosine, double pixelSize, std::ostream& marks) {
+std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, double cornerCosine,
+                                      double pixelSize, int& chainCount) {
   std::vector<WallSegment> walls;
-  for (auto chain = chains.rbegin(); chain != chains.rend(); ++chain) {
-    const std::vector<WallSegment> pieces =
-        SplitChain(*chain, turnWindow, cornerCosine, pixelSize, kMinimumPiecePoints);
-    marks << '*' << std::flush;
-    walls.insert(walls.end(), pieces.rbegin(), pieces.rend());
+  chainCount = 0;
+  ChainTracer tracer(outline);
+  Chain chain;
+  while (tracer.NextChain(chain)) {
+    ++chainCount;
+    const std::vector<WallSegment> pieces = SplitChain(chain, turnWindow, cornerCosine, pixelSize, kMinimumPiecePoints);
+    walls.insert(walls.end(), pieces.begin(), pieces.end());
   }
+  // Walls were gathered in chain order, each chain's in its own order: the split order is the reverse.
+  std::reverse(walls.begin(), walls.end());
   return walls;
 }
 
@@ -57,6 +61,8 @@ std::vector<WallSegment> SplitChain(const Chain& chain, int turnWindow, double c
 
 PixelPoint ChainPoint(const Chain& chain, int i) {
   const int n = static_cast<int>(chain.size());
+  // Most points lie inside the chain; the division is only needed near its ends.
+  if (i >= 0 && i < n) return chain[i];
   int index = i % n;
   if (index < 0) index += n;
   return chain[index];
@@ -64,7 +70,8 @@ PixelPoint ChainPoint(const Chain& chain, int i) {
 
 double TurnCosine(const Chain& chain, int turnWindow, int k) {
   // The ring repeats every n points, so reducing the window first keeps k +- w from overflowing.
-  const int w = turnWindow % static_cast<int>(chain.size());
+  const int n = static_cast<int>(chain.size());
+  const int w = turnWindow < n ? turnWindow : turnWindow % n;
   const PixelPoint p = ChainPoint(chain, k);
   const Vec2 u = UnitStep(ChainPoint(chain, k - w), p);
   const Vec2 v = UnitStep(p, ChainPoint(chain, k + w));

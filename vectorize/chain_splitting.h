@@ -5,7 +5,6 @@
 // peaks at the point. The turn measures treat every chain as closed, also near its ends.
 #pragma once
 
-#include <iosfwd>
 #include <vector>
 
 #include "geometry/wall_segment.h"
@@ -16,11 +15,12 @@ namespace atlas {
 // Fewest chain points, both ends counted, of every piece of a chain but its last.
 constexpr int kMinimumPiecePoints = 8;
 
-// The walls of all chains, in the exact reverse of chain order and of each chain's own order;
-// every wall still runs from its earlier to its later chain point. Coordinates are chain
-// positions times `pixelSize`. Writes one "*" to `marks` per chain.
-std::vector<WallSegment> SplitChains(const std::vector<Chain>& chains, int turnWindow,
-                                     double cornerCosine, double pixelSize, std::ostream& marks);
+// The walls of an outline: every chain traced (consuming the outline) and split at once, so
+// only one chain is held at a time. The walls come in the exact reverse of chain order and of
+// each chain's own order; every wall still runs from its earlier to its later chain point.
+// Coordinates are chain positions times `pixelSize`. `chainCount` receives the number of chains.
+std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, double cornerCosine,
+                                      double pixelSize, int& chainCount);
 
 // One chain's walls in chain order. No wall for a single point; one wall from first to last
 // point for chains of up to `minimumPoints` points.

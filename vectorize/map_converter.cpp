@@ -4,12 +4,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 
 #include "vectorize/chain_splitting.h"
-#include "vectorize/chain_tracing.h"
 #include "vectorize/outline.h"
-#include "vectorize/pixel_set.h"
 #include "vectorize/region_search.h"
 #include "vectorize/wall_file.h"
 
@@ -27,11 +26,11 @@ void CheckSettings(int turnWindow, double cornerCosine, double scale) {
   if (!std::isfinite(cornerCosine)) throw std::invalid_argument("map converter: corner cosine must be finite");
 }
 
+// The map image with grey values above the threshold turned to 255 and the rest to 0, in place.
 cv::Mat ThresholdedMap(const std::string& mapFile) {
-  cv::Mat loaded = LoadMapImage(mapFile);
-  cv::Mat thresholded(loaded.rows, loaded.cols, CV_8UC1);
-  cv::threshold(loaded, thresholded, kFreeThreshold, 255.0, cv::THRESH_BINARY);
-  return thresholded;
+  cv::Mat map = LoadMapImage(mapFile);
+  cv::threshold(map, map, kFreeThreshold, 255.0, cv::THRESH_BINARY);
+  return map;
 }
 
 // Milliseconds since the last call (or since construction).
@@ -60,42 +59,31 @@ std::vector<WallSegment> MapConverter::Convert(const std::string& mapFile, Conve
   *out << "\nStart Atlas Converter ( Ver. 7th December 2010 )\n\n" << "Now Proccessing: " << std::flush;
   StageClock clock;
 
-  cv::Mat thresholded = ThresholdedMap(mapFile);
+  // One map-sized byte image serves as the thresholded map and then as `freeSpace`.
+  cv::Mat map = ThresholdedMap(mapFile);
   r.loadMs = clock.Lap();
   mark();
 
-  PixelSet region = LargestRegion(thresholded, Connectivity::kFour);
   freeSpace.release();
-  freeSpace = region.Render();
-  region = PixelSet();
-  thresholded.release();
+  KeepLargestRegion(map);
+  freeSpace = map;
   r.regionMs = clock.Lap();
   mark();
 
-  cv::Mat twice = Enlarge(freeSpace);
-  cv::Mat fourTimes = Enlarge(twice);
-  twice.release();
-  r.enlargeMs = clock.Lap();
+  // The enlargement is implicit in the outline, which is computed from the map pixels' blocks.
   mark();
-
-  PixelSet outline = OuterBoundary(fourTimes, Connectivity::kEight);
-  fourTimes.release();
+  OutlineImage outline = EnlargedOutline(freeSpace);
   mark();
-  cv::Mat outlineImage = outline.Render();
-  outline = PixelSet();
   r.outlineMs = clock.Lap();
   mark();
 
-  const std::vector<Chain> chains = TraceChains(outlineImage);
-  r.chainCount = static_cast<int>(chains.size());
+  std::vector<WallSegment> walls = SplitOutline(outline, turnWindow, cornerCosine, scale / 4.0, r.chainCount);
+  outline = OutlineImage();
   r.traceMs = clock.Lap();
-  mark();
+  // Tracing and splitting run chain by chain; their marks are the same: one after tracing,
+  // one per chain, one after splitting.
+  *err << std::string(static_cast<std::size_t>(r.chainCount) + 2, '*') << std::flush;
 
-  std::vector<WallSegment> walls = SplitChains(chains, turnWindow, cornerCosine, scale / 4.0, *err);
-  r.splitMs = clock.Lap();
-  mark();
-
-  outlineImage.release();
   *err << "\n\nConvert finish!\n" << std::flush;
   *out << "Number of Generated Lines = " << walls.size() << "\n\n" << std::flush;
 

@@ -2,7 +2,9 @@
 //
 // Convert keeps the largest four-connected region of free pixels (grey 20 or less), enlarges
 // it four times, collects the blocked pixels that touch it, traces them into chains and cuts
-// the chains at their corners. The walls are in metres in the image frame (origin top-left,
+// the chains at their corners. Memory stays near 3 bytes per map pixel: the map image itself
+// becomes `freeSpace`, the enlarged images are never built (the outline is computed from the
+// map pixels and held as one bit per enlarged pixel), and chains are split as they are traced. The walls are in metres in the image frame (origin top-left,
 // y downwards); a wall's coordinates are its enlarged pixel's column and row times scale / 4.
 //
 // Console output of one conversion: the banner and "Now Proccessing: " on `out`, one "*" on
@@ -39,10 +41,8 @@ namespace atlas {
 struct ConvertReport {
   double loadMs = 0.0;       // loading and thresholding the map image
   double regionMs = 0.0;     // region search and the free-space image
-  double enlargeMs = 0.0;    // both enlargements
-  double outlineMs = 0.0;    // outline pixels and the outline image
-  double traceMs = 0.0;      // chain tracing
-  double splitMs = 0.0;      // chain splitting
+  double outlineMs = 0.0;    // the outline of the four times enlarged free space
+  double traceMs = 0.0;      // chain tracing and splitting
   double wallFileMs = 0.0;   // writing "atlas.txt"
   int chainCount = 0;
   std::string wallFileError;  // empty when "atlas.txt" was written

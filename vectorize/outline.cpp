@@ -1,50 +1,158 @@
 #include "vectorize/outline.h"
 
+#include <cstring>
+#include <new>
+#include <vector>
+
 namespace atlas {
 namespace {
 
-bool IsFreeAt(const cv::Mat& image, int x, int y) {
-  return x >= 0 && x < image.cols && y >= 0 && y < image.rows && image.ptr<uchar>(y)[x] == 0;
+// Which of a map pixel's eight neighbours are free (inside the image and 0).
+struct FreeNeighbours {
+  bool left, right, up, down, upLeft, upRight, downLeft, downRight;
+};
+
+// Three rows of the map image around one row; a row outside the image is null.
+struct RowWindow {
+  const uchar* above;
+  const uchar* here;
+  const uchar* below;
+  int width;
+
+  bool IsFree(const uchar* row, int x) const { return row != nullptr && x >= 0 && x < width && row[x] == 0; }
+};
+
+RowWindow RowsAround(const cv::Mat& image, int y) {
+  return {y > 0 ? image.ptr<uchar>(y - 1) : nullptr, image.ptr<uchar>(y),
+          y + 1 < image.rows ? image.ptr<uchar>(y + 1) : nullptr, image.cols};
 }
 
-bool TouchesFreeAtSide(const cv::Mat& image, int x, int y) {
-  return IsFreeAt(image, x - 1, y) || IsFreeAt(image, x, y - 1) || IsFreeAt(image, x + 1, y) ||
-         IsFreeAt(image, x, y + 1);
+FreeNeighbours NeighboursOf(const RowWindow& r, int x) {
+  return {r.IsFree(r.here, x - 1),      r.IsFree(r.here, x + 1),      r.IsFree(r.above, x),
+          r.IsFree(r.below, x),         r.IsFree(r.above, x - 1),     r.IsFree(r.above, x + 1),
+          r.IsFree(r.below, x - 1),     r.IsFree(r.below, x + 1)};
 }
 
-bool TouchesFreeAtCorner(const cv::Mat& image, int x, int y) {
-  return IsFreeAt(image, x - 1, y - 1) || IsFreeAt(image, x - 1, y + 1) ||
-         IsFreeAt(image, x + 1, y - 1) || IsFreeAt(image, x + 1, y + 1);
+// The outline bits of one sub-row j (0 to 3) of a blocked map pixel's 4 x 4 block, bit i for
+// sub-column i. An enlarged pixel's neighbours lie in its own block except on the block's
+// edge: sub-column 0 reaches the left block, 3 the right one, sub-row 0 the block above and 3
+// the one below, and the corner pixels also the diagonal block.
+unsigned QuadBits(const FreeNeighbours& n, int j) {
+  bool sideBelowOrAbove = false;
+  bool cornerLeft = false;
+  bool cornerRight = false;
+  if (j == 0) {
+    sideBelowOrAbove = n.up;
+    cornerLeft = n.upLeft;
+    cornerRight = n.upRight;
+  } else if (j == 3) {
+    sideBelowOrAbove = n.down;
+    cornerLeft = n.downLeft;
+    cornerRight = n.downRight;
+  }
+  const bool first = n.left || sideBelowOrAbove || cornerLeft;
+  const bool last = n.right || sideBelowOrAbove || cornerRight;
+  const bool middle = sideBelowOrAbove;
+  return (first ? 1u : 0u) | (middle ? 6u : 0u) | (last ? 8u : 0u);
+}
+
+// Eight pixels at a time: a word whose byte i is 0x80 when pixel i is not 0, else 0.
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+
+std::uint64_t Load8(const uchar* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+std::uint64_t NonZeroBytes(std::uint64_t word) { return (((word & kLow7) + kLow7) | word) & kHigh; }
+
+// For every column, 0x80 where one of the window's three rows has a free pixel; the buffer
+// has one empty column on either side, so that a pixel's left and right columns can be read
+// eight at a time.
+void MarkFreeColumns(const RowWindow& rows, std::vector<uchar>& freeColumns) {
+  const int width = rows.width;
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    std::uint64_t blocked = NonZeroBytes(Load8(rows.here + x));
+    if (rows.above != nullptr) blocked &= NonZeroBytes(Load8(rows.above + x));
+    if (rows.below != nullptr) blocked &= NonZeroBytes(Load8(rows.below + x));
+    const std::uint64_t free = ~blocked & kHigh;
+    std::memcpy(freeColumns.data() + 1 + x, &free, sizeof free);
+  }
+  for (; x < width; ++x) {
+    const bool free = rows.IsFree(rows.here, x) || rows.IsFree(rows.above, x) || rows.IsFree(rows.below, x);
+    freeColumns[1 + x] = free ? 0x80 : 0;
+  }
+}
+
+// Calls `visit(x)` for every blocked pixel of the row with a free pixel in its 3 x 3 window:
+// the only pixels that can hold outline pixels, and few among all.
+template <typename Visit>
+void ForEachOutlineCandidate(const RowWindow& rows, const std::vector<uchar>& freeColumns, Visit visit) {
+  const int width = rows.width;
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    const std::uint64_t nearFree =
+        Load8(freeColumns.data() + x) | Load8(freeColumns.data() + x + 1) | Load8(freeColumns.data() + x + 2);
+    std::uint64_t candidates = nearFree & NonZeroBytes(Load8(rows.here + x));
+    while (candidates != 0) {
+      visit(x + __builtin_ctzll(candidates) / 8);
+      candidates &= candidates - 1;
+    }
+  }
+  for (; x < width; ++x) {
+    const bool nearFree = (freeColumns[x] | freeColumns[x + 1] | freeColumns[x + 2]) != 0;
+    if (nearFree && rows.here[x] != 0) visit(x);
+  }
 }
 
 }  // namespace
 
-cv::Mat Enlarge(const cv::Mat& image) {
-  cv::Mat enlarged(image.rows * 2, image.cols * 2, CV_8UC1, cv::Scalar(255));
-  for (int y = 0; y < image.rows; ++y) {
-    const uchar* source = image.ptr<uchar>(y);
-    uchar* upper = enlarged.ptr<uchar>(2 * y);
-    uchar* lower = enlarged.ptr<uchar>(2 * y + 1);
-    for (int x = 0; x < image.cols; ++x) {
-      if (source[x] != 0) continue;
-      upper[2 * x] = upper[2 * x + 1] = 0;
-      lower[2 * x] = lower[2 * x + 1] = 0;
-    }
-  }
-  return enlarged;
+OutlineImage::OutlineImage(int width, int height)
+    : width_(width), height_(height), wordsPerRow_((width + 63) / 64) {
+  const std::size_t count = static_cast<std::size_t>(height) * wordsPerRow_;
+  words_.reset(static_cast<std::uint64_t*>(std::calloc(count > 0 ? count : 1, sizeof(std::uint64_t))));
+  if (!words_) throw std::bad_alloc();
 }
 
-PixelSet OuterBoundary(const cv::Mat& image, Connectivity connectivity) {
-  PixelSet outline(image.cols, image.rows);
-  for (int y = 0; y < image.rows; ++y) {
-    const uchar* row = image.ptr<uchar>(y);
-    for (int x = 0; x < image.cols; ++x) {
-      if (row[x] == 0) continue;
-      if (TouchesFreeAtSide(image, x, y) ||
-          (connectivity == Connectivity::kEight && TouchesFreeAtCorner(image, x, y))) {
-        outline.Add(x, y);
-      }
+bool OutlineImage::FindFirstSet(int& x, int& y) const {
+  if (y >= height_ || x >= width_) return false;
+  int word = x >> 6;
+  int row = y;
+  // Bits before x on its row are masked off; later words are searched whole.
+  std::uint64_t bits = Word(x, y) & (~std::uint64_t{0} << (x & 63));
+  for (;;) {
+    if (bits != 0) {
+      x = word * 64 + __builtin_ctzll(bits);
+      y = row;
+      return true;
     }
+    if (++word == wordsPerRow_) {
+      word = 0;
+      if (++row == height_) return false;
+    }
+    bits = words_[static_cast<std::size_t>(row) * wordsPerRow_ + word];
+  }
+}
+
+void OutlineImage::SetQuad(int mapX, int y, unsigned bits) {
+  const int x = 4 * mapX;
+  Word(x, y) |= static_cast<std::uint64_t>(bits & 15u) << (x & 63);
+}
+
+OutlineImage EnlargedOutline(const cv::Mat& freeSpace) {
+  OutlineImage outline(4 * freeSpace.cols, 4 * freeSpace.rows);
+  const int width = freeSpace.cols;
+  std::vector<uchar> freeColumns(static_cast<std::size_t>(width) + 2, 0);
+  for (int y = 0; y < freeSpace.rows; ++y) {
+    const RowWindow rows = RowsAround(freeSpace, y);
+    MarkFreeColumns(rows, freeColumns);
+    ForEachOutlineCandidate(rows, freeColumns, [&](int x) {
+      const FreeNeighbours n = NeighboursOf(rows, x);
+      for (int j = 0; j < 4; ++j) outline.SetQuad(x, 4 * y + j, QuadBits(n, j));
+    });
   }
   return outline;
 }

@@ -1,59 +1,85 @@
 #include "vectorize/region_search.h"
 
-#include <utility>
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace atlas {
+namespace {
 
-PixelSet LargestRegion(cv::Mat& image, Connectivity connectivity) {
-  PixelPoint scan;
-  PixelSet best = NextRegion(image, connectivity, &scan);
-  for (;;) {
-    PixelSet candidate = NextRegion(image, connectivity, &scan);
-    if (candidate.Empty()) break;
-    if (candidate.Size() > best.Size()) best = std::move(candidate);
-  }
-  return best;
-}
+// Pixel values during the search: free pixels not yet met, free pixels already counted in
+// some region, and the kept region's pixels once it is painted.
+constexpr uchar kUnvisited = 0;
+constexpr uchar kCounted = 1;
+constexpr uchar kKept = 2;
 
-PixelSet NextRegion(cv::Mat& image, Connectivity connectivity, PixelPoint* scanFrom) {
-  PixelSet set(image.cols, image.rows);
-  const PixelPoint from = scanFrom ? *scanFrom : PixelPoint();
-  for (int y = from.y; y < image.rows; ++y) {
-    const uchar* row = image.ptr<uchar>(y);
-    for (int x = (y == from.y ? from.x : 0); x < image.cols; ++x) {
-      if (row[x] != 0) continue;
-      if (scanFrom) *scanFrom = PixelPoint(x, y);
-      FloodFill(image, x, y, set, connectivity);
-      return set;
-    }
-  }
-  if (scanFrom) *scanFrom = PixelPoint(0, image.rows);
-  return set;
-}
+// Columns x0..x1 (inclusive) of row y, still to be searched for pixels of the region.
+struct Span {
+  int x0;
+  int x1;
+  int y;
+};
 
-void FloodFill(cv::Mat& image, int x, int y, PixelSet& set, Connectivity connectivity) {
-  std::vector<PixelPoint> stack;
-  stack.emplace_back(x, y);
+// Changes every pixel of value `from` four-connected to (x, y) to `to` and answers how many
+// there were. Scan-line fill: each run of a row is changed whole, and the rows above and
+// below it are searched for runs that continue the region.
+long long FillRegion(cv::Mat& image, int x, int y, uchar from, uchar to) {
+  const int width = image.cols;
+  const int height = image.rows;
+  long long count = 0;
+  std::vector<Span> stack;
+  // Fills the run through (sx, sy) and answers its last column.
+  const auto fillRunAt = [&](int sx, int sy) {
+    uchar* row = image.ptr<uchar>(sy);
+    int x0 = sx;
+    int x1 = sx;
+    while (x0 > 0 && row[x0 - 1] == from) --x0;
+    while (x1 + 1 < width && row[x1 + 1] == from) ++x1;
+    std::memset(row + x0, to, static_cast<std::size_t>(x1 - x0 + 1));
+    count += x1 - x0 + 1;
+    if (sy > 0) stack.push_back({x0, x1, sy - 1});
+    if (sy + 1 < height) stack.push_back({x0, x1, sy + 1});
+    return x1;
+  };
+  fillRunAt(x, y);
   while (!stack.empty()) {
-    const PixelPoint p = stack.back();
+    const Span span = stack.back();
     stack.pop_back();
-    if (p.x < 0 || p.x >= image.cols || p.y < 0 || p.y >= image.rows) continue;
-    uchar& pixel = image.ptr<uchar>(p.y)[p.x];
-    if (pixel != 0) continue;
-    set.Add(p.x, p.y);
-    pixel = 255;
-    stack.emplace_back(p.x + 1, p.y);
-    stack.emplace_back(p.x - 1, p.y);
-    stack.emplace_back(p.x, p.y + 1);
-    stack.emplace_back(p.x, p.y - 1);
-    if (connectivity == Connectivity::kEight) {
-      stack.emplace_back(p.x + 1, p.y + 1);
-      stack.emplace_back(p.x + 1, p.y - 1);
-      stack.emplace_back(p.x - 1, p.y + 1);
-      stack.emplace_back(p.x - 1, p.y - 1);
+    const uchar* row = image.ptr<uchar>(span.y);
+    for (int i = span.x0; i <= span.x1; ++i) {
+      if (row[i] == from) i = fillRunAt(i, span.y);
     }
   }
+  return count;
+}
+
+}  // namespace
+
+long long KeepLargestRegion(cv::Mat& image) {
+  long long bestSize = 0;
+  int bestX = -1;
+  int bestY = -1;
+  for (int y = 0; y < image.rows; ++y) {
+    const uchar* row = image.ptr<uchar>(y);
+    for (int x = 0; x < image.cols; ++x) {
+      const void* next = std::memchr(row + x, kUnvisited, static_cast<std::size_t>(image.cols - x));
+      if (next == nullptr) break;
+      x = static_cast<int>(static_cast<const uchar*>(next) - row);
+      const long long size = FillRegion(image, x, y, kUnvisited, kCounted);
+      if (size > bestSize) {
+        bestSize = size;
+        bestX = x;
+        bestY = y;
+      }
+    }
+  }
+  if (bestX >= 0) FillRegion(image, bestX, bestY, kCounted, kKept);
+  // The kept region becomes 0, everything else 255.
+  for (int y = 0; y < image.rows; ++y) {
+    uchar* row = image.ptr<uchar>(y);
+    for (int x = 0; x < image.cols; ++x) row[x] = row[x] == kKept ? 0 : 255;
+  }
+  return bestSize;
 }
 
 }  // namespace atlas

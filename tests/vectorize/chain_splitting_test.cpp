@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <sstream>
 #include <vector>
 
 namespace atlas {
@@ -83,12 +82,16 @@ TEST(SplitChain, RingGetsDiagonalCornersButNoneWhereTracingBegan) {
   EXPECT_EQ(walls, expected);
 }
 
-TEST(SplitChains, ReversesChainsAndWallsAndMarksEachChain) {
+TEST(SplitOutline, ReversesChainsAndWallsAndCountsChains) {
   const Chain ring = SquareRing(41);
   const Chain stub = {{50, 50}, {51, 50}, {52, 50}};
-  std::ostringstream marks;
-  const std::vector<WallSegment> walls = SplitChains({ring, stub}, 16, 0.8, 2.0, marks);
-  EXPECT_EQ(marks.str(), "**");
+  OutlineImage outline(60, 60);
+  for (const Chain* chain : {&ring, &stub}) {
+    for (const PixelPoint& p : *chain) outline.Set(p.x, p.y);
+  }
+  int chainCount = 0;
+  const std::vector<WallSegment> walls = SplitOutline(outline, 16, 0.8, 2.0, chainCount);
+  EXPECT_EQ(chainCount, 2);
 
   std::vector<WallSegment> expected = {{100, 100, 104, 100}};
   const std::vector<WallSegment> ringWalls = SplitChain(ring, 16, 0.8, 2.0, kMinimumPiecePoints);

@@ -11,46 +11,58 @@
 namespace atlas {
 namespace {
 
-// Rows of '.' (0, outline pixel) and '#' (255).
-cv::Mat Outline(const std::vector<std::string>& rows) {
-  cv::Mat image(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()), CV_8UC1);
-  for (int y = 0; y < image.rows; ++y) {
-    for (int x = 0; x < image.cols; ++x) image.at<uchar>(y, x) = rows[y][x] == '.' ? 0 : 255;
+// Rows of '.' (outline pixel) and '#' (none).
+OutlineImage Outline(const std::vector<std::string>& rows) {
+  OutlineImage outline(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+  for (int y = 0; y < outline.Height(); ++y) {
+    for (int x = 0; x < outline.Width(); ++x) {
+      if (rows[y][x] == '.') outline.Set(x, y);
+    }
   }
-  return image;
+  return outline;
+}
+
+std::vector<Chain> AllChains(OutlineImage& outline) {
+  std::vector<Chain> chains;
+  ChainTracer tracer(outline);
+  Chain chain;
+  while (tracer.NextChain(chain)) chains.push_back(chain);
+  return chains;
 }
 
 TEST(TraceChain, RingRunsRightFromItsTopLeftPixelAndAround) {
-  cv::Mat image = Outline({"....",
-                           ".##.",
-                           "...."});
+  OutlineImage outline = Outline({"....",
+                                  ".##.",
+                                  "...."});
   const Chain expected = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {2, 2}, {1, 2}, {0, 2}, {0, 1}};
-  EXPECT_EQ(TraceChain(image, 0, 0), expected);
-  EXPECT_EQ(cv::countNonZero(image), 12);
+  Chain chain;
+  TraceChain(outline, 0, 0, chain);
+  EXPECT_EQ(chain, expected);
+  EXPECT_TRUE(AllChains(outline).empty());
 }
 
 TEST(TraceChain, StartOffTheOutlineGivesNoChain) {
-  cv::Mat image = Outline({"#."});
-  EXPECT_TRUE(TraceChain(image, 0, 0).empty());
+  OutlineImage outline = Outline({"#."});
+  Chain chain = {{7, 7}};
+  TraceChain(outline, 0, 0, chain);
+  EXPECT_TRUE(chain.empty());
 }
 
-TEST(TraceChains, PixelsLeftAtABranchBecomeChainsOfTheirOwn) {
-  cv::Mat image = Outline({"...",
-                           ".#.",
-                           "...",
-                           "#.#"});
-  const std::vector<Chain> chains = TraceChains(image);
+TEST(ChainTracer, PixelsLeftAtABranchBecomeChainsOfTheirOwn) {
+  OutlineImage outline = Outline({"...",
+                                  ".#.",
+                                  "...",
+                                  "#.#"});
+  const std::vector<Chain> chains = AllChains(outline);
   ASSERT_EQ(chains.size(), 2u);
   const Chain ring = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}};
   EXPECT_EQ(chains[0], ring);
   EXPECT_EQ(chains[1], Chain({{1, 3}}));
-  EXPECT_EQ(cv::countNonZero(image), 12);
 }
 
-TEST(TraceChains, ExampleMapOutlineIsOneRingOf564Pixels) {
-  cv::Mat free = testing_support::ExampleMap();
-  cv::Mat outline = OuterBoundary(Enlarge(Enlarge(free)), Connectivity::kEight).Render();
-  const std::vector<Chain> chains = TraceChains(outline);
+TEST(ChainTracer, ExampleMapOutlineIsOneRingOf564Pixels) {
+  OutlineImage outline = EnlargedOutline(testing_support::ExampleMap());
+  const std::vector<Chain> chains = AllChains(outline);
   ASSERT_EQ(chains.size(), 1u);
   const Chain& ring = chains[0];
   ASSERT_EQ(ring.size(), 564u);

@@ -4,41 +4,83 @@
 
 #include <vector>
 
+#include "vectorize/pixel_point.h"
+
 namespace atlas {
 namespace {
 
-TEST(Enlarge, EveryFreePixelBecomesATwoByTwoBlock) {
-  cv::Mat image(2, 3, CV_8UC1, cv::Scalar(255));
-  image.at<uchar>(0, 1) = 0;
-  image.at<uchar>(1, 2) = 7;  // any non-zero value stays blocked
-  const cv::Mat before = image.clone();
-  const cv::Mat enlarged = Enlarge(image);
-  ASSERT_EQ(enlarged.cols, 6);
-  ASSERT_EQ(enlarged.rows, 4);
-  for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 6; ++x) {
-      const bool free = (x == 2 || x == 3) && (y == 0 || y == 1);
-      EXPECT_EQ(enlarged.at<uchar>(y, x), free ? 0 : 255) << x << "," << y;
+std::vector<PixelPoint> SetPixels(const OutlineImage& outline) {
+  std::vector<PixelPoint> pixels;
+  for (int y = 0; y < outline.Height(); ++y) {
+    for (int x = 0; x < outline.Width(); ++x) {
+      if (outline.IsSet(x, y)) pixels.emplace_back(x, y);
     }
   }
-  EXPECT_EQ(cv::countNonZero(image != before), 0);
+  return pixels;
 }
 
-TEST(OuterBoundary, SideOrCornerNeighboursOfTheFreeAreaInRasterOrder) {
-  cv::Mat image(5, 5, CV_8UC1, cv::Scalar(255));
-  image.at<uchar>(2, 2) = 0;
-  const std::vector<PixelPoint> four = {{2, 1}, {1, 2}, {3, 2}, {2, 3}};
-  EXPECT_EQ(OuterBoundary(image, Connectivity::kFour).points, four);
-  const std::vector<PixelPoint> eight = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
-  EXPECT_EQ(OuterBoundary(image, Connectivity::kEight).points, eight);
+// The ring of enlarged pixels x0..x1, y0..y1 (inclusive) in raster order.
+std::vector<PixelPoint> Ring(int x0, int y0, int x1, int y1) {
+  std::vector<PixelPoint> ring;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (x == x0 || x == x1 || y == y0 || y == y1) ring.emplace_back(x, y);
+    }
+  }
+  return ring;
 }
 
-TEST(OuterBoundary, NoOutlineAlongTheImageEdge) {
+TEST(EnlargedOutline, RingAroundTheEnlargedBlockOfAFreePixel) {
+  cv::Mat image(3, 3, CV_8UC1, cv::Scalar(255));
+  image.at<uchar>(1, 1) = 0;
+  const OutlineImage outline = EnlargedOutline(image);
+  ASSERT_EQ(outline.Width(), 12);
+  ASSERT_EQ(outline.Height(), 12);
+  EXPECT_EQ(SetPixels(outline), Ring(3, 3, 8, 8));
+}
+
+TEST(EnlargedOutline, NoOutlineAlongTheImageEdge) {
+  cv::Mat image(2, 2, CV_8UC1, cv::Scalar(255));
+  image.at<uchar>(0, 0) = 0;
+  std::vector<PixelPoint> expected;
+  for (int y = 0; y <= 4; ++y) {
+    for (int x = 0; x <= 4; ++x) {
+      if (x == 4 || y == 4) expected.emplace_back(x, y);
+    }
+  }
+  EXPECT_EQ(SetPixels(EnlargedOutline(image)), expected);
+  EXPECT_TRUE(SetPixels(EnlargedOutline(cv::Mat(3, 3, CV_8UC1, cv::Scalar(0)))).empty());
+}
+
+TEST(EnlargedOutline, PixelsTouchingOnlyAtACornerGetTheCornerPixel) {
+  // Free pixels at (0, 0) and (2, 2) of a 3 x 3 map: the blocked centre pixel's block has its
+  // top-left and bottom-right enlarged pixels on the outline, nothing else inside.
   cv::Mat image(3, 3, CV_8UC1, cv::Scalar(255));
   image.at<uchar>(0, 0) = 0;
-  const std::vector<PixelPoint> expected = {{1, 0}, {0, 1}, {1, 1}};
-  EXPECT_EQ(OuterBoundary(image, Connectivity::kEight).points, expected);
-  EXPECT_TRUE(OuterBoundary(cv::Mat(3, 3, CV_8UC1, cv::Scalar(0)), Connectivity::kEight).Empty());
+  image.at<uchar>(2, 2) = 0;
+  const OutlineImage outline = EnlargedOutline(image);
+  EXPECT_TRUE(outline.IsSet(4, 4));
+  EXPECT_TRUE(outline.IsSet(7, 7));
+  EXPECT_FALSE(outline.IsSet(5, 5));
+  EXPECT_FALSE(outline.IsSet(7, 4));
+  EXPECT_FALSE(outline.IsSet(4, 7));
+}
+
+TEST(OutlineImage, FindFirstSetSearchesOnInRasterOrder) {
+  OutlineImage outline(130, 3);
+  outline.Set(129, 0);
+  outline.Set(5, 2);
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(outline.FindFirstSet(x, y));
+  EXPECT_EQ(PixelPoint(x, y), PixelPoint(129, 0));
+  outline.Clear(129, 0);
+  ASSERT_TRUE(outline.FindFirstSet(x, y));
+  EXPECT_EQ(PixelPoint(x, y), PixelPoint(5, 2));
+  x = 6;
+  EXPECT_FALSE(outline.FindFirstSet(x, y));
+  EXPECT_FALSE(outline.IsSet(-1, 0));
+  EXPECT_FALSE(outline.IsSet(130, 0));
 }
 
 }  // namespace
