@@ -6,41 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tests/oracle/network_oracle.h"
+
 namespace atlas {
 namespace {
-
-// The wavefront as the map model states it: one pass over the image per distance step, the
-// last cell labelled in the last productive pass wins.
-Vec2 PassByPassWavefront(const cv::Mat& image, double scale) {
-  const int w = image.cols;
-  const int h = image.rows;
-  std::vector<int> label(static_cast<size_t>(w) * h, -1);
-  auto at = [&](int x, int y) -> int& { return label[static_cast<size_t>(y) * w + x]; };
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      if (x == 0 || y == 0 || x == w - 1 || y == h - 1 || image.at<unsigned char>(y, x) != 0) at(x, y) = 0;
-    }
-  }
-  int lastX = 0;
-  int lastY = 0;
-  for (int r = 1;; ++r) {
-    bool labelled = false;
-    for (int y = 0; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        if (at(x, y) != -1) continue;
-        const bool spreads = (x > 0 && at(x - 1, y) == r - 1) || (y > 0 && at(x, y - 1) == r - 1) ||
-                             (x < w - 1 && at(x + 1, y) == r - 1) || (y < h - 1 && at(x, y + 1) == r - 1);
-        if (!spreads) continue;
-        at(x, y) = r;
-        lastX = x;
-        lastY = y;
-        labelled = true;
-      }
-    }
-    if (!labelled) break;
-  }
-  return Vec2(lastX * scale, (h - lastY) * scale);
-}
 
 TEST(FarthestFreePoint, CentreOfAFreeSquareInsideABlockedRing) {
   cv::Mat image(7, 7, CV_8UC1, cv::Scalar(255));
@@ -80,7 +49,7 @@ TEST(FarthestFreePoint, AgreesWithThePassByPassWavefront) {
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) image.at<unsigned char>(y, x) = generator() % 100 < blockedPercent ? 255 : 0;
     }
-    EXPECT_EQ(FarthestFreePoint(image, 0.25), PassByPassWavefront(image, 0.25)) << "trial " << trial;
+    EXPECT_EQ(FarthestFreePoint(image, 0.25), oracle::PassByPassWavefront(image, 0.25)) << "trial " << trial;
   }
 }
 
