@@ -99,6 +99,24 @@ int PortBase::findConnector(const char* connector_id) const {
   return -1;
 }
 
+bool PortBase::storedConnector(const char* connector_id, ConnectorProfile& connector_profile) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const int index = findConnector(connector_id);
+  if (index < 0) return false;
+  connector_profile = profile_.connector_profiles[static_cast<CORBA::ULong>(index)];
+  return true;
+}
+
+void PortBase::dropConnector(const ConnectorProfile& connector_profile) {
+  unsubscribeInterfaces(connector_profile);
+  std::lock_guard<std::mutex> lock(mutex_);
+  const int index = findConnector(connector_profile.connector_id);
+  if (index < 0) return;
+  ConnectorProfileList& list = profile_.connector_profiles;
+  for (CORBA::ULong i = static_cast<CORBA::ULong>(index); i + 1 < list.length(); ++i) list[i] = list[i + 1];
+  list.length(list.length() - 1);
+}
+
 bool PortBase::connectedToAnyOf(const ConnectorProfile& connector_profile) const {
   for (CORBA::ULong c = 0; c < profile_.connector_profiles.length(); ++c) {
     const ConnectorProfile& existing = profile_.connector_profiles[c];
@@ -195,12 +213,7 @@ ReturnCode_t PortBase::notify_connect(ConnectorProfile& connector_profile) {
 
 ReturnCode_t PortBase::disconnect(const char* connector_id) {
   ConnectorProfile profile;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const int index = findConnector(connector_id);
-    if (index < 0) return BAD_PARAMETER;
-    profile = profile_.connector_profiles[static_cast<CORBA::ULong>(index)];
-  }
+  if (!storedConnector(connector_id, profile)) return BAD_PARAMETER;
   // The first port that answers carries the notification along the connection.
   for (CORBA::ULong i = 0; i < profile.ports.length(); ++i) {
     try {
@@ -210,14 +223,7 @@ ReturnCode_t PortBase::disconnect(const char* connector_id) {
     }
   }
   // No port answered, ourselves included: drop the connection here.
-  unsubscribeInterfaces(profile);
-  std::lock_guard<std::mutex> lock(mutex_);
-  const int index = findConnector(connector_id);
-  if (index >= 0) {
-    ConnectorProfileList& list = profile_.connector_profiles;
-    for (CORBA::ULong i = static_cast<CORBA::ULong>(index); i + 1 < list.length(); ++i) list[i] = list[i + 1];
-    list.length(list.length() - 1);
-  }
+  dropConnector(profile);
   return RTC_OK;
 }
 
@@ -237,12 +243,7 @@ ReturnCode_t PortBase::disconnect_all() {
 
 ReturnCode_t PortBase::notify_disconnect(const char* connector_id) {
   ConnectorProfile profile;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const int index = findConnector(connector_id);
-    if (index < 0) return BAD_PARAMETER;
-    profile = profile_.connector_profiles[static_cast<CORBA::ULong>(index)];
-  }
+  if (!storedConnector(connector_id, profile)) return BAD_PARAMETER;
   ReturnCode_t rc = RTC_OK;
   const int self = indexIn(profile);
   if (self >= 0) {
@@ -256,14 +257,7 @@ ReturnCode_t PortBase::notify_disconnect(const char* connector_id) {
       }
     }
   }
-  unsubscribeInterfaces(profile);
-  std::lock_guard<std::mutex> lock(mutex_);
-  const int index = findConnector(connector_id);
-  if (index >= 0) {
-    ConnectorProfileList& list = profile_.connector_profiles;
-    for (CORBA::ULong i = static_cast<CORBA::ULong>(index); i + 1 < list.length(); ++i) list[i] = list[i + 1];
-    list.length(list.length() - 1);
-  }
+  dropConnector(profile);
   return rc;
 }
 

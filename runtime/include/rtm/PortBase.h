@@ -55,6 +55,10 @@ class PortBase : public virtual POA_RTC::PortService {
 
  private:
   int findConnector(const char* connector_id) const;
+  // A copy of the stored connection with this id; false when there is none.
+  bool storedConnector(const char* connector_id, ConnectorProfile& connector_profile) const;
+  // Releases what the connection subscribed and forgets it.
+  void dropConnector(const ConnectorProfile& connector_profile);
   bool connectedToAnyOf(const ConnectorProfile& connector_profile) const;
   int indexIn(const ConnectorProfile& connector_profile) const;
   ReturnCode_t notifyNext(ConnectorProfile& connector_profile);
