@@ -134,13 +134,13 @@ void MeasureFloor(const MapJob& job, Result& r) {
   begin = Clock::now();
   for (const atlas::WallSegment& wall : walls) triangulation.InsertConstraint(wall.start, wall.End());
   r.floorCdtMs = MillisecondsSince(begin);
-  r.triangles = static_cast<int>(triangulation.FiniteFaces().size());
 }
 
 void CopyReport(const atlas::PipelineReport& report, Result& r) {
   r.walls = report.wallCount;
   r.points = report.pointCount;
   r.edges = report.edgeCount;
+  r.triangles = report.triangleCount;
   r.generated = report.generatedCount;
   r.kept = report.keptCount;
   r.loadMs = report.conversion.loadMs;

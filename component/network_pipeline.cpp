@@ -1,5 +1,6 @@
 #include "component/network_pipeline.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -100,7 +101,9 @@ bool BuildSpatialNetwork(const PipelineSettings& settings, std::unique_ptr<Subar
     r.decomposeMs = MillisecondsSince(begin);
     r.pointCount = static_cast<int>(decomposer.points.size());
     r.edgeCount = static_cast<int>(decomposer.edges.size());
-    r.pieceCount = static_cast<int>(decomposer.pieces.size());
+    // Triangles come first in the piece list; every merged piece has four or more vertices.
+    r.triangleCount = static_cast<int>(std::count_if(decomposer.pieces.begin(), decomposer.pieces.end(),
+                                                     [](const ConvexPiece& p) { return p.vertices.size() == 3; }));
 
     SubareaList working;
     FillNetwork(settings, decomposer, converter, working, network, networkLock, r);

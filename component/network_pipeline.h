@@ -47,7 +47,7 @@ struct PipelineReport {
   int wallCount = 0;
   int pointCount = 0;  // graph points of the decomposition
   int edgeCount = 0;   // graph edges: walls, cuts and diagonals
-  int pieceCount = 0;  // triangles and merged pieces
+  int triangleCount = 0;  // triangles of the decomposition, before merging
   int generatedCount = 0;
   int keptCount = 0;
   ConvertReport conversion;
