@@ -220,7 +220,9 @@ void ConvexDecomposer::Triangulate() {
 
 void ConvexDecomposer::InsertConstraints() {
   auto fresh = std::make_unique<Triangulation>();
-  for (const GraphEdge& e : edges) fresh->InsertConstraint(points[e.first].position, points[e.second].position);
+  for (const GraphEdge& e : edges) {
+    fresh->InsertConstraintBetween(e.first, points[e.first].position, e.second, points[e.second].position);
+  }
   triangulation = std::move(fresh);
 }
 

@@ -6,6 +6,8 @@
 #include <CGAL/Triangulation_data_structure_2.h>
 #include <CGAL/Triangulation_vertex_base_2.h>
 
+#include <cmath>
+
 namespace atlas {
 
 namespace {
@@ -21,7 +23,35 @@ using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, DataStructure, CG
 
 struct Triangulation::Library {
   Cdt cdt;
+  // By graph point index; null until the point is inserted. Vertices are never removed.
+  std::vector<Cdt::Vertex_handle> vertices;
+  Cdt::Vertex_handle last;
+
+  Cdt::Vertex_handle VertexOf(int id, const Vec2& p);
+  Cdt::Vertex_handle InsertNear(const Cdt::Point& p);
 };
+
+Cdt::Vertex_handle Triangulation::Library::VertexOf(int id, const Vec2& p) {
+  if (id < 0) return cdt.insert(Cdt::Point(p.x, p.y));
+  if (id >= static_cast<int>(vertices.size())) vertices.resize(id + 1);
+  // Inserting a point again finds its vertex and changes nothing, since the triangulation is
+  // already Delaunay around it.
+  if (vertices[id] == Cdt::Vertex_handle()) vertices[id] = InsertNear(Cdt::Point(p.x, p.y));
+  return last = vertices[id];
+}
+
+// A walk from any face ends in the one face that holds a point inside it, so there the walk can
+// start near the last vertex. On an edge or outside the hull the face found depends on the walk,
+// and so does the triangulation's face order: those points take the library's own walk.
+Cdt::Vertex_handle Triangulation::Library::InsertNear(const Cdt::Point& p) {
+  if (cdt.dimension() == 2 && last != Cdt::Vertex_handle() && std::isfinite(p.x()) && std::isfinite(p.y())) {
+    Cdt::Locate_type type;
+    int index = 0;
+    const Cdt::Face_handle face = cdt.locate(p, type, index, last->face());
+    if (type == Cdt::FACE) return cdt.insert(p, type, face, index);
+  }
+  return cdt.insert(p);
+}
 
 Triangulation::Triangulation() : library(std::make_unique<Library>()) {}
 
@@ -29,6 +59,12 @@ Triangulation::~Triangulation() = default;
 
 void Triangulation::InsertConstraint(const Vec2& a, const Vec2& b) {
   library->cdt.insert_constraint(Cdt::Point(a.x, a.y), Cdt::Point(b.x, b.y));
+}
+
+void Triangulation::InsertConstraintBetween(int a, const Vec2& pa, int b, const Vec2& pb) {
+  const Cdt::Vertex_handle va = library->VertexOf(a, pa);
+  const Cdt::Vertex_handle vb = library->VertexOf(b, pb);
+  if (va != vb) library->cdt.insert_constraint(va, vb);
 }
 
 std::vector<std::array<Vec2, 3>> Triangulation::FiniteFaces() const {
