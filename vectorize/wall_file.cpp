@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "vectorize/fixed_decimals.h"
+
 namespace atlas {
 
 const char kWallFileComment[] =
@@ -15,19 +17,26 @@ namespace {
 // The system's text for the last failed call, or a generic one when errno was not set.
 std::string LastErrorText() { return errno != 0 ? std::strerror(errno) : "write failed"; }
 
-bool WriteHeader(std::FILE* file) {
-  return std::fprintf(file, "%s\n\nWalls{\n", kWallFileComment) >= 0;
-}
-
-bool WriteWalls(std::FILE* file, const std::vector<WallSegment>& walls, double y0) {
+// The whole text is put together first and written in one call: formatting line by line
+// through the C stream costs more than the rest of the conversion's last step.
+std::string WallFileText(const std::vector<WallSegment>& walls) {
+  const double y0 = WallFileOrigin(walls);
+  std::string text = std::string(kWallFileComment) + "\n\nWalls{\n";
+  text.reserve(text.size() + walls.size() * 48 + 2);
   for (const WallSegment& wall : walls) {
     const Vec2 end = wall.End();
-    if (std::fprintf(file, "\t%.4lf, %.4lf, %.4lf, %.4lf;\n", wall.start.x, y0 - wall.start.y, end.x,
-                     y0 - end.y) < 0) {
-      return false;
-    }
+    text += '\t';
+    AppendFixed4(text, wall.start.x);
+    text += ", ";
+    AppendFixed4(text, y0 - wall.start.y);
+    text += ", ";
+    AppendFixed4(text, end.x);
+    text += ", ";
+    AppendFixed4(text, y0 - end.y);
+    text += ";\n";
   }
-  return true;
+  text += "}\n";
+  return text;
 }
 
 }  // namespace
@@ -44,8 +53,8 @@ std::string WriteWallFile(const std::vector<WallSegment>& walls, const std::stri
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (file == nullptr) return LastErrorText();
-  const bool written = WriteHeader(file) && WriteWalls(file, walls, WallFileOrigin(walls)) &&
-                       std::fputs("}\n", file) >= 0;
+  const std::string text = WallFileText(walls);
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
   std::string reason = written ? std::string() : LastErrorText();
   // Buffered output may fail only when it is flushed at closing (a full disk, for instance).
   if (std::fclose(file) != 0 && reason.empty()) reason = LastErrorText();

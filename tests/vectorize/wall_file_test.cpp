@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/vectorize/map_files.h"
+#include "vectorize/fixed_decimals.h"
 
 namespace atlas {
 namespace {
@@ -40,6 +42,19 @@ TEST(WallFile, WritesEveryWallWithYUpFromTheOrigin) {
                                        "\t1.2500, 0.0000, 2.0000, 3.0000;\n"
                                        "\t0.1235, 2.5000, 7.0000, -5.5000;\n"
                                        "}\n");
+}
+
+// The file's bytes are those of printf's "%.4f", halfway cases and extremes included.
+TEST(WallFile, NumbersAreWrittenAsPrintfWritesThem) {
+  const double values[] = {0.0,      -0.0,    0.00005,   0.00015, 1.00005, 2.5e-5,   -2.5e-5,  0.0125 * 7,
+                           123.45675, -987.65, 1e15 + 0.5, 1e300,   -1e300,  4.9e-324, 0.1 + 0.2, 99999.99995};
+  for (const double value : values) {
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%.4f", value);
+    std::string text;
+    AppendFixed4(text, value);
+    EXPECT_EQ(text, expected) << value;
+  }
 }
 
 TEST(WallFile, UnwritablePathAnswersTheReason) {
