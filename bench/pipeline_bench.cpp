@@ -54,12 +54,17 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kRadius = 0.3;
+// The pipeline should take at most this many times its floor.
+constexpr double kGoalRatio = 3.0;
+// Peak memory of the pipeline per map pixel on the largest map, at most.
+constexpr double kGoalBytesPerPixel = 8.0;
 
 struct MapJob {
   std::string label;
   std::string file;
   double scale = 0.1;
   bool generated = false;
+  bool shared = false;  // one of the shared building maps
 };
 
 // What a child sends back; plain numbers only, so it crosses the pipe as bytes.
@@ -69,6 +74,7 @@ struct Result {
   int walls = 0;
   int points = 0;
   int edges = 0;
+  int constraints = 0;
   int triangles = 0;
   int generated = 0;
   int kept = 0;
@@ -140,6 +146,7 @@ void CopyReport(const atlas::PipelineReport& report, Result& r) {
   r.walls = report.wallCount;
   r.points = report.pointCount;
   r.edges = report.edgeCount;
+  r.constraints = report.constraintCount;
   r.triangles = report.triangleCount;
   r.generated = report.generatedCount;
   r.kept = report.keptCount;
@@ -259,7 +266,7 @@ std::vector<MapJob> SharedMapJobs(const fs::path& folder) {
   }
   for (const auto& [name, scale] : ScalesFromReadme(folder / "README.md")) {
     const fs::path file = folder / (name + ".png");
-    if (fs::is_regular_file(file)) jobs.push_back({name, file.string(), scale, false});
+    if (fs::is_regular_file(file)) jobs.push_back({name, file.string(), scale, false, true});
   }
   if (jobs.empty()) std::printf("no maps with a scale in %s\n", (folder / "README.md").c_str());
   return jobs;
@@ -269,6 +276,26 @@ void PrintHeader() {
   std::printf("%-20s %9s %6s %6s %6s %6s %5s %5s | %8s %8s %8s %8s | %8s %8s %6s | %7s %7s %5s %6s\n", "map",
               "pixels", "walls", "points", "edges", "triang", "gener", "kept", "convert", "decomp", "network", "total",
               "decode", "cdt", "ratio", "peakMiB", "ownMiB", "B/px", "convB");
+}
+
+// Whether the map meets the time goal, and when not, where the time over the floor goes: the
+// two largest stages of the pipeline's own work, and what the triangulation of the graph costs
+// beside the floor's triangulation of the bare walls.
+void PrintVerdict(const Result& r) {
+  const double floorMs = r.decodeMs + r.floorCdtMs;
+  const double ratio = r.totalMs / floorMs;
+  if (ratio <= kGoalRatio) {
+    std::printf("%-20s   goal: met, %.2f <= %.0f x floor\n", "", ratio, kGoalRatio);
+    return;
+  }
+  std::vector<std::pair<double, const char*>> stages = {
+      {r.convertMs - r.loadMs, "conversion after decoding"}, {r.graphMs, "graph"}, {r.cutsMs, "cuts"},
+      {r.cdtMs, "triangulation"}, {r.collectMs, "collection"}, {r.mergeMs, "merging"}, {r.networkMs, "network"}};
+  std::sort(stages.begin(), stages.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::printf("%-20s   goal: missed, %.2f > %.0f x floor (%.1f ms); largest: %s %.1f ms, %s %.1f ms; the triangulation "
+              "of %d graph edges takes %.1f x the floor's of %d walls\n",
+              "", ratio, kGoalRatio, floorMs, stages[0].second, stages[0].first, stages[1].second, stages[1].first,
+              r.constraints, r.cdtMs / r.floorCdtMs, r.walls);
 }
 
 void PrintRow(const MapJob& job, const Result& r) {
@@ -284,7 +311,27 @@ void PrintRow(const MapJob& job, const Result& r) {
               " decompose: graph %.1f cuts %.1f cdt %.1f collect %.1f merge %.1f images %.1f\n",
               "", r.loadMs, r.regionMs, r.outlineMs, r.traceMs, r.wallFileMs, r.graphMs, r.cutsMs, r.cdtMs,
               r.collectMs, r.mergeMs, r.imagesMs);
+  PrintVerdict(r);
   std::fflush(stdout);
+}
+
+// The time goal over the shared maps, and the memory goal on the largest of them.
+void PrintSummary(const std::vector<std::pair<MapJob, Result>>& real) {
+  if (real.empty()) return;
+  std::string missed;
+  const std::pair<MapJob, Result>* largest = &real.front();
+  for (const auto& entry : real) {
+    const Result& r = entry.second;
+    if (r.totalMs / (r.decodeMs + r.floorCdtMs) > kGoalRatio) missed += " " + entry.first.label;
+    if (r.pixels > largest->second.pixels) largest = &entry;
+  }
+  const size_t missedCount = std::count(missed.begin(), missed.end(), ' ');
+  std::printf("time goal (total <= %.0f x floor): met on %zu of %zu maps%s%s\n", kGoalRatio,
+              real.size() - missedCount, real.size(), missed.empty() ? "" : "; missed on", missed.c_str());
+  const Result& r = largest->second;
+  const double ownBytes = std::max(0.0, r.peakKiB - r.baselineKiB) * 1024.0;
+  std::printf("memory goal (peak <= %.0f B/px on the largest map, %s): %.2f B/px, %s\n", kGoalBytesPerPixel,
+              largest->first.label.c_str(), ownBytes / r.pixels, ownBytes / r.pixels <= kGoalBytesPerPixel ? "met" : "missed");
 }
 
 // The exponent k of time ~ pixels^k fitted by least squares to the finished generated maps.
@@ -375,6 +422,7 @@ int main(int argc, char** argv) {
               "the process before the map; B/px = ownMiB per map pixel; convB = the same for the converter alone\n");
   PrintHeader();
   std::vector<Result> series;
+  std::vector<std::pair<MapJob, Result>> shared;
   for (const MapJob& job : jobs) {
     Result r;
     if (!RunMap(program, job, warmUp, limitSeconds, r)) {
@@ -384,7 +432,9 @@ int main(int argc, char** argv) {
     }
     PrintRow(job, r);
     if (job.generated) series.push_back(r);
+    if (job.shared) shared.emplace_back(job, r);
   }
+  PrintSummary(shared);
   PrintGrowth(series);
 
   fs::current_path(started);

@@ -101,6 +101,8 @@ bool BuildSpatialNetwork(const PipelineSettings& settings, std::unique_ptr<Subar
     r.decomposeMs = MillisecondsSince(begin);
     r.pointCount = static_cast<int>(decomposer.points.size());
     r.edgeCount = static_cast<int>(decomposer.edges.size());
+    r.constraintCount = static_cast<int>(std::count_if(decomposer.edges.begin(), decomposer.edges.end(),
+                                                       [](const GraphEdge& e) { return e.kind != DiagonalEdge; }));
     // Triangles come first in the piece list; every merged piece has four or more vertices.
     r.triangleCount = static_cast<int>(std::count_if(decomposer.pieces.begin(), decomposer.pieces.end(),
                                                      [](const ConvexPiece& p) { return p.vertices.size() == 3; }));

@@ -47,6 +47,7 @@ struct PipelineReport {
   int wallCount = 0;
   int pointCount = 0;  // graph points of the decomposition
   int edgeCount = 0;   // graph edges: walls, cuts and diagonals
+  int constraintCount = 0;  // graph edges that are not diagonals: the triangulation's constraints
   int triangleCount = 0;  // triangles of the decomposition, before merging
   int generatedCount = 0;
   int keptCount = 0;
