@@ -81,6 +81,7 @@ struct Result {
   double loadMs = 0.0, regionMs = 0.0, outlineMs = 0.0, traceMs = 0.0, wallFileMs = 0.0;
   double convertMs = 0.0, decomposeMs = 0.0, graphMs = 0.0, cutsMs = 0.0, cdtMs = 0.0, collectMs = 0.0,
          mergeMs = 0.0, imagesMs = 0.0, networkMs = 0.0;
+  double subareasMs = 0.0, seedMs = 0.0, reachableMs = 0.0;
   double totalMs = 0.0;
   double decodeMs = 0.0;
   double floorCdtMs = 0.0;
@@ -163,7 +164,10 @@ void CopyReport(const atlas::PipelineReport& report, Result& r) {
   r.collectMs = report.decomposition.collection;
   r.mergeMs = report.decomposition.merging;
   r.imagesMs = report.decomposition.images;
-  r.networkMs = report.makeSubareasMs + report.farthestFreePointMs + report.keepReachableMs;
+  r.subareasMs = report.makeSubareasMs;
+  r.seedMs = report.farthestFreePointMs;
+  r.reachableMs = report.keepReachableMs;
+  r.networkMs = r.subareasMs + r.seedMs + r.reachableMs;
   r.totalMs = r.convertMs + r.decomposeMs + r.networkMs;
 }
 
@@ -308,9 +312,10 @@ void PrintRow(const MapJob& job, const Result& r) {
       r.decomposeMs, r.networkMs, r.totalMs, r.decodeMs, r.floorCdtMs, r.totalMs / floorMs, r.peakKiB / 1024.0,
       ownKiB / 1024.0, ownKiB * 1024.0 / r.pixels, convertKiB * 1024.0 / r.pixels);
   std::printf("%-20s   convert: load %.1f region %.1f outline %.1f trace %.1f file %.1f;"
-              " decompose: graph %.1f cuts %.1f cdt %.1f collect %.1f merge %.1f images %.1f\n",
+              " decompose: graph %.1f cuts %.1f cdt %.1f collect %.1f merge %.1f images %.1f;"
+              " network: subareas %.1f seed %.1f reachable %.1f\n",
               "", r.loadMs, r.regionMs, r.outlineMs, r.traceMs, r.wallFileMs, r.graphMs, r.cutsMs, r.cdtMs,
-              r.collectMs, r.mergeMs, r.imagesMs);
+              r.collectMs, r.mergeMs, r.imagesMs, r.subareasMs, r.seedMs, r.reachableMs);
   PrintVerdict(r);
   std::fflush(stdout);
 }
