@@ -75,7 +75,7 @@ WallSegment ConvexDecomposer::EdgeSegment(int edge) const {
 
 int ConvexDecomposer::AddPoint(const Vec2& p, int cutPoint) {
   CatchUpIndexes();
-  const int found = pointIndex.FirstNear(p, kNearReach, [&](int i) { return IsSamePoint(points[i].position, p); });
+  const int found = FindPoint(p);
   if (found != -1) return found;
   points.push_back(GraphPoint{p, cutPoint});
   const int added = static_cast<int>(points.size()) - 1;
@@ -116,7 +116,7 @@ int ConvexDecomposer::AddEdge(const GraphEdge& e) {
 // list would test them.
 void ConvexDecomposer::AddCrossingPoints(const WallSegment& added, int cutPoint) {
   // Most edges cross nothing: then no point is added and the ordered pass below is not needed.
-  if (!edgeGrid.AnyCrossing(added, kNearReach, [&](int j) { return EdgeSegment(j).Crosses(added); })) return;
+  if (!edgeGrid.AnyCrosses(added, kNearReach)) return;
   const std::vector<int> near = edgeGrid.Crossing(added, kNearReach);
   // Edges that came into question during the pass; rare, so kept apart from `near`.
   std::set<int> pending;
@@ -157,7 +157,12 @@ int ConvexDecomposer::AddSegment(const Vec2& a, const Vec2& b, int kind) {
 
 bool ConvexDecomposer::HasPoint(const Vec2& p) const {
   CatchUpIndexes();
-  return pointIndex.FirstNear(p, kNearReach, [&](int i) { return IsSamePoint(points[i].position, p); }) != -1;
+  return FindPoint(p) != -1;
+}
+
+// The first point in index order at p or within 1e-6 of it; -1 for none.
+int ConvexDecomposer::FindPoint(const Vec2& p) const {
+  return pointIndex.FirstNear(p, kNearReach, [&](int i) { return IsSamePoint(points[i].position, p); });
 }
 
 bool ConvexDecomposer::HasEdge(int a, int b) const {
@@ -170,7 +175,7 @@ void ConvexDecomposer::CatchUpIndexes() const {
     // Lists replaced by hand: index them afresh.
     pointIndex = PointIndex(frame);
     edgeGrid = SegmentGrid(frame);
-    edgesByEnds.clear();
+    edgesByLowerEnd.clear();
     indexedPoints = 0;
     indexedEdges = 0;
   }
@@ -181,14 +186,22 @@ void ConvexDecomposer::CatchUpIndexes() const {
 }
 
 int ConvexDecomposer::FirstEdgeJoining(int a, int b) const {
-  const auto found = edgesByEnds.find(std::minmax(a, b));
-  return found == edgesByEnds.end() || found->second.empty() ? -1 : found->second.front();
+  const auto [lower, higher] = std::minmax(a, b);
+  const int list = std::max(lower, 0);
+  if (list >= static_cast<int>(edgesByLowerEnd.size())) return -1;
+  int first = -1;
+  for (const EdgeEnds& ends : edgesByLowerEnd[list]) {
+    if (ends.lower == lower && ends.higher == higher && (first == -1 || ends.edge < first)) first = ends.edge;
+  }
+  return first;
 }
 
 void ConvexDecomposer::IndexEdge(int edge) const {
   const GraphEdge& e = edges[edge];
-  std::vector<int>& joining = edgesByEnds[std::minmax(e.first, e.second)];
-  joining.insert(std::lower_bound(joining.begin(), joining.end(), edge), edge);
+  const auto [lower, higher] = std::minmax(e.first, e.second);
+  const int list = std::max(lower, 0);
+  if (list >= static_cast<int>(edgesByLowerEnd.size())) edgesByLowerEnd.resize(list + 1);
+  edgesByLowerEnd[list].push_back(EdgeEnds{lower, higher, edge});
   const int count = static_cast<int>(points.size());
   const bool placed = e.first >= 0 && e.second >= 0 && e.first < count && e.second < count;
   // An edge naming a point that does not exist is answered by every query.
@@ -204,10 +217,11 @@ int ConvexDecomposer::AppendEdge(const GraphEdge& e) {
 }
 
 void ConvexDecomposer::ReplaceEdge(int edge, const GraphEdge& replacement) {
-  const auto found = edgesByEnds.find(std::minmax(edges[edge].first, edges[edge].second));
-  if (found != edgesByEnds.end()) {
-    std::vector<int>& joining = found->second;
-    joining.erase(std::remove(joining.begin(), joining.end(), edge), joining.end());
+  const int list = std::max(std::min(edges[edge].first, edges[edge].second), 0);
+  if (list < static_cast<int>(edgesByLowerEnd.size())) {
+    std::vector<EdgeEnds>& joining = edgesByLowerEnd[list];
+    joining.erase(std::remove_if(joining.begin(), joining.end(), [&](const EdgeEnds& ends) { return ends.edge == edge; }),
+                  joining.end());
   }
   edges[edge] = replacement;
   IndexEdge(edge);
@@ -227,14 +241,17 @@ void ConvexDecomposer::InsertConstraints() {
 }
 
 void ConvexDecomposer::CollectTriangles() {
+  CatchUpIndexes();
   std::vector<ConvexPiece> collected;
   for (const std::array<Vec2, 3>& corners : triangulation->FiniteFaces()) {
-    if (!HasPoint(corners[0]) || !HasPoint(corners[1]) || !HasPoint(corners[2])) continue;
+    std::array<int, 3> ends;
+    if (!FindCorners(corners, ends)) continue;
     ConvexPiece piece(std::vector<Vec2>(corners.begin(), corners.end()));
     if (!IsClean(piece)) continue;
     const int index = static_cast<int>(collected.size());
+    const CleanGraph clean{static_cast<int>(points.size()), static_cast<int>(edges.size())};
     for (int i = 0; i < 3; ++i) {
-      const int e = AddSegment(corners[i], corners[(i + 1) % 3], DiagonalEdge);
+      const int e = AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], clean);
       if (edges[e].sideA == -1) {
         edges[e].sideA = index;
       } else {
@@ -247,18 +264,59 @@ void ConvexDecomposer::CollectTriangles() {
   pieces = std::move(collected);
 }
 
+// The graph point of each corner, as AddPoint would find it; false when one has none.
+bool ConvexDecomposer::FindCorners(const std::array<Vec2, 3>& corners, std::array<int, 3>& ends) const {
+  for (int i = 0; i < 3; ++i) {
+    ends[i] = FindPoint(corners[i]);
+    if (ends[i] == -1) return false;
+  }
+  return true;
+}
+
+// AddSegment(from, to, DiagonalEdge) for a side of a triangle that IsClean has just passed,
+// whose corners are the points `first` and `second`. When no point has been added since
+// (`clean`), no edge of that time has changed, and when the points lie exactly at the corners
+// the new edge is the very segment that IsClean found crossing none of them (== may differ only
+// in the sign of a zero, which no sign test of Crosses sees): only the edges appended since,
+// the triangle's own sides, still need the crossing test. They share an end point with the
+// side, but the end that End() rounds to need not be exactly that point, so they are tested.
+int ConvexDecomposer::AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean) {
+  const bool unchanged = static_cast<int>(points.size()) == clean.points;
+  if (!unchanged || points[first].position != from || points[second].position != to) {
+    return AddSegment(from, to, DiagonalEdge);
+  }
+  const int existing = FirstEdgeJoining(first, second);
+  if (existing != -1) return existing;
+  const int added = AppendEdge(GraphEdge{DiagonalEdge, first, second, -1, -1});
+  const WallSegment side = EdgeSegment(added);
+  for (int j = clean.edges; j < added; ++j) {
+    if (EdgeSegment(j).Crosses(side)) {
+      AddCrossingPoints(side, CutFlag(DiagonalEdge));
+      return static_cast<int>(edges.size()) - 1;
+    }
+  }
+  return added;
+}
+
 bool ConvexDecomposer::IsClean(const ConvexPiece& triangle) const {
   CatchUpIndexes();
   const std::vector<Vec2>& corners = triangle.vertices;
   auto holds = [&](int i) {
     const Vec2& position = points[i].position;
-    bool isCorner = false;
-    for (const Vec2& corner : corners) isCorner = isCorner || (position - corner).Length() < kSamePoint;
-    return !isCorner && triangle.Contains(position);
+    for (const Vec2& corner : corners) {
+      if (IsSamePoint(position, corner)) return false;
+    }
+    return triangle.Contains(position);
   };
   std::array<double, 4> box;
   if (triangle.convex && PossiblyInsideBox(triangle, box)) {
-    if (pointIndex.AnyInBox(box[0], box[1], box[2], box[3], holds)) return false;
+    // The cells hold points beyond the box too, which the bound shows to lie outside.
+    auto holdsInBox = [&](int i) {
+      const Vec2& p = points[i].position;
+      const bool beyond = p.x < box[0] || p.x > box[2] || p.y < box[1] || p.y > box[3];
+      return !(beyond && frame.Holds(p)) && holds(i);
+    };
+    if (pointIndex.AnyInBox(box[0], box[1], box[2], box[3], holdsInBox)) return false;
   } else if (triangle.convex) {
     for (int i = 0; i < static_cast<int>(points.size()); ++i) {
       if (holds(i)) return false;
@@ -267,7 +325,8 @@ bool ConvexDecomposer::IsClean(const ConvexPiece& triangle) const {
   const size_t n = corners.size();
   for (size_t i = 0; i < n; ++i) {
     const WallSegment side(corners[i], corners[(i + 1) % n] - corners[i]);
-    if (edgeGrid.AnyCrossing(side, kNearReach, [&](int e) { return side.Crosses(EdgeSegment(e)); })) return false;
+    // Crosses is symmetric: the other order computes the same four products.
+    if (edgeGrid.AnyCrosses(side, kNearReach)) return false;
   }
   return true;
 }

@@ -12,7 +12,7 @@
 // its wall within 1e-7 of the unnormalised dot product.
 //
 // The look-ups go through grid indexes of the points and edges (a frame laid over the walls
-// given to the construction) and a map from end points to edges. An index only narrows the
+// given to the construction) and per-point lists of the edges. An index only narrows the
 // records to candidates, which then take the same exact test, in the same index order, as a
 // scan of the whole list would; so every answer and every order is that of the scan. Only the
 // speed depends on the frame: records far outside it are kept in a list that every query tests.
@@ -25,7 +25,6 @@
 
 #include <array>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -115,15 +114,28 @@ class ConvexDecomposer {
   bool PossiblyInsideBox(const ConvexPiece& triangle, std::array<double, 4>& box) const;
 
   void InsertConstraints();
+  // The graph's size when a triangle passed IsClean.
+  struct CleanGraph {
+    int points;
+    int edges;
+  };
+  int FindPoint(const Vec2& p) const;
+  bool FindCorners(const std::array<Vec2, 3>& corners, std::array<int, 3>& ends) const;
+  int AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean);
 
   DecompositionTimings* timings = nullptr;
   GridFrame frame;
   // Caught up lazily (see above), hence mutable.
   mutable PointIndex pointIndex;
   mutable SegmentGrid edgeGrid;
-  // The edges joining two points, by (lower, higher) point index, each list in index order;
-  // only looked up, never walked.
-  mutable std::unordered_map<std::pair<int, int>, std::vector<int>, PairHash> edgesByEnds;
+  // The edges by the lower of their two point indices (a negative one under 0); a point has
+  // few edges, so a look-up scans its list.
+  struct EdgeEnds {
+    int lower;
+    int higher;
+    int edge;
+  };
+  mutable std::vector<std::vector<EdgeEnds>> edgesByLowerEnd;
   mutable int indexedPoints = 0;
   mutable int indexedEdges = 0;
 };

@@ -95,7 +95,8 @@ bool Polygon::MergeIfConvex(const Polygon& other) {
   const std::vector<Vec2> common = SharedVertices(other);
   if (common.size() != 2) return false;
   Polygon joined = Merged(other, common);
-  if (!CheckConvex(joined.vertices)) return false;
+  // The construction has run CheckConvex on the very same outline.
+  if (!joined.convex) return false;
   *this = std::move(joined);
   return true;
 }

@@ -5,11 +5,13 @@
 // which the caller then applies. Near a point: every segment within the asked reach. Crossing
 // a segment: every segment within the asked reach, and every segment on almost the same line,
 // since WallSegment::Crosses can answer true through rounding for two segments far apart on
-// one line (see LineKey). A segment that changes (an edge cut short by a split) is added again
-// under the same id: its old places keep answering it too, which costs a test and changes no
-// answer.
+// one line (see LineKeys). A segment that changes (an edge cut short by a split) is added again
+// under the same id: it then leaves its old places. The cells keep a copy of each segment, so
+// that AnyCrosses tests them without reaching into the caller's records.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -23,6 +25,7 @@ class SegmentGrid {
   SegmentGrid() = default;
   explicit SegmentGrid(const GridFrame& frame);
 
+  // Adds the segment under `id`, or moves it there when `id` was added before.
   void Add(int id, const WallSegment& s);
   // Segments that may come within `reach` of p, in index order, each once.
   std::vector<int> Near(const Vec2& p, double reach) const;
@@ -32,41 +35,76 @@ class SegmentGrid {
   // tested more than once, those nearest to s's start first.
   template <typename Test>
   bool AnyCrossing(const WallSegment& s, double reach, Test test) const {
+    return AnyCandidate(s, reach, [&](const Entry& entry) { return test(entry.id); });
+  }
+  // Whether some segment as last added crosses s by WallSegment::Crosses.
+  bool AnyCrosses(const WallSegment& s, double reach) const;
+
+ private:
+  struct Entry {
+    int id;
+    WallSegment segment;
+  };
+  // At most 3 x 3 bins: a segment's own and its neighbours in angle and offset.
+  struct LineBins {
+    std::array<std::pair<long long, long long>, 9> keys;
+    int count = 0;
+    void Add(long long angle, long long offset) { keys[count++] = {angle, offset}; }
+    const std::pair<long long, long long>* begin() const { return keys.data(); }
+    const std::pair<long long, long long>* end() const { return keys.data() + count; }
+  };
+
+  template <typename Test>
+  bool AnyCandidate(const WallSegment& s, double reach, Test test) const {
     if (!frame.Holds(s)) return AnyOf(all, test);
     if (AnyOf(outside, test)) return true;
     if (!frame.ForCellsNearSegment(s, reach, [&](int cell) { return !AnyOf(cells[cell], test); })) return true;
     for (const std::pair<long long, long long>& key : NearbyLines(s)) {
+      if (!MayHoldLine(key)) continue;
       const auto found = byLine.find(key);
       if (found != byLine.end() && AnyOf(found->second, test)) return true;
     }
     return false;
   }
-
- private:
-  template <typename Test>
-  static bool AnyOf(const std::vector<int>& ids, Test test) {
-    for (int id : ids) {
-      if (test(id)) return true;
+  template <typename List, typename Test>
+  bool AnyOf(const List& list, Test test) const {
+    for (const auto& item : list) {
+      if (test(AsEntry(item))) return true;
     }
     return false;
   }
+  const Entry& AsEntry(const Entry& entry) const { return entry; }
+  const Entry& AsEntry(int id) const { return placed[id]; }
+
   // The line bins of a segment: its angle in [0, pi) and its offset from the origin, each in
   // bins wide enough for any pair of segments whose crossing test rounding can decide. A line
   // close to the wrap of the angle is also binned past it, with the offset's sign turned.
-  std::vector<std::pair<long long, long long>> LineKeys(const WallSegment& s) const;
+  LineBins LineKeys(const WallSegment& s) const;
   // The bins a crossing query of s asks: its own and their neighbours.
-  std::vector<std::pair<long long, long long>> NearbyLines(const WallSegment& s) const;
+  LineBins NearbyLines(const WallSegment& s) const;
+  // False only for a line bin that no segment was ever added to: most bins asked are empty, and
+  // this answers them without a look-up in `byLine`.
+  bool MayHoldLine(const std::pair<long long, long long>& key) const {
+    const size_t bit = PairHash()(key) & (usedLines.size() * 64 - 1);
+    return (usedLines[bit / 64] >> (bit % 64)) & 1u;
+  }
+  // Takes a segment added before out of every place it was added to.
+  void Remove(const Entry& old);
 
   GridFrame frame;
   double angleBin = 1.0;
   double offsetBin = 1.0;
-  std::vector<std::vector<int>> cells;
+  std::vector<std::vector<Entry>> cells;
   // Only looked up, never walked: its order does not matter.
   std::unordered_map<std::pair<long long, long long>, std::vector<int>, PairHash> byLine;
+  // One bit per hash of a line bin, set when a segment is added to the bin; a power of two.
+  std::vector<unsigned long long> usedLines = std::vector<unsigned long long>(1, 0);
   // Segments reaching outside the frame; every query answers them.
   std::vector<int> outside;
   // Every id added, for a query that cannot be placed in the frame.
   std::vector<int> all;
+  // By id: the segment as last added (id -1 for an id never added).
+  std::vector<Entry> placed;
 };
 
 }  // namespace atlas

@@ -1,0 +1,64 @@
+#include "geometry/segment_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace atlas {
+namespace {
+
+bool Has(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+TEST(SegmentGrid, SegmentAddedAgainLeavesItsOldPlace) {
+  const std::vector<WallSegment> walls = {WallSegment(0, 0, 10, 0), WallSegment(0, 10, 10, 10)};
+  SegmentGrid grid(GridFrame::Around(walls));
+  grid.Add(0, walls[0]);
+  grid.Add(0, walls[1]);
+  EXPECT_FALSE(Has(grid.Near(Vec2(5, 0), 1e-6), 0));
+  EXPECT_TRUE(Has(grid.Near(Vec2(5, 10), 1e-6), 0));
+  EXPECT_FALSE(grid.AnyCrosses(WallSegment(5, -1, 5, 1), 1e-6));
+  EXPECT_TRUE(grid.AnyCrosses(WallSegment(5, 9, 5, 11), 1e-6));
+}
+
+// Segments on a few shared lines (so that far collinear pairs occur), some moved to new places,
+// against a scan of all of them with WallSegment::Crosses.
+TEST(SegmentGrid, AnyCrossesAnswersAsAScanWould) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> along(0.0, 50.0), slope(-0.3, 0.3);
+  std::uniform_int_distribution<int> line(0, 4);
+  auto draw = [&] {
+    const int k = line(rng);
+    const double x0 = along(rng), x1 = along(rng), m = 0.1 * (k - 2);
+    return k == 4 ? WallSegment(x0, along(rng), x1, along(rng)) : WallSegment(x0, 3.1 * k + m * x0, x1, 3.1 * k + m * x1);
+  };
+  std::vector<WallSegment> segments(300);
+  for (WallSegment& s : segments) s = draw();
+  SegmentGrid grid(GridFrame::Around(segments));
+  for (int i = 0; i < static_cast<int>(segments.size()); ++i) grid.Add(i, segments[i]);
+  for (int i = 0; i < 100; ++i) {
+    segments[i] = draw();
+    grid.Add(i, segments[i]);
+  }
+  int crossed = 0;
+  for (int q = 0; q < 2000; ++q) {
+    const WallSegment query = q % 2 == 0 ? draw() : WallSegment(along(rng), slope(rng), along(rng), slope(rng) + 3.1);
+    bool scan = false;
+    for (const WallSegment& s : segments) scan = scan || s.Crosses(query);
+    ASSERT_EQ(grid.AnyCrosses(query, 1e-6), scan) << q;
+    crossed += scan ? 1 : 0;
+    const std::vector<int> crossing = grid.Crossing(query, 1e-6);
+    for (int i = 0; i < static_cast<int>(segments.size()); ++i) {
+      if (segments[i].Crosses(query)) {
+        ASSERT_TRUE(Has(crossing, i)) << q << " " << i;
+      }
+    }
+  }
+  // Both answers occur often.
+  EXPECT_GT(crossed, 200);
+  EXPECT_LT(crossed, 1800);
+}
+
+}  // namespace
+}  // namespace atlas
