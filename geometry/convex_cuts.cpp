@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "geometry/convex_decomposer.h"
+#include "geometry/band_cover.h"
+#include "geometry/cut_blockers.h"
 
 namespace atlas {
 
@@ -18,6 +20,8 @@ constexpr double kNearReach = 2.0 * kSamePoint;
 constexpr double kCrossReach = 1e-6;
 // Below this length the band of points square to a wall is wide: such walls face every point.
 constexpr double kShortWall = 1e-3;
+// Covers the rounding of a slab's midline, far below a cell.
+constexpr double kSlabSlack = 1e-9;
 
 }  // namespace
 
@@ -27,15 +31,19 @@ void ConvexDecomposer::AddCuts(const std::vector<WallSegment>& walls) {
 
 std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallSegment>& walls) {
   CatchUpIndexes();
-  SegmentGrid wallGrid(frame);
-  for (int j = 0; j < static_cast<int>(walls.size()); ++j) wallGrid.Add(j, walls[j]);
+  CutBlockers blockers(walls, frame, points, pointIndex);
+  BandCover cover;
   // The test of a pair changes nothing, so the pairs are tested wall by wall and only the
   // candidates are put in point then wall order.
   std::vector<std::pair<std::pair<int, int>, WallSegment>> kept;
-  for (const auto& [s, j] : PointsFacingWalls(walls)) {
-    const Vec2 from = points[s].position;
-    const WallSegment cut = walls[j].ShortestConnection(from.x, from.y, 0.0);
-    if (IsCutCandidate(s, walls, wallGrid, j, cut)) kept.push_back({{s, j}, cut});
+  for (int j = 0; j < static_cast<int>(walls.size()); ++j) {
+    ForPointsFacingWall(walls, j, blockers, cover, [&](int s) {
+      const Vec2 from = points[s].position;
+      const WallSegment cut = walls[j].ShortestConnection(from.x, from.y, 0.0);
+      if (IsCutCandidate(s, walls[j], cut, [&] { return blockers.AnyCrossing(s, j, cut); })) {
+        kept.push_back({{s, j}, cut});
+      }
+    });
   }
   std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<WallSegment> candidates;
@@ -43,42 +51,96 @@ std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallS
   return candidates;
 }
 
-// The (point, wall) pairs, wall by wall, whose connection may be square to the wall. A connection that reaches the wall beyond an end runs to that end point, and its dot
-// product with the wall is the point's distance past the end times the wall's length; past
-// kSquare / length (with a margin for rounding) it fails the squareness test. So only the
-// points in the band across the wall, widened by that much, can pass.
-std::vector<std::pair<int, int>> ConvexDecomposer::PointsFacingWalls(const std::vector<WallSegment>& walls) const {
-  std::vector<std::pair<int, int>> pairs;
-  for (int j = 0; j < static_cast<int>(walls.size()); ++j) {
-    const double length = walls[j].Length();
-    const bool placed = std::isfinite(walls[j].start.x) && std::isfinite(walls[j].start.y) && std::isfinite(length);
-    if (!placed || !(length >= kShortWall)) {
-      for (int s = 0; s < static_cast<int>(points.size()); ++s) pairs.emplace_back(s, j);
-      continue;
-    }
-    const double widening = 3.0 * kSquare / length + kSamePoint;
-    const Vec2 unit = walls[j].direction / length;
-    const Vec2& start = walls[j].start;
-    for (int s : pointIndex.InBand(start, unit, -widening, length + widening)) {
-      // The band's cells hold points beside it too; kSamePoint in the widening covers the
-      // rounding of this projection. A point that is not finite is left to the exact test.
-      const Vec2 offset = points[s].position - start;
-      const double along = offset.Dot(unit.x, unit.y);
-      if (std::isfinite(along) && (along < -widening || along > length + widening)) continue;
-      pairs.emplace_back(s, j);
-    }
+// Calls visit(s) for every point s, each once, whose connection to wall `j` may be square to
+// it and is not hidden behind other walls. A connection that reaches the wall beyond an end
+// runs to that end point, and its dot product with the wall is the point's distance past the
+// end times the wall's length; past kSquare / length (with a margin for rounding) it fails the
+// squareness test. So only the points in the band across the wall, widened by that much, can
+// pass.
+template <typename Visit>
+void ConvexDecomposer::ForPointsFacingWall(const std::vector<WallSegment>& walls, int j, CutBlockers& blockers,
+                                           BandCover& cover, Visit visit) const {
+  const WallSegment& wall = walls[j];
+  const double length = wall.Length();
+  const bool placed = std::isfinite(wall.start.x) && std::isfinite(wall.start.y) && std::isfinite(length);
+  if (!placed || !(length >= kShortWall)) {
+    for (int s = 0; s < static_cast<int>(points.size()); ++s) visit(s);
+    return;
   }
-  return pairs;
+  const double widening = 3.0 * kSquare / length + kSamePoint;
+  const Vec2 unit = wall.direction / length;
+  const Vec2& start = wall.start;
+  // The band's cells hold points beside it too; kSamePoint in the widening covers the rounding
+  // of this projection. A point that is not finite is left to the exact test.
+  auto inBand = [&](double along) { return !std::isfinite(along) || (along >= -widening && along <= length + widening); };
+  if (!CoversWithShades(wall)) {
+    pointIndex.ForEachInBand(start, unit, -widening, length + widening, [&](int s) {
+      if (inBand((points[s].position - start).Dot(unit.x, unit.y))) visit(s);
+    });
+    return;
+  }
+  for (int s : pointIndex.Outside()) {
+    if (inBand((points[s].position - start).Dot(unit.x, unit.y))) visit(s);
+  }
+  for (int side : {1, -1}) WalkBandSide(walls, j, blockers, cover, widening, side, visit);
 }
 
-bool ConvexDecomposer::IsCutCandidate(int from, const std::vector<WallSegment>& walls, const SegmentGrid& wallGrid,
-                                      int wall, const WallSegment& cut) {
+// Shades are only claimed for walls and points well inside the margins' range.
+bool ConvexDecomposer::CoversWithShades(const WallSegment& wall) const {
+  const double magnitude = std::max({std::fabs(frame.left), std::fabs(frame.bottom),
+                                     std::fabs(frame.left + frame.columns * frame.cellSize),
+                                     std::fabs(frame.bottom + frame.rows * frame.cellSize)});
+  return magnitude <= BandCover::kMaxMagnitude && frame.Holds(wall);
+}
+
+// Walks one side of the band outward, a slab of one cell's height at a time, collecting the
+// walls that hide points as it goes, and stops once everything farther out is hidden. Every
+// point of the frame's cells is visited in the one slab its v falls in (v = 0 on side 1).
+template <typename Visit>
+void ConvexDecomposer::WalkBandSide(const std::vector<WallSegment>& walls, int j, CutBlockers& blockers,
+                                    BandCover& cover, double widening, int side, Visit visit) const {
+  const WallSegment& wall = walls[j];
+  cover.Reset(wall, widening, side);
+  const double length = wall.Length();
+  const double h = frame.cellSize;
+  // The farthest that a point of the frame lies from the wall's line.
+  double farthest = 0.0;
+  const double right = frame.left + frame.columns * frame.cellSize, top = frame.bottom + frame.rows * frame.cellSize;
+  for (const Vec2& corner : {Vec2(frame.left, frame.bottom), Vec2(right, frame.bottom), Vec2(frame.left, top), Vec2(right, top)}) {
+    farthest = std::max(farthest, cover.Local(corner).y);
+  }
+  const int walk = 2 * j + (side == 1 ? 0 : 1);
+  const Vec2 unit = wall.direction / length;
+  const Vec2 normal = Vec2(-unit.y, unit.x) * static_cast<double>(side);
+  for (int k = 0;; ++k) {
+    const double low = k * h, high = (k + 1) * h;
+    if (low > farthest + h || cover.HidesAllFrom(low)) return;
+    // The slab's midline; the reach covers the points within half a slab of it.
+    const WallSegment midline(wall.start - unit * widening + normal * (0.5 * (low + high)), unit * (length + 2.0 * widening));
+    frame.ForCellsNearSegment(midline, 0.5 * h + kSlabSlack, [&](int cell) {
+      for (int l : blockers.InCell(cell)) {
+        if (l != j && blockers.FirstLookAt(l, walk)) cover.AddWall(walls[l], blockers.EndIsPoint(l, 0), blockers.EndIsPoint(l, 1));
+      }
+      for (int s : pointIndex.InCell(cell)) {
+        // v is measured towards the side walked, so a point on the wall's line goes to side 1.
+        const Vec2 local = cover.Local(points[s].position);
+        if ((side == -1 && local.y == 0.0) || local.y < low || local.y >= high) continue;
+        if (local.x < -widening || local.x > length + widening || cover.Hides(local)) continue;
+        visit(s);
+      }
+      return true;
+    });
+  }
+}
+
+template <typename CrossesOtherWall>
+bool ConvexDecomposer::IsCutCandidate(int from, const WallSegment& wall, const WallSegment& cut,
+                                      CrossesOtherWall crossesOtherWall) {
   if (cut.Length() == 0.0) return false;
-  const WallSegment& target = walls[wall];
-  if (std::fabs(cut.direction.Dot(target.direction.x, target.direction.y)) > kSquare) return false;
+  if (std::fabs(cut.direction.Dot(wall.direction.x, wall.direction.y)) > kSquare) return false;
   const Vec2 foot = cut.End();
   // The tests below only reject, so they run cheapest and likeliest first: a crossing wall.
-  if (wallGrid.AnyCrossing(cut, kCrossReach, [&](int l) { return l != wall && cut.Crosses(walls[l]); })) return false;
+  if (crossesOtherWall()) return false;
   // The foot is an existing point: AddPoint only finds it, and no point is added here.
   if (HasPoint(foot) && HasEdge(from, AddPoint(foot, 1))) return false;
   // A cut through another point would be two cuts; the one from that point is found on its own.
@@ -89,14 +151,28 @@ bool ConvexDecomposer::IsCutCandidate(int from, const std::vector<WallSegment>& 
 }
 
 std::vector<WallSegment> ConvexDecomposer::ThinCrossingCuts(const std::vector<WallSegment>& candidates) const {
+  const int count = static_cast<int>(candidates.size());
   SegmentGrid grid(frame);
-  for (int m = 0; m < static_cast<int>(candidates.size()); ++m) grid.Add(m, candidates[m]);
+  std::vector<double> lengths(count);
+  for (int m = 0; m < count; ++m) {
+    grid.Add(m, candidates[m]);
+    lengths[m] = candidates[m].Length();
+  }
   std::vector<WallSegment> survivors;
-  for (int m = 0; m < static_cast<int>(candidates.size()); ++m) {
+  // The candidate that dropped the previous one often drops the next one from the same point
+  // too; "some candidate drops this one" does not depend on the order they are tried in.
+  int lastDropper = -1;
+  for (int m = 0; m < count; ++m) {
     const WallSegment& cut = candidates[m];
-    const bool dropped = grid.AnyCrossing(cut, kCrossReach, [&](int n) {
-      return n != m && cut.Crosses(candidates[n]) && cut.Length() >= candidates[n].Length();
-    });
+    auto drops = [&](int n) { return n != m && lengths[m] >= lengths[n] && cut.Crosses(candidates[n]); };
+    bool dropped = lastDropper != -1 && drops(lastDropper);
+    if (!dropped) {
+      dropped = grid.AnyCrossing(cut, kCrossReach, [&](int n) {
+        if (!drops(n)) return false;
+        lastDropper = n;
+        return true;
+      });
+    }
     if (!dropped) survivors.push_back(cut);
   }
   return survivors;

@@ -16,6 +16,8 @@
 // records to candidates, which then take the same exact test, in the same index order, as a
 // scan of the whole list would; so every answer and every order is that of the scan. Only the
 // speed depends on the frame: records far outside it are kept in a list that every query tests.
+// The cut pass also leaves out the (point, wall) pairs that other walls provably hide (see
+// BandCover): the exact tests would reject every one of them.
 //
 // The operations are public so that a graph can be built step by step: a decomposer made from
 // an empty wall list has empty lists, and AddSegment and the stages can then be driven by hand.
@@ -36,6 +38,8 @@
 
 namespace atlas {
 
+class BandCover;
+class CutBlockers;
 class Triangulation;
 
 // Milliseconds spent in each stage of one construction, for the benchmark. Writing the debug
@@ -99,9 +103,15 @@ class ConvexDecomposer {
  private:
   // Cuts: which perpendicular connections qualify, and which of them survive their crossings.
   std::vector<WallSegment> CutCandidates(const std::vector<WallSegment>& walls);
-  std::vector<std::pair<int, int>> PointsFacingWalls(const std::vector<WallSegment>& walls) const;
-  bool IsCutCandidate(int from, const std::vector<WallSegment>& walls, const SegmentGrid& wallGrid, int wall,
-                      const WallSegment& cut);
+  template <typename Visit>
+  void ForPointsFacingWall(const std::vector<WallSegment>& walls, int j, CutBlockers& blockers, BandCover& cover,
+                           Visit visit) const;
+  bool CoversWithShades(const WallSegment& wall) const;
+  template <typename Visit>
+  void WalkBandSide(const std::vector<WallSegment>& walls, int j, CutBlockers& blockers, BandCover& cover,
+                    double widening, int side, Visit visit) const;
+  template <typename CrossesOtherWall>
+  bool IsCutCandidate(int from, const WallSegment& wall, const WallSegment& cut, CrossesOtherWall crossesOtherWall);
   std::vector<WallSegment> ThinCrossingCuts(const std::vector<WallSegment>& candidates) const;
 
   // The graph's look-up indexes and the edits that keep them in step with the lists.

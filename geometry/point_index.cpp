@@ -12,31 +12,30 @@ void PointIndex::Add(int id, const Vec2& p) {
   }
 }
 
-std::vector<int> PointIndex::InBand(const Vec2& origin, const Vec2& unit, double low, double high) const {
-  std::vector<int> ids = outside;
-  // Walks the cells across the band's width, one row (or column) of the frame at a time.
-  const bool acrossX = std::fabs(unit.x) >= std::fabs(unit.y);
-  const double along = acrossX ? unit.x : unit.y, other = acrossX ? unit.y : unit.x;
-  const double originAlong = acrossX ? origin.x : origin.y, originOther = acrossX ? origin.y : origin.x;
-  const double start = acrossX ? frame.bottom : frame.left;
-  const int count = acrossX ? frame.rows : frame.columns;
-  const double slack = 1e-9 + 1e-12 * (std::fabs(start) + count * frame.cellSize + std::fabs(originAlong) +
-                                       std::fabs(originOther) + std::fabs(low) + std::fabs(high));
-  for (int k = 0; k < count; ++k) {
-    const double o0 = start + k * frame.cellSize - originOther, o1 = o0 + frame.cellSize;
-    const double a0 = (low - o0 * other) / along, a1 = (low - o1 * other) / along;
-    const double b0 = (high - o0 * other) / along, b1 = (high - o1 * other) / along;
-    const double from = originAlong + std::min({a0, a1, b0, b1}) - slack;
-    const double to = originAlong + std::max({a0, a1, b0, b1}) + slack;
-    const int first = acrossX ? frame.Column(from) : frame.Row(from);
-    const int last = acrossX ? frame.Column(to) : frame.Row(to);
-    for (int j = first; j <= last; ++j) {
-      const std::vector<int>& cell = cells[acrossX ? frame.Cell(j, k) : frame.Cell(k, j)];
-      ids.insert(ids.end(), cell.begin(), cell.end());
-    }
-  }
-  SortUnique(ids);
-  return ids;
+PointIndex::BandWalk PointIndex::BandWalkOf(const Vec2& origin, const Vec2& unit, double low, double high) const {
+  BandWalk walk;
+  walk.acrossX = std::fabs(unit.x) >= std::fabs(unit.y);
+  walk.along = walk.acrossX ? unit.x : unit.y;
+  walk.other = walk.acrossX ? unit.y : unit.x;
+  walk.originAlong = walk.acrossX ? origin.x : origin.y;
+  walk.originOther = walk.acrossX ? origin.y : origin.x;
+  walk.start = walk.acrossX ? frame.bottom : frame.left;
+  walk.count = walk.acrossX ? frame.rows : frame.columns;
+  walk.low = low;
+  walk.high = high;
+  walk.slack = 1e-9 + 1e-12 * (std::fabs(walk.start) + walk.count * frame.cellSize + std::fabs(walk.originAlong) +
+                               std::fabs(walk.originOther) + std::fabs(low) + std::fabs(high));
+  return walk;
+}
+
+void PointIndex::BandCellsAt(const BandWalk& walk, int k, int& first, int& last) const {
+  const double o0 = walk.start + k * frame.cellSize - walk.originOther, o1 = o0 + frame.cellSize;
+  const double a0 = (walk.low - o0 * walk.other) / walk.along, a1 = (walk.low - o1 * walk.other) / walk.along;
+  const double b0 = (walk.high - o0 * walk.other) / walk.along, b1 = (walk.high - o1 * walk.other) / walk.along;
+  const double from = walk.originAlong + std::min({a0, a1, b0, b1}) - walk.slack;
+  const double to = walk.originAlong + std::max({a0, a1, b0, b1}) + walk.slack;
+  first = walk.acrossX ? frame.Column(from) : frame.Row(from);
+  last = walk.acrossX ? frame.Column(to) : frame.Row(to);
 }
 
 }  // namespace atlas

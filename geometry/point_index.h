@@ -1,8 +1,8 @@
 // PointIndex: the graph points by grid cell, to find the points near a place without a scan.
 //
 // Queries hand candidates, a superset of the points in the asked region, to the caller's own
-// exact test, or answer them in index order and each once. Points are only added, with
-// increasing ids.
+// exact test or visitor, or answer them in index order and each once. Points are only added,
+// with increasing ids.
 #pragma once
 
 #include <vector>
@@ -50,11 +50,39 @@ class PointIndex {
     return first;
   }
 
-  // Points that may lie in the band of the plane where (p - origin) . unit is between `low`
-  // and `high`; `unit` has length 1.
-  std::vector<int> InBand(const Vec2& origin, const Vec2& unit, double low, double high) const;
+  // The points of one cell of the frame, and those outside it, for a walk of the caller's own.
+  const std::vector<int>& InCell(int cell) const { return cells[cell]; }
+  const std::vector<int>& Outside() const { return outside; }
+
+  // Calls visit(id) for every point that may lie in the band of the plane where
+  // (p - origin) . unit is between `low` and `high`, each once and in no particular order;
+  // `unit` has length 1.
+  template <typename Visit>
+  void ForEachInBand(const Vec2& origin, const Vec2& unit, double low, double high, Visit visit) const {
+    for (int id : outside) visit(id);
+    // Walks the cells across the band's width, one row (or column) of the frame at a time, so
+    // that every cell is visited once.
+    const BandWalk walk = BandWalkOf(origin, unit, low, high);
+    for (int k = 0; k < walk.count; ++k) {
+      int first = 0, last = -1;
+      BandCellsAt(walk, k, first, last);
+      for (int j = first; j <= last; ++j) {
+        for (int id : cells[walk.acrossX ? frame.Cell(j, k) : frame.Cell(k, j)]) visit(id);
+      }
+    }
+  }
 
  private:
+  // A band in the frame's terms: the coordinate along the rows (or columns) it is walked by.
+  struct BandWalk {
+    bool acrossX = true;
+    int count = 0;
+    double start = 0.0, along = 1.0, other = 0.0, originAlong = 0.0, originOther = 0.0;
+    double low = 0.0, high = 0.0, slack = 0.0;
+  };
+  BandWalk BandWalkOf(const Vec2& origin, const Vec2& unit, double low, double high) const;
+  // The cells [first, last] of row (or column) k that the band meets.
+  void BandCellsAt(const BandWalk& walk, int k, int& first, int& last) const;
   static bool Finite(const WallSegment& s) {
     const Vec2 end = s.End();
     return std::isfinite(s.start.x) && std::isfinite(s.start.y) && std::isfinite(end.x) && std::isfinite(end.y);
