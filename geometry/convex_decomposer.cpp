@@ -28,6 +28,12 @@ double MillisecondsSince(Clock::time_point start) {
 // the distance test rounds.
 constexpr double kNearReach = 2.0 * kSamePoint;
 
+// The crossing test rounds: two nearly collinear segments (pieces of one wall, or segments far
+// apart on one line) can be reported as crossing where their lines do not meet, and the crossing
+// point is then infinite or undefined. Such a point is not added; it would end up on every edge
+// and in the triangulation, which cannot take it.
+bool IsFinitePoint(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
 bool IsSamePoint(const Vec2& a, const Vec2& b) { return a == b || (a - b).Length() < kSamePoint; }
 
 int CutFlag(int kind) { return kind == CutEdge ? 1 : 0; }
@@ -135,8 +141,10 @@ void ConvexDecomposer::AddCrossingPoints(const WallSegment& added, int cutPoint)
     last = j;
     const WallSegment other = EdgeSegment(j);
     if (!other.Crosses(added)) continue;
+    const Vec2 crossing = other.IntersectionPoint(added);
+    if (!IsFinitePoint(crossing)) continue;
     const int fresh = static_cast<int>(points.size());
-    const int point = AddPoint(other.IntersectionPoint(added), cutPoint);
+    const int point = AddPoint(crossing, cutPoint);
     if (point != fresh) continue;
     // The edges split at the new point now end there; the pieces split off were appended.
     for (int k : edgeGrid.Near(points[point].position, kNearReach)) {

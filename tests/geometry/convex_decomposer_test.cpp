@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/geometry/decomposition_fixtures.h"
 
 namespace atlas {
@@ -67,6 +69,29 @@ TEST(ConvexDecomposerGraph, CloseEndPointsKeepThePositionAddedFirst) {
   EXPECT_EQ(d.points[0].cutPoint, 0);
   EXPECT_TRUE(d.HasPoint({1, 1 - 9e-7}));
   EXPECT_FALSE(d.HasPoint({1, 1 + 1.1e-6}));
+}
+
+// The last wall is split by the others into pieces that rounding reports as crossing the whole
+// wall, along which they lie, at an infinite point. That point used to be added, spread to every
+// edge as undefined points and crashed the triangulation.
+TEST(ConvexDecomposerGraph, CrossingsReportedOnlyByRoundingAddNoPoint) {
+  const std::vector<WallSegment> walls = {
+      {0.0015708499426409755, 1.53330043545322, 3.2653215148754979, 3.0411460292049219},
+      {3.6116001889736777, 1.6970072584908802, 2.6390315482790445, 0.15079204333407303},
+      {4.9351003068403818, 1.958746244386661, 0.2683963350837395, 2.5947956713608451},
+      {0.96670843702003562, 3.8042360096569201, 1.1718685223796881, 4.4757726612443918},
+      {4.0121237073073051, 0.88634753663235311, 3.4080809034476793, 4.9116990345369418},
+      {0.03554458741572121, 3.9895682774927765, 4.3431370789838342, 3.51049381811095},
+      {2.6249051260361149, 0.30229929461511351, 2.6382872765912806, 3.6329073996808026},
+      {2.3695273575118638, 1.6582249057903333, 4.2863862592888839, 4.2578553520297628}};
+  testing::internal::CaptureStdout();
+  const ConvexDecomposer d(walls);
+  testing::internal::GetCapturedStdout();
+  for (const GraphPoint& p : d.points) {
+    EXPECT_TRUE(std::isfinite(p.position.x) && std::isfinite(p.position.y));
+  }
+  EXPECT_EQ(d.points.size(), 55u);
+  EXPECT_FALSE(d.pieces.empty());
 }
 
 TEST(ConvexDecomposerGraph, SplittingKeepsTheKindAndRunsBothPiecesToTheNewPoint) {

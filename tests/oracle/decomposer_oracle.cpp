@@ -76,7 +76,10 @@ int ConvexDecomposer::AddEdge(const GraphEdge& e) {
   // The count is re-read on every pass: pieces split off meanwhile are tested too.
   for (int j = 0; j < static_cast<int>(edges.size()); ++j) {
     const WallSegment other = EdgeSegment(j);
-    if (other.Crosses(added)) AddPoint(other.IntersectionPoint(added), CutFlag(e.kind));
+    if (!other.Crosses(added)) continue;
+    // A crossing reported by rounding between nearly collinear segments has no finite point.
+    const Vec2 crossing = other.IntersectionPoint(added);
+    if (std::isfinite(crossing.x) && std::isfinite(crossing.y)) AddPoint(crossing, CutFlag(e.kind));
   }
   return static_cast<int>(edges.size()) - 1;
 }
