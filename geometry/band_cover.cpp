@@ -44,11 +44,6 @@ void BandCover::Reset(const WallSegment& wall, double bandWidening, int side) {
   covered.clear();
 }
 
-Vec2 BandCover::Local(const Vec2& p) const {
-  const Vec2 offset = p - origin;
-  return Vec2(offset.Dot(unit.x, unit.y), offset.Dot(normal.x, normal.y));
-}
-
 void BandCover::AddWall(const WallSegment& other, bool startIsPoint, bool endIsPoint) {
   Vec2 left = other.start, right = other.End();
   Vec2 a = Local(left), b = Local(right);

@@ -31,7 +31,10 @@ class BandCover {
   void Reset(const WallSegment& wall, double widening, int side);
 
   // (u, v) of p in the wall's frame, v towards the chosen side.
-  Vec2 Local(const Vec2& p) const;
+  Vec2 Local(const Vec2& p) const {
+    const Vec2 offset = p - origin;
+    return Vec2(offset.Dot(unit.x, unit.y), offset.Dot(normal.x, normal.y));
+  }
   // Takes `other` as a hiding wall when it qualifies; `startIsPoint` and `endIsPoint` say
   // whether its end points are exactly the positions of graph points.
   void AddWall(const WallSegment& other, bool startIsPoint, bool endIsPoint);

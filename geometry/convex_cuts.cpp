@@ -6,6 +6,7 @@
 #include "geometry/convex_decomposer.h"
 #include "geometry/band_cover.h"
 #include "geometry/cut_blockers.h"
+#include "geometry/cut_grid.h"
 
 namespace atlas {
 
@@ -16,12 +17,42 @@ constexpr double kSamePoint = 1e-6;
 constexpr double kSquare = 1e-7;
 // The indexes are asked for twice the distance that is tested, which rounds.
 constexpr double kNearReach = 2.0 * kSamePoint;
-// Two segments that cross come closer than this; the crossing test rounds far less.
-constexpr double kCrossReach = 1e-6;
 // Below this length the band of points square to a wall is wide: such walls face every point.
 constexpr double kShortWall = 1e-3;
 // Covers the rounding of a slab's midline, far below a cell.
 constexpr double kSlabSlack = 1e-9;
+
+// Tells the points that lie clearly farther than kSamePoint from a cut's line, with one cross
+// product instead of a ShortestConnection: the connection to the segment is no shorter than
+// the distance to its line, and both computations round by far less than 1e-12 times the size
+// of the coordinates, which the margin covers. Cuts and points with coordinates too large for
+// their products to stay finite, or not finite at all, are never cleared.
+class LineClearance {
+ public:
+  explicit LineClearance(const WallSegment& cut) : start(cut.start) {
+    const double size = Size(start) + Size(cut.direction);
+    const double length = cut.Length();
+    usable = size <= kLargest && length > 0.0;
+    if (usable) unit = cut.direction / length;
+    margin = kSamePoint + kRoundingMargin * (1.0 + size);
+  }
+
+  bool Clear(const Vec2& p) const {
+    if (!usable || !(Size(p) <= kLargest)) return false;
+    const Vec2 offset = p - start;
+    return std::fabs(offset.x * unit.y - offset.y * unit.x) > margin + kRoundingMargin * Size(p);
+  }
+
+ private:
+  static constexpr double kRoundingMargin = 1e-12;
+  static constexpr double kLargest = 1e100;
+  static double Size(const Vec2& v) { return std::fabs(v.x) + std::fabs(v.y); }
+
+  Vec2 start;
+  Vec2 unit;
+  double margin = 0.0;
+  bool usable = false;
+};
 
 }  // namespace
 
@@ -144,20 +175,19 @@ bool ConvexDecomposer::IsCutCandidate(int from, const WallSegment& wall, const W
   // The foot is an existing point: AddPoint only finds it, and no point is added here.
   if (HasPoint(foot) && HasEdge(from, AddPoint(foot, 1))) return false;
   // A cut through another point would be two cuts; the one from that point is found on its own.
+  const LineClearance clearance(cut);
   return !pointIndex.AnyNear(cut, kNearReach, [&](int d) {
     const Vec2& p = points[d].position;
-    return d != from && cut.ShortestConnection(p.x, p.y, 0.0).Length() < kSamePoint && p != foot;
+    if (d == from || clearance.Clear(p)) return false;
+    return cut.ShortestConnection(p.x, p.y, 0.0).Length() < kSamePoint && p != foot;
   });
 }
 
 std::vector<WallSegment> ConvexDecomposer::ThinCrossingCuts(const std::vector<WallSegment>& candidates) const {
   const int count = static_cast<int>(candidates.size());
-  SegmentGrid grid(frame);
+  const CutGrid grid(frame, candidates);
   std::vector<double> lengths(count);
-  for (int m = 0; m < count; ++m) {
-    grid.Add(m, candidates[m]);
-    lengths[m] = candidates[m].Length();
-  }
+  for (int m = 0; m < count; ++m) lengths[m] = candidates[m].Length();
   std::vector<WallSegment> survivors;
   // The candidate that dropped the previous one often drops the next one from the same point
   // too; "some candidate drops this one" does not depend on the order they are tried in.
@@ -167,7 +197,7 @@ std::vector<WallSegment> ConvexDecomposer::ThinCrossingCuts(const std::vector<Wa
     auto drops = [&](int n) { return n != m && lengths[m] >= lengths[n] && cut.Crosses(candidates[n]); };
     bool dropped = lastDropper != -1 && drops(lastDropper);
     if (!dropped) {
-      dropped = grid.AnyCrossing(cut, kCrossReach, [&](int n) {
+      dropped = grid.AnyCrossing(m, [&](int n) {
         if (!drops(n)) return false;
         lastDropper = n;
         return true;
