@@ -204,7 +204,7 @@ int ConvexDecomposer::FirstEdgeJoining(int a, int b) const {
   return first;
 }
 
-void ConvexDecomposer::IndexEdge(int edge) const {
+void ConvexDecomposer::IndexEdge(int edge, const SegmentGrid::Line* line) const {
   const GraphEdge& e = edges[edge];
   const auto [lower, higher] = std::minmax(e.first, e.second);
   const int list = std::max(lower, 0);
@@ -213,13 +213,13 @@ void ConvexDecomposer::IndexEdge(int edge) const {
   const int count = static_cast<int>(points.size());
   const bool placed = e.first >= 0 && e.second >= 0 && e.first < count && e.second < count;
   // An edge naming a point that does not exist is answered by every query.
-  edgeGrid.Add(edge, placed ? EdgeSegment(edge) : WallSegment(Vec2(NAN, NAN), Vec2()));
+  edgeGrid.Add(edge, placed ? EdgeSegment(edge) : WallSegment(Vec2(NAN, NAN), Vec2()), line);
 }
 
-int ConvexDecomposer::AppendEdge(const GraphEdge& e) {
+int ConvexDecomposer::AppendEdge(const GraphEdge& e, const SegmentGrid::Line* line) {
   edges.push_back(e);
   const int added = static_cast<int>(edges.size()) - 1;
-  IndexEdge(added);
+  IndexEdge(added, line);
   indexedEdges = added + 1;
   return added;
 }
@@ -255,11 +255,12 @@ void ConvexDecomposer::CollectTriangles() {
     std::array<int, 3> ends;
     if (!FindCorners(corners, ends)) continue;
     ConvexPiece piece(std::vector<Vec2>(corners.begin(), corners.end()));
-    if (!IsClean(piece)) continue;
+    std::array<SegmentGrid::Line, 3> sides;
+    if (!IsClean(piece, &sides)) continue;
     const int index = static_cast<int>(collected.size());
     const CleanGraph clean{static_cast<int>(points.size()), static_cast<int>(edges.size())};
     for (int i = 0; i < 3; ++i) {
-      const int e = AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], clean);
+      const int e = AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], clean, sides[i]);
       if (edges[e].sideA == -1) {
         edges[e].sideA = index;
       } else {
@@ -288,14 +289,15 @@ bool ConvexDecomposer::FindCorners(const std::array<Vec2, 3>& corners, std::arra
 // in the sign of a zero, which no sign test of Crosses sees): only the edges appended since,
 // the triangle's own sides, still need the crossing test. They share an end point with the
 // side, but the end that End() rounds to need not be exactly that point, so they are tested.
-int ConvexDecomposer::AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean) {
+int ConvexDecomposer::AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean,
+                                      const SegmentGrid::Line& line) {
   const bool unchanged = static_cast<int>(points.size()) == clean.points;
   if (!unchanged || points[first].position != from || points[second].position != to) {
     return AddSegment(from, to, DiagonalEdge);
   }
   const int existing = FirstEdgeJoining(first, second);
   if (existing != -1) return existing;
-  const int added = AppendEdge(GraphEdge{DiagonalEdge, first, second, -1, -1});
+  const int added = AppendEdge(GraphEdge{DiagonalEdge, first, second, -1, -1}, &line);
   const WallSegment side = EdgeSegment(added);
   for (int j = clean.edges; j < added; ++j) {
     if (EdgeSegment(j).Crosses(side)) {
@@ -306,7 +308,9 @@ int ConvexDecomposer::AddTriangleSide(const Vec2& from, const Vec2& to, int firs
   return added;
 }
 
-bool ConvexDecomposer::IsClean(const ConvexPiece& triangle) const {
+bool ConvexDecomposer::IsClean(const ConvexPiece& triangle) const { return IsClean(triangle, nullptr); }
+
+bool ConvexDecomposer::IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) const {
   CatchUpIndexes();
   const std::vector<Vec2>& corners = triangle.vertices;
   auto holds = [&](int i) {
@@ -334,7 +338,12 @@ bool ConvexDecomposer::IsClean(const ConvexPiece& triangle) const {
   for (size_t i = 0; i < n; ++i) {
     const WallSegment side(corners[i], corners[(i + 1) % n] - corners[i]);
     // Crosses is symmetric: the other order computes the same four products.
-    if (edgeGrid.AnyCrosses(side, kNearReach)) return false;
+    if (sides && n == 3) {
+      (*sides)[i] = SegmentGrid::LineOf(side);
+      if (edgeGrid.AnyCrosses(side, kNearReach, &(*sides)[i])) return false;
+    } else if (edgeGrid.AnyCrosses(side, kNearReach)) {
+      return false;
+    }
   }
   return true;
 }

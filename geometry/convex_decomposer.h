@@ -117,8 +117,9 @@ class ConvexDecomposer {
   // The graph's look-up indexes and the edits that keep them in step with the lists.
   void CatchUpIndexes() const;
   int FirstEdgeJoining(int a, int b) const;
-  void IndexEdge(int edge) const;
-  int AppendEdge(const GraphEdge& e);
+  // `line`, when given, may hold the line of the edge's segment (see SegmentGrid::Line).
+  void IndexEdge(int edge, const SegmentGrid::Line* line = nullptr) const;
+  int AppendEdge(const GraphEdge& e, const SegmentGrid::Line* line = nullptr);
   void ReplaceEdge(int edge, const GraphEdge& replacement);
   void AddCrossingPoints(const WallSegment& added, int cutPoint);
   bool PossiblyInsideBox(const ConvexPiece& triangle, std::array<double, 4>& box) const;
@@ -131,7 +132,10 @@ class ConvexDecomposer {
   };
   int FindPoint(const Vec2& p) const;
   bool FindCorners(const std::array<Vec2, 3>& corners, std::array<int, 3>& ends) const;
-  int AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean);
+  // IsClean, keeping the lines of a triangle's sides in `sides` for their edges.
+  bool IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) const;
+  int AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean,
+                      const SegmentGrid::Line& line);
 
   DecompositionTimings* timings = nullptr;
   GridFrame frame;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace atlas {
 
@@ -17,12 +18,9 @@ constexpr double kRounding = 1e-15;
 // The line bins are this many times wider than the worst case needs.
 constexpr double kBinSafety = 10.0;
 
-// The angle of s's line in [0, pi) and its signed offset from the origin.
-std::pair<double, double> LineOf(const WallSegment& s) {
-  double angle = std::atan2(s.direction.y, s.direction.x);
-  if (angle < 0.0) angle += kPi;
-  if (angle >= kPi) angle -= kPi;
-  return {angle, -std::sin(angle) * s.start.x + std::cos(angle) * s.start.y};
+// Bit for bit, so that a line worked out for one segment is used only for that segment.
+bool SameSegment(const WallSegment& a, const WallSegment& b) {
+  return std::memcmp(&a, &b, sizeof(WallSegment)) == 0;
 }
 
 long long Bin(double value, double width) { return static_cast<long long>(std::floor(value / width)); }
@@ -54,8 +52,18 @@ SegmentGrid::SegmentGrid(const GridFrame& frame) : frame(frame), cells(frame.Cel
   usedLines.assign(words, 0);
 }
 
-SegmentGrid::LineBins SegmentGrid::LineKeys(const WallSegment& s) const {
-  const auto [angle, offset] = LineOf(s);
+SegmentGrid::Line SegmentGrid::LineOf(const WallSegment& s) {
+  double angle = std::atan2(s.direction.y, s.direction.x);
+  if (angle < 0.0) angle += kPi;
+  if (angle >= kPi) angle -= kPi;
+  return Line{s, angle, -std::sin(angle) * s.start.x + std::cos(angle) * s.start.y};
+}
+
+SegmentGrid::Line SegmentGrid::LineOf(const WallSegment& s, const Line* known) {
+  return known && SameSegment(known->segment, s) ? *known : LineOf(s);
+}
+
+SegmentGrid::LineBins SegmentGrid::LineKeys(double angle, double offset) const {
   LineBins bins;
   bins.Add(Bin(angle, angleBin), Bin(offset, offsetBin));
   if (angle < 2.0 * angleBin) bins.Add(Bin(angle + kPi, angleBin), Bin(-offset, offsetBin));
@@ -63,11 +71,11 @@ SegmentGrid::LineBins SegmentGrid::LineKeys(const WallSegment& s) const {
   return bins;
 }
 
-SegmentGrid::LineBins SegmentGrid::NearbyLines(const WallSegment& s) const {
+SegmentGrid::LineBins SegmentGrid::NearbyLines(const Line& line) const {
   LineBins bins;
   // A segment of length 0 crosses nothing.
-  if (s.direction.x == 0.0 && s.direction.y == 0.0) return bins;
-  const auto [angle, offset] = LineOf(s);
+  if (line.segment.direction.x == 0.0 && line.segment.direction.y == 0.0) return bins;
+  const double angle = line.angle, offset = line.offset;
   // A near line differs by a tenth of a bin at most: only a bin boundary closer than a fifth of
   // a bin brings in the neighbour on that side.
   const double a = angle / angleBin, o = offset / offsetBin;
@@ -80,8 +88,11 @@ SegmentGrid::LineBins SegmentGrid::NearbyLines(const WallSegment& s) const {
   return bins;
 }
 
-void SegmentGrid::Add(int id, const WallSegment& s) {
-  if (id >= static_cast<int>(placed.size())) placed.resize(id + 1, Entry{-1, WallSegment()});
+void SegmentGrid::Add(int id, const WallSegment& s, const Line* known) {
+  if (id >= static_cast<int>(placed.size())) {
+    placed.resize(id + 1, Entry{-1, WallSegment()});
+    placedLines.resize(id + 1);
+  }
   if (placed[id].id == -1) {
     all.push_back(id);
   } else {
@@ -99,9 +110,10 @@ void SegmentGrid::Add(int id, const WallSegment& s) {
     return true;
   });
   if (s.direction.x == 0.0 && s.direction.y == 0.0) return;
-  for (const std::pair<long long, long long>& key : LineKeys(s)) {
-    std::vector<int>& list = byLine[key];
-    if (list.empty() || list.back() != id) list.push_back(id);
+  const Line line = LineOf(s, known);
+  placedLines[id] = {line.angle, line.offset};
+  for (const std::pair<long long, long long>& key : LineKeys(line.angle, line.offset)) {
+    byLine.Insert(key, id);
     const size_t bit = PairHash()(key) & (usedLines.size() * 64 - 1);
     usedLines[bit / 64] |= 1ull << (bit % 64);
   }
@@ -119,9 +131,8 @@ void SegmentGrid::Remove(const Entry& old) {
     return true;
   });
   if (old.segment.direction.x == 0.0 && old.segment.direction.y == 0.0) return;
-  for (const std::pair<long long, long long>& key : LineKeys(old.segment)) {
-    const auto found = byLine.find(key);
-    if (found != byLine.end()) EraseIf(found->second, [&](int other) { return other == id; });
+  for (const std::pair<long long, long long>& key : LineKeys(placedLines[id].first, placedLines[id].second)) {
+    byLine.Erase(key, id);
   }
 }
 
@@ -146,10 +157,12 @@ std::vector<int> SegmentGrid::Crossing(const WallSegment& s, double reach) const
     ids = all;
   } else {
     ids = outside;
-    for (const std::pair<long long, long long>& key : NearbyLines(s)) {
+    for (const std::pair<long long, long long>& key : NearbyLines(LineOf(s))) {
       if (!MayHoldLine(key)) continue;
-      const auto found = byLine.find(key);
-      if (found != byLine.end()) ids.insert(ids.end(), found->second.begin(), found->second.end());
+      byLine.AnyIn(key, [&](int id) {
+        ids.push_back(id);
+        return false;
+      });
     }
     frame.ForCellsNearSegment(s, reach, [&](int cell) {
       for (const Entry& entry : cells[cell]) ids.push_back(entry.id);
@@ -160,8 +173,68 @@ std::vector<int> SegmentGrid::Crossing(const WallSegment& s, double reach) const
   return ids;
 }
 
-bool SegmentGrid::AnyCrosses(const WallSegment& s, double reach) const {
-  return AnyCandidate(s, reach, [&](const Entry& entry) { return entry.segment.Crosses(s); });
+int SegmentGrid::LineTable::Slot(const LineKey& key) const {
+  const size_t mask = keys.size() - 1;
+  // Mixes the high bits of the product in: the pair hash's low bits follow the key's low bits.
+  const unsigned long long mixed = static_cast<unsigned long long>(PairHash()(key)) * 0x9E3779B97F4A7C15ull;
+  size_t slot = static_cast<size_t>(mixed >> 32) & mask;
+  while (heads[slot] != kNeverUsed && keys[slot] != key) slot = (slot + 1) & mask;
+  return static_cast<int>(slot);
+}
+
+void SegmentGrid::LineTable::Grow() {
+  std::vector<LineKey> oldKeys = std::move(keys);
+  std::vector<int> oldHeads = std::move(heads);
+  const size_t size = oldKeys.empty() ? 1024 : 2 * oldKeys.size();
+  keys.assign(size, LineKey());
+  heads.assign(size, kNeverUsed);
+  for (size_t i = 0; i < oldKeys.size(); ++i) {
+    if (oldHeads[i] == kNeverUsed) continue;
+    const int slot = Slot(oldKeys[i]);
+    keys[slot] = oldKeys[i];
+    heads[slot] = oldHeads[i];
+  }
+}
+
+void SegmentGrid::LineTable::Insert(const LineKey& key, int id) {
+  // At most half full, so that a probe soon meets a free slot.
+  if (2 * (used + 1) > static_cast<int>(keys.size())) Grow();
+  const int slot = Slot(key);
+  if (heads[slot] == kNeverUsed) {
+    keys[slot] = key;
+    heads[slot] = -1;
+    ++used;
+  }
+  if (heads[slot] >= 0 && nodes[heads[slot]].id == id) return;
+  int node = freeNode;
+  if (node >= 0) {
+    freeNode = nodes[node].next;
+    nodes[node] = Node{id, heads[slot]};
+  } else {
+    node = static_cast<int>(nodes.size());
+    nodes.push_back(Node{id, heads[slot]});
+  }
+  heads[slot] = node;
+}
+
+void SegmentGrid::LineTable::Erase(const LineKey& key, int id) {
+  if (keys.empty()) return;
+  const int slot = Slot(key);
+  int* link = &heads[slot];
+  while (*link >= 0) {
+    const int node = *link;
+    if (nodes[node].id == id) {
+      *link = nodes[node].next;
+      nodes[node].next = freeNode;
+      freeNode = node;
+    } else {
+      link = &nodes[node].next;
+    }
+  }
+}
+
+bool SegmentGrid::AnyCrosses(const WallSegment& s, double reach, const Line* known) const {
+  return AnyCandidate(s, reach, [&](const Entry& entry) { return entry.segment.Crosses(s); }, known);
 }
 
 }  // namespace atlas

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstddef>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,8 +24,19 @@ class SegmentGrid {
   SegmentGrid() = default;
   explicit SegmentGrid(const GridFrame& frame);
 
-  // Adds the segment under `id`, or moves it there when `id` was added before.
-  void Add(int id, const WallSegment& s);
+  // A segment's line as the line bins see it (its angle in [0, pi) and its offset from the
+  // origin), for a segment that is both asked about and added, such as a triangle's side: worked
+  // out once, it serves both calls. A call given the line of another segment works it out anew.
+  struct Line {
+    WallSegment segment;
+    double angle = 0.0;
+    double offset = 0.0;
+  };
+  static Line LineOf(const WallSegment& s);
+
+  // Adds the segment under `id`, or moves it there when `id` was added before; `known` may hold
+  // the segment's line.
+  void Add(int id, const WallSegment& s, const Line* known = nullptr);
   // Segments that may come within `reach` of p, in index order, each once.
   std::vector<int> Near(const Vec2& p, double reach) const;
   // Segments that may cross s (or come within `reach` of it), in index order, each once.
@@ -37,8 +47,9 @@ class SegmentGrid {
   bool AnyCrossing(const WallSegment& s, double reach, Test test) const {
     return AnyCandidate(s, reach, [&](const Entry& entry) { return test(entry.id); });
   }
-  // Whether some segment as last added crosses s by WallSegment::Crosses.
-  bool AnyCrosses(const WallSegment& s, double reach) const;
+  // Whether some segment as last added crosses s by WallSegment::Crosses; `known` may hold s's
+  // line.
+  bool AnyCrosses(const WallSegment& s, double reach, const Line* known = nullptr) const;
 
  private:
   struct Entry {
@@ -54,15 +65,51 @@ class SegmentGrid {
     const std::pair<long long, long long>* end() const { return keys.data() + count; }
   };
 
+  using LineKey = std::pair<long long, long long>;
+
+  // Segment ids by line bin: an open-addressed table of the bins ever used, each heading a list
+  // of nodes kept in one pool, so that adding, moving and dropping a segment allocates nothing
+  // per bin. A bin's list is in no particular order.
+  class LineTable {
+   public:
+    // Adds id to the bin unless it was the bin's latest addition.
+    void Insert(const LineKey& key, int id);
+    void Erase(const LineKey& key, int id);
+    template <typename Visit>
+    bool AnyIn(const LineKey& key, Visit visit) const {
+      if (keys.empty()) return false;
+      const int slot = Slot(key);
+      for (int node = heads[slot]; node >= 0; node = nodes[node].next) {
+        if (visit(nodes[node].id)) return true;
+      }
+      return false;
+    }
+
+   private:
+    struct Node {
+      int id;
+      int next;
+    };
+    static constexpr int kNeverUsed = -2;
+    // The slot holding key, or the empty slot where it would go.
+    int Slot(const LineKey& key) const;
+    void Grow();
+
+    std::vector<LineKey> keys;
+    // Per slot: the first node of the bin's list, -1 for an empty list, kNeverUsed for a free slot.
+    std::vector<int> heads;
+    int used = 0;
+    std::vector<Node> nodes;
+    int freeNode = -1;
+  };
+
   template <typename Test>
-  bool AnyCandidate(const WallSegment& s, double reach, Test test) const {
+  bool AnyCandidate(const WallSegment& s, double reach, Test test, const Line* known = nullptr) const {
     if (!frame.Holds(s)) return AnyOf(all, test);
     if (AnyOf(outside, test)) return true;
     if (!frame.ForCellsNearSegment(s, reach, [&](int cell) { return !AnyOf(cells[cell], test); })) return true;
-    for (const std::pair<long long, long long>& key : NearbyLines(s)) {
-      if (!MayHoldLine(key)) continue;
-      const auto found = byLine.find(key);
-      if (found != byLine.end() && AnyOf(found->second, test)) return true;
+    for (const std::pair<long long, long long>& key : NearbyLines(LineOf(s, known))) {
+      if (MayHoldLine(key) && byLine.AnyIn(key, [&](int id) { return test(placed[id]); })) return true;
     }
     return false;
   }
@@ -76,12 +123,14 @@ class SegmentGrid {
   const Entry& AsEntry(const Entry& entry) const { return entry; }
   const Entry& AsEntry(int id) const { return placed[id]; }
 
-  // The line bins of a segment: its angle in [0, pi) and its offset from the origin, each in
-  // bins wide enough for any pair of segments whose crossing test rounding can decide. A line
-  // close to the wrap of the angle is also binned past it, with the offset's sign turned.
-  LineBins LineKeys(const WallSegment& s) const;
-  // The bins a crossing query of s asks: its own and their neighbours.
-  LineBins NearbyLines(const WallSegment& s) const;
+  // The line bins of a segment, from its line's angle in [0, pi) and offset from the origin,
+  // each in bins wide enough for any pair of segments whose crossing test rounding can decide. A
+  // line close to the wrap of the angle is also binned past it, with the offset's sign turned.
+  LineBins LineKeys(double angle, double offset) const;
+  // The bins a crossing query of a segment on `line` asks: its own and their neighbours.
+  LineBins NearbyLines(const Line& line) const;
+  // s's line: `known` when that is the line of this very segment, else worked out.
+  static Line LineOf(const WallSegment& s, const Line* known);
   // False only for a line bin that no segment was ever added to: most bins asked are empty, and
   // this answers them without a look-up in `byLine`.
   bool MayHoldLine(const std::pair<long long, long long>& key) const {
@@ -95,16 +144,17 @@ class SegmentGrid {
   double angleBin = 1.0;
   double offsetBin = 1.0;
   std::vector<std::vector<Entry>> cells;
-  // Only looked up, never walked: its order does not matter.
-  std::unordered_map<std::pair<long long, long long>, std::vector<int>, PairHash> byLine;
+  LineTable byLine;
   // One bit per hash of a line bin, set when a segment is added to the bin; a power of two.
   std::vector<unsigned long long> usedLines = std::vector<unsigned long long>(1, 0);
   // Segments reaching outside the frame; every query answers them.
   std::vector<int> outside;
   // Every id added, for a query that cannot be placed in the frame.
   std::vector<int> all;
-  // By id: the segment as last added (id -1 for an id never added).
+  // By id: the segment as last added (id -1 for an id never added), and the angle and offset
+  // of its line when it went into line bins, so that moving it does not work them out again.
   std::vector<Entry> placed;
+  std::vector<std::pair<double, double>> placedLines;
 };
 
 }  // namespace atlas

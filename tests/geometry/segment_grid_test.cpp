@@ -22,9 +22,16 @@ TEST(SegmentGrid, SegmentAddedAgainLeavesItsOldPlace) {
   EXPECT_TRUE(grid.AnyCrosses(WallSegment(5, 9, 5, 11), 1e-6));
 }
 
+// How the segments are handed to the grid: plainly, with their own lines, or with the lines of
+// other segments, which the grid must not take for theirs.
+enum class KnownLine { None, Own, Other };
+
 // Segments on a few shared lines (so that far collinear pairs occur), some moved to new places,
-// against a scan of all of them with WallSegment::Crosses.
-TEST(SegmentGrid, AnyCrossesAnswersAsAScanWould) {
+// against a scan of all of them with WallSegment::Crosses. Enough moves (a fifth of them to
+// lines of their own) that the line bins' table grows.
+class SegmentGridScan : public testing::TestWithParam<KnownLine> {};
+
+TEST_P(SegmentGridScan, AnyCrossesAnswersAsAScanWould) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> along(0.0, 50.0), slope(-0.3, 0.3);
   std::uniform_int_distribution<int> line(0, 4);
@@ -36,17 +43,27 @@ TEST(SegmentGrid, AnyCrossesAnswersAsAScanWould) {
   std::vector<WallSegment> segments(300);
   for (WallSegment& s : segments) s = draw();
   SegmentGrid grid(GridFrame::Around(segments));
-  for (int i = 0; i < static_cast<int>(segments.size()); ++i) grid.Add(i, segments[i]);
-  for (int i = 0; i < 100; ++i) {
+  auto add = [&](int i) {
+    const SegmentGrid::Line own = SegmentGrid::LineOf(segments[i]);
+    const SegmentGrid::Line other = SegmentGrid::LineOf(segments[(i + 1) % segments.size()]);
+    if (GetParam() == KnownLine::None) grid.Add(i, segments[i]);
+    if (GetParam() == KnownLine::Own) grid.Add(i, segments[i], &own);
+    if (GetParam() == KnownLine::Other) grid.Add(i, segments[i], &other);
+  };
+  for (int i = 0; i < static_cast<int>(segments.size()); ++i) add(i);
+  for (int move = 0; move < 3000; ++move) {
+    const int i = move % 300;
     segments[i] = draw();
-    grid.Add(i, segments[i]);
+    add(i);
   }
   int crossed = 0;
   for (int q = 0; q < 2000; ++q) {
     const WallSegment query = q % 2 == 0 ? draw() : WallSegment(along(rng), slope(rng), along(rng), slope(rng) + 3.1);
     bool scan = false;
     for (const WallSegment& s : segments) scan = scan || s.Crosses(query);
+    const SegmentGrid::Line own = SegmentGrid::LineOf(query);
     ASSERT_EQ(grid.AnyCrosses(query, 1e-6), scan) << q;
+    ASSERT_EQ(grid.AnyCrosses(query, 1e-6, &own), scan) << q;
     crossed += scan ? 1 : 0;
     const std::vector<int> crossing = grid.Crossing(query, 1e-6);
     for (int i = 0; i < static_cast<int>(segments.size()); ++i) {
@@ -57,8 +74,10 @@ TEST(SegmentGrid, AnyCrossesAnswersAsAScanWould) {
   }
   // Both answers occur often.
   EXPECT_GT(crossed, 200);
-  EXPECT_LT(crossed, 1800);
+  EXPECT_LT(crossed, 1900);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, SegmentGridScan, testing::Values(KnownLine::None, KnownLine::Own, KnownLine::Other));
 
 }  // namespace
 }  // namespace atlas
