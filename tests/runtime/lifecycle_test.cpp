@@ -206,11 +206,15 @@ TEST_F(Lifecycle, ExitFinalizesAndRemovesTheComponent) {
   auto* probe = dynamic_cast<RuntimeProbe*>(manager->getComponent("RuntimeProbe0"));
   ASSERT_NE(probe, nullptr);
   waitForEvent(*probe, "onStateUpdate");
+  const int destroyedBefore = RuntimeProbe::destroyed();
   EXPECT_EQ(probe->exit(), RTC::RTC_OK);
-  const std::vector<std::string> events = names(probe->events());
+  // The manager deletes the probe once it has exited: its events are read after that.
+  while (RuntimeProbe::destroyed() == destroyedBefore) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(manager->getComponents().empty());
+  const std::vector<std::string> events = names(RuntimeProbe::eventsOfLastDestroyed());
+  ASSERT_GE(events.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(events.end() - 3, events.end()),
             (std::vector<std::string>{"onDeactivated", "onFinalize", "onShutdown"}));
-  while (!manager->getComponents().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 TEST_F(Lifecycle, ExitFromItsOwnCallbackCompletes) {

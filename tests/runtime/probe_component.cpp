@@ -44,6 +44,23 @@ std::thread::id& conversionThread() {
   return id;
 }
 
+// The callbacks of the probe destroyed last: a test may not read a probe after it has exited,
+// since the manager deletes it then.
+std::mutex& destroyedMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::vector<CallbackEvent>& destroyedEvents() {
+  static std::vector<CallbackEvent> events;
+  return events;
+}
+
+int& destroyedCount() {
+  static int count = 0;
+  return count;
+}
+
 template <typename T>
 bool lockedConvert(T& var, const char* text) {
   std::lock_guard<std::mutex> lock(valuesMutex());
@@ -73,7 +90,21 @@ char* ProbeSVC_impl::events() {
 RuntimeProbe::RuntimeProbe(RTC::Manager* manager)
     : RTC::DataFlowComponentBase(manager), servicePort_("service"), clientPort_("client"), probe_(*this) {}
 
-RuntimeProbe::~RuntimeProbe() = default;
+RuntimeProbe::~RuntimeProbe() {
+  std::lock_guard<std::mutex> lock(destroyedMutex());
+  destroyedEvents() = events();
+  ++destroyedCount();
+}
+
+std::vector<CallbackEvent> RuntimeProbe::eventsOfLastDestroyed() {
+  std::lock_guard<std::mutex> lock(destroyedMutex());
+  return destroyedEvents();
+}
+
+int RuntimeProbe::destroyed() {
+  std::lock_guard<std::mutex> lock(destroyedMutex());
+  return destroyedCount();
+}
 
 bool RuntimeProbe::seenSinceTransition(const std::string& callback) const {
   for (auto it = events_.rbegin(); it != events_.rend(); ++it) {

@@ -55,6 +55,10 @@ class RuntimeProbe : public RTC::DataFlowComponentBase {
   RTC::ReturnCode_t onRateChanged(RTC::UniqueId id) override;
 
   std::vector<CallbackEvent> events() const;
+  // The events of the probe destroyed last, kept when it was deleted, and how many probes
+  // have been deleted so far.
+  static std::vector<CallbackEvent> eventsOfLastDestroyed();
+  static int destroyed();
   // The bound variable's current text, read under the converter's lock.
   std::string value(const std::string& param) const;
   // How many times a converter wrote one of the bound variables.
