@@ -6,30 +6,8 @@
 
 namespace atlas {
 
-namespace {
-
-constexpr double kPi = 3.141592653589793;
-// As SegmentGrid: registered cells cover this much around each candidate, the crossing test's
-// products round by less than kRounding relative, and the line bins are kBinSafety times wider
-// than the worst case needs.
-constexpr double kRegisterReach = 1e-3;
-constexpr double kRounding = 1e-15;
-constexpr double kBinSafety = 10.0;
-
-}  // namespace
-
-// The bin widths are SegmentGrid's: two segments at least kRegisterReach apart can cross by the
-// rounded test only when their lines differ by less than a tenth of a bin in angle and offset.
 CutGrid::CutGrid(const GridFrame& frame, const std::vector<WallSegment>& cuts)
-    : frame(frame), cuts(cuts), held(cuts.size()), lines(cuts.size()) {
-  const double magnitude = std::max({std::fabs(frame.left), std::fabs(frame.bottom),
-                                     std::fabs(frame.left + frame.columns * frame.cellSize),
-                                     std::fabs(frame.bottom + frame.rows * frame.cellSize)}) + 1.0;
-  const double eta = 4.0 * kRounding * magnitude;
-  const double angle = 2.0 * eta / kRegisterReach;
-  const double offset = eta * (1.0 + 3.0 * magnitude / kRegisterReach) + magnitude * angle;
-  angleBin = kBinSafety * angle;
-  offsetBin = kBinSafety * offset;
+    : frame(frame), binning(frame), cuts(cuts), held(cuts.size()), lines(cuts.size()) {
   for (int id = 0; id < static_cast<int>(cuts.size()); ++id) {
     held[id] = frame.Holds(cuts[id]);
     if (!held[id]) {
@@ -44,22 +22,12 @@ CutGrid::CutGrid(const GridFrame& frame, const std::vector<WallSegment>& cuts)
   PlaceInCells();
 }
 
-long long CutGrid::Floor(double value) { return static_cast<long long>(std::floor(value)); }
-
-// The angle of the candidate's line in [0, pi) and its signed offset from the origin, binned;
-// a line close to the wrap of the angle is also binned past it, with the offset's sign turned.
 void CutGrid::PlaceLine(int id) {
   const WallSegment& s = cuts[id];
   // A segment of length 0 crosses nothing.
   if (s.direction.x == 0.0 && s.direction.y == 0.0) return;
-  double angle = std::atan2(s.direction.y, s.direction.x);
-  if (angle < 0.0) angle += kPi;
-  if (angle >= kPi) angle -= kPi;
-  const double offset = -std::sin(angle) * s.start.x + std::cos(angle) * s.start.y;
-  lines[id] = Line{angle, offset, true};
-  byLine.push_back({Floor(angle / angleBin), Floor(offset / offsetBin), id});
-  if (angle < 2.0 * angleBin) byLine.push_back({Floor((angle + kPi) / angleBin), Floor(-offset / offsetBin), id});
-  if (angle > kPi - 2.0 * angleBin) byLine.push_back({Floor((angle - kPi) / angleBin), Floor(-offset / offsetBin), id});
+  lines[id] = Line{LineBinning::LineOf(s), true};
+  binning.ForEachKey(lines[id].line, [&](long long angle, long long offset) { byLine.push_back({angle, offset, id}); });
 }
 
 // Lists the (cell, candidate) places in candidate order, then sorts them into the cells' slices
@@ -71,7 +39,7 @@ void CutGrid::PlaceInCells() {
   std::vector<int> last(cellCount, -1);
   for (int id = 0; id < static_cast<int>(cuts.size()); ++id) {
     if (!held[id]) continue;
-    frame.ForCellsNearSegment(cuts[id], kRegisterReach, [&](int cell) {
+    frame.ForCellsNearSegment(cuts[id], LineBinning::kRegisterReach, [&](int cell) {
       if (last[cell] != id) places.emplace_back(cell, id);
       last[cell] = id;
       return true;

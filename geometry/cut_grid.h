@@ -6,13 +6,14 @@
 // candidate's line worked out once for both its place and its own query. It answers the same
 // candidates as a SegmentGrid holding them: those within the cells' reach, and those on
 // almost the same line, since WallSegment::Crosses can answer true through rounding for two
-// segments far apart on one line. The bins and their proof are SegmentGrid's.
+// segments far apart on one line. The line bins are LineBinning's, as SegmentGrid's.
 #pragma once
 
 #include <utility>
 #include <vector>
 
 #include "geometry/grid_frame.h"
+#include "geometry/line_binning.h"
 #include "geometry/wall_segment.h"
 
 namespace atlas {
@@ -51,8 +52,7 @@ class CutGrid {
     int id;
   };
   struct Line {
-    double angle = 0.0;
-    double offset = 0.0;
+    LineBinning::Line line;
     bool placed = false;
   };
 
@@ -67,14 +67,9 @@ class CutGrid {
   bool AnyOnNearbyLine(int m, Test test) const {
     const Line& line = lines[m];
     if (!line.placed) return false;
-    // A near line differs by a tenth of a bin at most: only a bin boundary closer than a fifth
-    // of a bin brings in the neighbour on that side.
-    const double a = line.angle / angleBin, o = line.offset / offsetBin;
-    const long long ownA = Floor(a), ownO = Floor(o);
-    const long long lowA = a - ownA < 0.2 ? ownA - 1 : ownA, highA = a - ownA > 0.8 ? ownA + 1 : ownA;
-    const long long lowO = o - ownO < 0.2 ? ownO - 1 : ownO, highO = o - ownO > 0.8 ? ownO + 1 : ownO;
-    for (long long ka = lowA; ka <= highA; ++ka) {
-      const auto [from, to] = BinsBetween(ka, lowO, highO);
+    const LineBinning::Range range = binning.Nearby(line.line);
+    for (long long ka = range.lowAngle; ka <= range.highAngle; ++ka) {
+      const auto [from, to] = BinsBetween(ka, range.lowOffset, range.highOffset);
       for (int i = from; i < to; ++i) {
         if (test(byLine[i].id)) return true;
       }
@@ -83,14 +78,12 @@ class CutGrid {
   }
   // The entries of `byLine` with angle bin `angle` and offset bin in [low, high].
   std::pair<int, int> BinsBetween(long long angle, long long low, long long high) const;
-  static long long Floor(double value);
   void PlaceLine(int id);
   void PlaceInCells();
 
   GridFrame frame;
+  LineBinning binning;
   const std::vector<WallSegment>& cuts;
-  double angleBin = 1.0;
-  double offsetBin = 1.0;
   // Whether the frame holds the candidate; those it does not are in `outside`.
   std::vector<bool> held;
   std::vector<int> outside;

@@ -8,22 +8,12 @@ namespace atlas {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-// Registered cells cover this much around each segment: two segments that the cells do not
-// bring together lie at least this far apart.
-constexpr double kRegisterReach = 1e-3;
-// Bound of the relative rounding of the crossing test's products (a few units in the last place,
-// with room to spare).
-constexpr double kRounding = 1e-15;
-// The line bins are this many times wider than the worst case needs.
-constexpr double kBinSafety = 10.0;
+constexpr double kRegisterReach = LineBinning::kRegisterReach;
 
 // Bit for bit, so that a line worked out for one segment is used only for that segment.
 bool SameSegment(const WallSegment& a, const WallSegment& b) {
   return std::memcmp(&a, &b, sizeof(WallSegment)) == 0;
 }
-
-long long Bin(double value, double width) { return static_cast<long long>(std::floor(value / width)); }
 
 template <typename List, typename Matches>
 void EraseIf(List& list, Matches matches) {
@@ -32,19 +22,7 @@ void EraseIf(List& list, Matches matches) {
 
 }  // namespace
 
-// Two segments at least kRegisterReach apart can cross by the rounded test only when each has
-// an end point within eta = 4 * kRounding * M of the other's line (M bounds the coordinates):
-// then the lines differ in angle by at most 2 eta / kRegisterReach, and in offset by at most
-// eta * (1 + 3 M / kRegisterReach) + M times that angle.
-SegmentGrid::SegmentGrid(const GridFrame& frame) : frame(frame), cells(frame.CellCount()) {
-  const double magnitude = std::max({std::fabs(frame.left), std::fabs(frame.bottom),
-                                     std::fabs(frame.left + frame.columns * frame.cellSize),
-                                     std::fabs(frame.bottom + frame.rows * frame.cellSize)}) + 1.0;
-  const double eta = 4.0 * kRounding * magnitude;
-  const double angle = 2.0 * eta / kRegisterReach;
-  const double offset = eta * (1.0 + 3.0 * magnitude / kRegisterReach) + magnitude * angle;
-  angleBin = kBinSafety * angle;
-  offsetBin = kBinSafety * offset;
+SegmentGrid::SegmentGrid(const GridFrame& frame) : frame(frame), binning(frame), cells(frame.CellCount()) {
   // At least 128 bits per cell (a graph has about ten line bins per cell), so that few empty
   // bins share a bit with a used one.
   size_t words = 1;
@@ -53,10 +31,8 @@ SegmentGrid::SegmentGrid(const GridFrame& frame) : frame(frame), cells(frame.Cel
 }
 
 SegmentGrid::Line SegmentGrid::LineOf(const WallSegment& s) {
-  double angle = std::atan2(s.direction.y, s.direction.x);
-  if (angle < 0.0) angle += kPi;
-  if (angle >= kPi) angle -= kPi;
-  return Line{s, angle, -std::sin(angle) * s.start.x + std::cos(angle) * s.start.y};
+  const LineBinning::Line line = LineBinning::LineOf(s);
+  return Line{s, line.angle, line.offset};
 }
 
 SegmentGrid::Line SegmentGrid::LineOf(const WallSegment& s, const Line* known) {
@@ -65,9 +41,7 @@ SegmentGrid::Line SegmentGrid::LineOf(const WallSegment& s, const Line* known) {
 
 SegmentGrid::LineBins SegmentGrid::LineKeys(double angle, double offset) const {
   LineBins bins;
-  bins.Add(Bin(angle, angleBin), Bin(offset, offsetBin));
-  if (angle < 2.0 * angleBin) bins.Add(Bin(angle + kPi, angleBin), Bin(-offset, offsetBin));
-  if (angle > kPi - 2.0 * angleBin) bins.Add(Bin(angle - kPi, angleBin), Bin(-offset, offsetBin));
+  binning.ForEachKey({angle, offset}, [&](long long a, long long o) { bins.Add(a, o); });
   return bins;
 }
 
@@ -75,15 +49,9 @@ SegmentGrid::LineBins SegmentGrid::NearbyLines(const Line& line) const {
   LineBins bins;
   // A segment of length 0 crosses nothing.
   if (line.segment.direction.x == 0.0 && line.segment.direction.y == 0.0) return bins;
-  const double angle = line.angle, offset = line.offset;
-  // A near line differs by a tenth of a bin at most: only a bin boundary closer than a fifth of
-  // a bin brings in the neighbour on that side.
-  const double a = angle / angleBin, o = offset / offsetBin;
-  const long long ownA = static_cast<long long>(std::floor(a)), ownO = static_cast<long long>(std::floor(o));
-  const long long lowA = a - ownA < 0.2 ? ownA - 1 : ownA, highA = a - ownA > 0.8 ? ownA + 1 : ownA;
-  const long long lowO = o - ownO < 0.2 ? ownO - 1 : ownO, highO = o - ownO > 0.8 ? ownO + 1 : ownO;
-  for (long long ka = lowA; ka <= highA; ++ka) {
-    for (long long ko = lowO; ko <= highO; ++ko) bins.Add(ka, ko);
+  const LineBinning::Range range = binning.Nearby({line.angle, line.offset});
+  for (long long ka = range.lowAngle; ka <= range.highAngle; ++ka) {
+    for (long long ko = range.lowOffset; ko <= range.highOffset; ++ko) bins.Add(ka, ko);
   }
   return bins;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "geometry/grid_frame.h"
+#include "geometry/line_binning.h"
 
 namespace atlas {
 
@@ -123,9 +124,7 @@ class SegmentGrid {
   const Entry& AsEntry(const Entry& entry) const { return entry; }
   const Entry& AsEntry(int id) const { return placed[id]; }
 
-  // The line bins of a segment, from its line's angle in [0, pi) and offset from the origin,
-  // each in bins wide enough for any pair of segments whose crossing test rounding can decide. A
-  // line close to the wrap of the angle is also binned past it, with the offset's sign turned.
+  // The line bins a segment on the line with this angle and offset is registered in.
   LineBins LineKeys(double angle, double offset) const;
   // The bins a crossing query of a segment on `line` asks: its own and their neighbours.
   LineBins NearbyLines(const Line& line) const;
@@ -141,8 +140,7 @@ class SegmentGrid {
   void Remove(const Entry& old);
 
   GridFrame frame;
-  double angleBin = 1.0;
-  double offsetBin = 1.0;
+  LineBinning binning;
   std::vector<std::vector<Entry>> cells;
   LineTable byLine;
   // One bit per hash of a line bin, set when a segment is added to the bin; a power of two.
