@@ -282,12 +282,16 @@ void PrintHeader() {
               "decode", "cdt", "ratio", "peakMiB", "ownMiB", "B/px", "convB");
 }
 
+// What no pipeline can avoid, and how many times that the pipeline took.
+double FloorMs(const Result& r) { return r.decodeMs + r.floorCdtMs; }
+double FloorRatio(const Result& r) { return r.totalMs / FloorMs(r); }
+
 // Whether the map meets the time goal, and when not, where the time over the floor goes: the
 // two largest stages of the pipeline's own work, and what the triangulation of the graph costs
 // beside the floor's triangulation of the bare walls.
 void PrintVerdict(const Result& r) {
-  const double floorMs = r.decodeMs + r.floorCdtMs;
-  const double ratio = r.totalMs / floorMs;
+  const double floorMs = FloorMs(r);
+  const double ratio = FloorRatio(r);
   if (ratio <= kGoalRatio) {
     std::printf("%-20s   goal: met, %.2f <= %.0f x floor\n", "", ratio, kGoalRatio);
     return;
@@ -303,13 +307,12 @@ void PrintVerdict(const Result& r) {
 }
 
 void PrintRow(const MapJob& job, const Result& r) {
-  const double floorMs = r.decodeMs + r.floorCdtMs;
   const double ownKiB = std::max(0.0, r.peakKiB - r.baselineKiB);
   const double convertKiB = std::max(0.0, r.convertPeakKiB - r.baselineKiB);
   std::printf(
       "%-20s %9.0f %6d %6d %6d %6d %5d %5d | %8.1f %8.1f %8.1f %8.1f | %8.1f %8.1f %6.2f | %7.1f %7.1f %5.2f %6.2f\n",
       job.label.c_str(), r.pixels, r.walls, r.points, r.edges, r.triangles, r.generated, r.kept, r.convertMs,
-      r.decomposeMs, r.networkMs, r.totalMs, r.decodeMs, r.floorCdtMs, r.totalMs / floorMs, r.peakKiB / 1024.0,
+      r.decomposeMs, r.networkMs, r.totalMs, r.decodeMs, r.floorCdtMs, FloorRatio(r), r.peakKiB / 1024.0,
       ownKiB / 1024.0, ownKiB * 1024.0 / r.pixels, convertKiB * 1024.0 / r.pixels);
   std::printf("%-20s   convert: load %.1f region %.1f outline %.1f trace %.1f file %.1f;"
               " decompose: graph %.1f cuts %.1f cdt %.1f collect %.1f merge %.1f images %.1f;"
@@ -324,13 +327,15 @@ void PrintRow(const MapJob& job, const Result& r) {
 void PrintSummary(const std::vector<std::pair<MapJob, Result>>& real) {
   if (real.empty()) return;
   std::string missed;
+  size_t missedCount = 0;
   const std::pair<MapJob, Result>* largest = &real.front();
   for (const auto& entry : real) {
-    const Result& r = entry.second;
-    if (r.totalMs / (r.decodeMs + r.floorCdtMs) > kGoalRatio) missed += " " + entry.first.label;
-    if (r.pixels > largest->second.pixels) largest = &entry;
+    if (FloorRatio(entry.second) > kGoalRatio) {
+      missed += " " + entry.first.label;
+      ++missedCount;
+    }
+    if (entry.second.pixels > largest->second.pixels) largest = &entry;
   }
-  const size_t missedCount = std::count(missed.begin(), missed.end(), ' ');
   std::printf("time goal (total <= %.0f x floor): met on %zu of %zu maps%s%s\n", kGoalRatio,
               real.size() - missedCount, real.size(), missed.empty() ? "" : "; missed on", missed.c_str());
   const Result& r = largest->second;
