@@ -14,22 +14,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <ostream>
-#include <streambuf>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "bench/map_generator.h"
 #include "vectorize/map_converter.h"
+#include "vectorize/wall_file.h"
 
 namespace {
-
-// Accepts and forgets everything written to it.
-class NullBuffer : public std::streambuf {
- protected:
-  int overflow(int c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
 
 double PeakMegabytes() {
   rusage usage{};
@@ -43,11 +36,7 @@ void PrintHeader() {
 }
 
 bool Run(const std::string& label, const std::string& file) {
-  static NullBuffer nothing;
-  std::ostream quiet(&nothing);
   atlas::MapConverter converter(16, 0.8, 0.1);
-  converter.out = &quiet;
-  converter.err = &quiet;
   atlas::ConvertReport r;
   std::vector<atlas::WallSegment> walls;
   try {
@@ -56,10 +45,14 @@ bool Run(const std::string& label, const std::string& file) {
     std::cerr << "convert_bench: " << e.what() << "\n";
     return false;
   }
-  const double total = r.loadMs + r.regionMs + r.outlineMs + r.traceMs + r.wallFileMs;
+  const auto begin = std::chrono::steady_clock::now();
+  const std::string wallFileError = atlas::WriteWallFile(walls, atlas::kWallFileName);
+  const double wallFileMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  if (!wallFileError.empty()) std::cerr << "convert_bench: " << atlas::kWallFileName << ": " << wallFileError << "\n";
+  const double total = r.loadMs + r.regionMs + r.outlineMs + r.traceMs + wallFileMs;
   const std::string size = std::to_string(converter.freeSpace.cols) + "x" + std::to_string(converter.freeSpace.rows);
   std::printf("%-22s %11s %7zu %6d %8.1f %8.1f %8.1f %8.1f %8.1f %9.1f %9.1f\n", label.c_str(), size.c_str(),
-              walls.size(), r.chainCount, r.loadMs, r.regionMs, r.outlineMs, r.traceMs, r.wallFileMs, total,
+              walls.size(), r.chainCount, r.loadMs, r.regionMs, r.outlineMs, r.traceMs, wallFileMs, total,
               PeakMegabytes());
   std::fflush(stdout);
   return true;

@@ -47,13 +47,6 @@ constexpr unsigned kSeed = 1;
 const char* const kStageNames[] = {"graph", "cuts", "triang", "collect", "merge"};
 constexpr int kStages = 5;
 
-// Accepts and forgets everything written to it.
-class NullBuffer : public std::streambuf {
- protected:
-  int overflow(int c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
-
 // Sends standard output to /dev/null while it lives (the merge step prints a line of its own).
 class QuietStdout {
  public:
@@ -96,11 +89,7 @@ struct Run {
 
 // The walls of a map image in the y-up frame, or nothing when the image cannot be read.
 bool LoadWalls(const std::string& file, std::vector<atlas::WallSegment>& walls, double scale = kScale) {
-  static NullBuffer nothing;
-  static std::ostream quiet(&nothing);
   atlas::MapConverter converter(16, 0.8, scale);
-  converter.out = &quiet;
-  converter.err = &quiet;
   try {
     walls = converter.Convert(file);
   } catch (const std::exception& e) {

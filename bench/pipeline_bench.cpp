@@ -35,16 +35,15 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <mutex>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "bench/map_generator.h"
-#include "component/network_pipeline.h"
+#include "geometry/map_frame.h"
+#include "pipeline/spatial_network_pipeline.h"
 #include "geometry/triangulation.h"
 #include "vectorize/map_converter.h"
 
@@ -109,22 +108,11 @@ double PeakKiB() {
   return static_cast<double>(usage.ru_maxrss);  // kilobytes on Linux
 }
 
-class NullBuffer : public std::streambuf {
- protected:
-  int overflow(int c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
-
 // The converter's walls in the map frame, as the pipeline hands them to the decomposition.
 std::vector<atlas::WallSegment> MapFrameWalls(const std::string& file, double scale) {
-  NullBuffer nothing;
-  std::ostream quiet(&nothing);
-  atlas::MapConverter converter(16, 0.8, scale);
-  converter.out = &quiet;
-  converter.err = &quiet;
-  std::vector<atlas::WallSegment> walls = converter.Convert(file);
-  atlas::FlipToMapFrame(walls, converter.freeSpace.rows, scale);
-  return walls;
+  atlas::MapConverter converter(atlas::kDefaultTurnWindow, atlas::kDefaultCornerCosine, scale);
+  const std::vector<atlas::WallSegment> walls = converter.Convert(file);
+  return atlas::MapFrame(converter.freeSpace.rows, scale).FromImage(walls);
 }
 
 // Decoding the image and triangulating its walls: the part of the work that is not ours.
@@ -155,7 +143,7 @@ void CopyReport(const atlas::PipelineReport& report, Result& r) {
   r.regionMs = report.conversion.regionMs;
   r.outlineMs = report.conversion.outlineMs;
   r.traceMs = report.conversion.traceMs;
-  r.wallFileMs = report.conversion.wallFileMs;
+  r.wallFileMs = report.wallFileMs;
   r.convertMs = report.convertMs;
   r.decomposeMs = report.decomposeMs;
   r.graphMs = report.decomposition.graph;
@@ -182,21 +170,21 @@ void CopyReport(const atlas::PipelineReport& report, Result& r) {
   // that the peak is that of the buffers alive together and not of the allocator's reuse.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   Result r;
-  std::mutex networkLock;
-  {
-    std::unique_ptr<atlas::SubareaList> network;
-    atlas::BuildSpatialNetwork({warmUpFile, 0.1, kRadius}, network, networkLock);
-  }
+  atlas::PipelineObserver quiet;
+  atlas::BuildSpatialNetwork({warmUpFile, 0.1, kRadius}, quiet, atlas::WorkingDirectoryFiles());
   r.baselineKiB = ResidentKiB();
   try {
     MeasureFloor(job, r);
   } catch (const std::exception&) {
     r.convertPeakKiB = PeakKiB();
   }
-  std::unique_ptr<atlas::SubareaList> network;
   atlas::PipelineReport report;
-  r.finished = atlas::BuildSpatialNetwork({job.file, job.scale, kRadius}, network, networkLock, &report);
-  network.reset();
+  {
+    atlas::PipelineResult result = atlas::BuildSpatialNetwork({job.file, job.scale, kRadius}, quiet,
+                                                              atlas::WorkingDirectoryFiles());
+    r.finished = result.network.has_value();
+    report = std::move(result.report);
+  }
   r.peakKiB = PeakKiB();
   CopyReport(report, r);
   const ssize_t written = ::write(resultPipe, &r, sizeof r);

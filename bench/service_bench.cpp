@@ -21,13 +21,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
 
 #include "bench/map_generator.h"
-#include "component/network_pipeline.h"
+#include "pipeline/spatial_network_pipeline.h"
 #include "services/absolute_map_service.h"
 #include "services/area_info_service.h"
 
@@ -55,22 +54,18 @@ void WriteText(int fd, const std::string& text) {
 // In the server process: the network, the two servants, their references up the pipe, then
 // serving until killed. A failed pipeline sends nothing.
 [[noreturn]] void Serve(const std::string& file, int pipeOut) {
-  const int devNull = ::open("/dev/null", O_WRONLY);
-  ::dup2(devNull, STDOUT_FILENO);
-  ::dup2(devNull, STDERR_FILENO);
-  std::unique_ptr<atlas::SubareaList> network;
-  std::mutex networkLock;
-  if (!atlas::BuildSpatialNetwork({file, kScale, kSafetyRadius}, network, networkLock)) ::_exit(1);
-  const std::string mapData = file;
-  const double inputMapScale = kScale;
-  std::mutex configurationLock;
+  atlas::PipelineObserver quiet;
+  const atlas::PipelineResult built = atlas::BuildSpatialNetwork({file, kScale, kSafetyRadius}, quiet, {});
+  if (!built.network) ::_exit(1);
+  atlas::NetworkStore store;
+  store.Publish(atlas::AreaRecordsOf(*built.network));
   CORBA::ORB_var orb = StartOrb();
   CORBA::Object_var poaObject = orb->resolve_initial_references("RootPOA");
   PortableServer::POA_var poa = PortableServer::POA::_narrow(poaObject);
   PortableServer::POAManager_var manager = poa->the_POAManager();
   manager->activate();
-  auto* map = new atlas::AbsoluteMapServiceSVC_impl(&mapData, &inputMapScale, &configurationLock);
-  auto* areas = new atlas::AreaInfoServiceSVC_impl(&network, &networkLock);
+  auto* map = new atlas::AbsoluteMapServiceSVC_impl([&file] { return atlas::MapSettings{file, kScale}; });
+  auto* areas = new atlas::AreaInfoServiceSVC_impl(store);
   PortableServer::ObjectId_var mapId = poa->activate_object(map);
   PortableServer::ObjectId_var areasId = poa->activate_object(areas);
   CORBA::Object_var mapRef = poa->id_to_reference(mapId);

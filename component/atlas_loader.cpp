@@ -1,37 +1,30 @@
 #include "component/atlas_loader.h"
 
 #include <iostream>
+#include <vector>
 
+#include "component/atlas_loader_profile.h"
 #include "component/configuration_lock.h"
-#include "component/network_pipeline.h"
+#include "pipeline/console_reporter.h"
+#include "pipeline/spatial_network_pipeline.h"
 
 namespace atlas {
 
 namespace {
 
-// The profile table, read up to its empty key.
-const char* const kAtlasLoaderProfile[] = {
-    "implementation_id", "AtlasLoader",
-    "type_name", "AtlasLoader",
-    "description", "Management of Atlas",
-    "version", "1.0.0",
-    "vendor", "Atlas project",
-    "category", "Atlas",
-    "activity_type", "PERIODIC",
-    "kind", "DataFlowComponent",
-    "max_instance", "0",
-    "language", "C++",
-    "lang_type", "compile",
-    "conf.default.MapData", "data/atlas.png",
-    "conf.default.InputMapScale", "0.1",
-    "conf.default.RobotSafetyRadius", "0.5",
-    "conf.__widget__.MapData", "text",
-    "conf.__widget__.InputMapScale", "text",
-    "conf.__widget__.RobotSafetyRadius", "text",
-    "",
-};
-
 const char kBannerRule[] = "------------------------------------------------------------+\n";
+
+// The console texts of an activation; from the generation of the subareas on, area requests
+// wait for the network being built.
+class ActivationObserver : public ConsoleReporter {
+ public:
+  explicit ActivationObserver(NetworkBuild& build) : ConsoleReporter(std::cout, std::cerr), build(build) {}
+
+  void SubareasStarted() override { build.Begin(); }
+
+ private:
+  NetworkBuild& build;
+};
 
 }  // namespace
 
@@ -39,34 +32,43 @@ AtlasLoader::AtlasLoader(RTC::Manager* manager)
     : RTC::DataFlowComponentBase(manager),
       absoluteMapPort("AbsoluteMapService"),
       areaInfoPort("AreaInfoService"),
-      mapService(&mapData, &inputMapScale, &ConfigurationLock()),
-      areaService(&network, &networkLock) {
+      mapService([this] { return CurrentMapSettings(); }),
+      areaService(networkStore) {
   std::cerr << kBannerRule << " AtlasLoader Component (Ver. 29th July 2011)\n" << kBannerRule << "\n" << std::flush;
 }
 
 AtlasLoader::~AtlasLoader() = default;
+
+MapSettings AtlasLoader::CurrentMapSettings() const {
+  std::lock_guard<std::mutex> guard(ConfigurationLock());
+  return MapSettings{mapData, inputMapScale};
+}
 
 RTC::ReturnCode_t AtlasLoader::onInitialize() {
   absoluteMapPort.registerProvider("AbsoluteMapService", "Zirn::AbsoluteMapService", mapService);
   areaInfoPort.registerProvider("AreaInfoService", "Pax::AreaInfoService", areaService);
   addPort(absoluteMapPort);
   addPort(areaInfoPort);
-  bindParameter("MapData", mapData, "data/atlas.png", ConvertTextLocked);
-  bindParameter("InputMapScale", inputMapScale, "0.1", ConvertNumberLocked);
-  bindParameter("RobotSafetyRadius", robotSafetyRadius, "0.5", ConvertNumberLocked);
+  const ParameterDefaultTexts defaults = DefaultParameterTexts();
+  bindParameter("MapData", mapData, defaults.mapData.c_str(), ConvertTextLocked);
+  bindParameter("InputMapScale", inputMapScale, defaults.inputMapScale.c_str(), ConvertNumberLocked);
+  bindParameter("RobotSafetyRadius", robotSafetyRadius, defaults.robotSafetyRadius.c_str(), ConvertNumberLocked);
   return RTC::RTC_OK;
 }
 
 RTC::ReturnCode_t AtlasLoader::onActivated(RTC::UniqueId) {
   // The runtime writes configuration only on this thread and never during a callback, so the
   // values read here cannot change under the pipeline.
-  BuildSpatialNetwork(PipelineSettings{mapData, inputMapScale, robotSafetyRadius}, network, networkLock);
+  NetworkBuild build(networkStore);
+  ActivationObserver observer(build);
+  PipelineResult result =
+      BuildSpatialNetwork(PipelineSettings{mapData, inputMapScale, robotSafetyRadius}, observer, WorkingDirectoryFiles());
+  if (result.network) build.Publish(AreaRecordsOf(*result.network));
   return RTC::RTC_OK;
 }
 
 RTC::ReturnCode_t AtlasLoader::onDeactivated(RTC::UniqueId) {
-  std::lock_guard<std::mutex> guard(networkLock);
-  network.reset();
+  networkStore.Clear();
   return RTC::RTC_OK;
 }
 
@@ -75,6 +77,11 @@ RTC::ReturnCode_t AtlasLoader::onExecute(RTC::UniqueId) { return RTC::RTC_OK; }
 }  // namespace atlas
 
 void AtlasLoaderInit(RTC::Manager* manager) {
-  coil::Properties profile(atlas::kAtlasLoaderProfile);
+  const std::vector<std::string> table = atlas::AtlasLoaderProfile();
+  std::vector<const char*> entries;
+  for (const std::string& entry : table) entries.push_back(entry.c_str());
+  // The table ends with an empty key.
+  entries.push_back("");
+  coil::Properties profile(entries.data());
   manager->registerFactory(profile, RTC::Create<atlas::AtlasLoader>, RTC::Delete<atlas::AtlasLoader>);
 }

@@ -1,21 +1,21 @@
 // AtlasLoader: the component that owns a building's map and its spatial network.
 //
 // It serves the map image over the "AbsoluteMapService" port and the network over the
-// "AreaInfoService" port. Activation builds the network from the configured map; deactivation
-// discards it. The periodic step does nothing.
+// "AreaInfoService" port. Activation runs the map pipeline on the configured map and publishes
+// the network in the component's store, which the area service reads; deactivation clears it.
+// The map service reads the configured map file and scale through a settings reader. The
+// periodic step does nothing.
 #pragma once
 
-#include <memory>
-#include <mutex>
 #include <string>
 
 #include <rtm/CorbaPort.h>
 #include <rtm/DataFlowComponentBase.h>
 #include <rtm/Manager.h>
 
-#include "network/subarea_list.h"
 #include "services/absolute_map_service.h"
 #include "services/area_info_service.h"
+#include "services/network_store.h"
 
 namespace atlas {
 
@@ -30,15 +30,17 @@ class AtlasLoader : public RTC::DataFlowComponentBase {
   RTC::ReturnCode_t onExecute(RTC::UniqueId handle) override;
 
  private:
+  // `MapData` and `InputMapScale` as they are now, safe to read on ORB threads.
+  MapSettings CurrentMapSettings() const;
+
   std::string mapData;
   double inputMapScale = 0.0;
   double robotSafetyRadius = 0.0;
+  NetworkStore networkStore;
   RTC::CorbaPort absoluteMapPort;
   RTC::CorbaPort areaInfoPort;
   AbsoluteMapServiceSVC_impl mapService;
   AreaInfoServiceSVC_impl areaService;
-  std::unique_ptr<SubareaList> network;
-  std::mutex networkLock;
 };
 
 }  // namespace atlas

@@ -3,9 +3,10 @@
 //
 // The generator is the classic linear congruential one, so a seed gives the same numbers on
 // every platform (the C library's rand() yields 0 to 2^31-1 with glibc, which the divisions by
-// 32767 below cannot use). Like srand/rand it is one process-wide stream: the occupant model is
-// specified as drawing from a single generator seeded once, so the state lives behind these
-// functions in random.cpp and nowhere else. It has no lock; draw from one thread at a time.
+// 32767 below cannot use). Like srand/rand it is one process-wide stream: every draw of the
+// occupant model comes from a single generator seeded once, so that one seed replays a whole
+// run; the state lives behind these functions in random.cpp and nowhere else. It has no lock;
+// draw from one thread at a time.
 #pragma once
 
 #include "geometry/vec2.h"

@@ -1,7 +1,6 @@
 // Merging the triangles of the decomposition into larger convex pieces, longest diagonal first.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
 #include "geometry/convex_decomposer.h"
@@ -84,7 +83,6 @@ int ConvexDecomposer::Root(int piece) const {
 }
 
 void ConvexDecomposer::MergeTriangles() {
-  std::fputs("\nTriangules are merged into convex polygons.\n", stdout);
   // Every merge appends one piece and takes two roots away: at most one piece per triangle.
   pieces.reserve(2 * pieces.size());
   RootFinder roots(pieces);

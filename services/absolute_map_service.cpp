@@ -1,6 +1,7 @@
 #include "services/absolute_map_service.h"
 
 #include <memory>
+#include <utility>
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -30,9 +31,8 @@ Reply* MakeWindowReply(const cv::Mat& image, const RTC::OGMapConfig& config, con
 
 }  // namespace
 
-AbsoluteMapServiceSVC_impl::AbsoluteMapServiceSVC_impl(const std::string* mapFile, const double* mapScale,
-                                                       std::mutex* configurationLock)
-    : mapFile(mapFile), mapScale(mapScale), configurationLock(configurationLock) {
+AbsoluteMapServiceSVC_impl::AbsoluteMapServiceSVC_impl(MapSettingsReader currentSettings)
+    : currentSettings(std::move(currentSettings)) {
   config.xScale = 0.0;
   config.yScale = 0.0;
   config.width = 0;
@@ -45,18 +45,8 @@ AbsoluteMapServiceSVC_impl::AbsoluteMapServiceSVC_impl(const std::string* mapFil
   stamp.nsec = now.nsec;
 }
 
-AbsoluteMapServiceSVC_impl::MapSettings AbsoluteMapServiceSVC_impl::CurrentSettings() const {
-  std::lock_guard<std::mutex> guard(*configurationLock);
-  return MapSettings{*mapFile, *mapScale};
-}
-
-double AbsoluteMapServiceSVC_impl::CurrentScale() const {
-  std::lock_guard<std::mutex> guard(*configurationLock);
-  return *mapScale;
-}
-
 RTC::OGMapConfig AbsoluteMapServiceSVC_impl::getAbsoluteOGMapConfig() {
-  const MapSettings settings = CurrentSettings();
+  const MapSettings settings = currentSettings();
   // Decoding happens outside the lock so that map requests are not held up by a slow file.
   cv::Mat loaded = cv::imread(settings.file, cv::IMREAD_GRAYSCALE);
   std::lock_guard<std::mutex> guard(stateLock);
@@ -74,7 +64,7 @@ RTC::OGMapConfig AbsoluteMapServiceSVC_impl::getAbsoluteOGMapConfig() {
 }
 
 AbsoluteMapServiceSVC_impl::WindowSource AbsoluteMapServiceSVC_impl::BeginWindow() {
-  const double scale = CurrentScale();
+  const double scale = currentSettings().scale;
   std::lock_guard<std::mutex> guard(stateLock);
   config.width = static_cast<CORBA::ULong>(mapImage.cols);
   config.height = static_cast<CORBA::ULong>(mapImage.rows);

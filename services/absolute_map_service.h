@@ -6,10 +6,13 @@
 //
 // Concurrency: `stateLock` guards `mapImage` and `config`; a map request takes a reference to the
 // held image under it and fills its reply from that reference without the lock, so a reload never
-// frees pixels that a reply is still reading. The component's `MapData` and `InputMapScale` are
-// read under `configurationLock`, the lock the component holds while the runtime writes them.
+// frees pixels that a reply is still reading. The map file and scale come from a settings reader
+// the component gives, which answers the component's current `MapData` and `InputMapScale`.
+//
+//   AbsoluteMapServiceSVC_impl service([this] { return MapSettings{mapData, inputMapScale}; });
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -19,10 +22,20 @@
 
 namespace atlas {
 
+// The map file and its scale in metres per pixel, as configured now.
+struct MapSettings {
+  std::string file;
+  double scale = 0.0;
+};
+
+// Answers the current settings; called on ORB threads, so it must be safe against the
+// component's configuration changing at the same time.
+using MapSettingsReader = std::function<MapSettings()>;
+
 class AbsoluteMapServiceSVC_impl : public virtual POA_Zirn::AbsoluteMapService,
                                    public virtual PortableServer::RefCountServantBase {
  public:
-  AbsoluteMapServiceSVC_impl(const std::string* mapFile, const double* mapScale, std::mutex* configurationLock);
+  explicit AbsoluteMapServiceSVC_impl(MapSettingsReader currentSettings);
 
   RTC::OGMapConfig getAbsoluteOGMapConfig() override;
   Zirn::TimedAbsoluteOGMapData* getAbsoluteOGMap(CORBA::Double originX, CORBA::Double originY,
@@ -36,23 +49,13 @@ class AbsoluteMapServiceSVC_impl : public virtual POA_Zirn::AbsoluteMapService,
     RTC::OGMapConfig config;
   };
 
-  struct MapSettings {
-    std::string file;
-    double scale;
-  };
-
-  // The component's `MapData` and `InputMapScale`, read together under the configuration lock.
-  MapSettings CurrentSettings() const;
-  double CurrentScale() const;
   // The held image and the configuration that belongs to it, refreshed with the current scale.
   WindowSource BeginWindow();
 
-  const std::string* mapFile;
+  MapSettingsReader currentSettings;
   cv::Mat mapImage;
-  const double* mapScale;
   RTC::OGMapConfig config;
   RTC::Time stamp;
-  std::mutex* configurationLock;
   std::mutex stateLock;
 };
 

@@ -1,5 +1,7 @@
 #include "services/area_info_service.h"
 
+#include <memory>
+
 #include "services/reply_stamp.h"
 
 namespace atlas {
@@ -13,45 +15,38 @@ RTC::Point2D ToPoint(const Vec2& v) {
   return p;
 }
 
-void FillArea(const Subarea& subarea, Pax::AreaInfo& area) {
-  area.id = subarea.Id();
-  area.population = subarea.population;
-  const std::vector<Vec2> vertices = subarea.Vertices();
-  area.vertexes.length(static_cast<CORBA::ULong>(vertices.size()));
-  for (CORBA::ULong i = 0; i < area.vertexes.length(); ++i) area.vertexes[i] = ToPoint(vertices[i]);
-  const std::vector<SubareaLink> links = subarea.Links();
-  area.links.length(static_cast<CORBA::ULong>(links.size()));
+void FillArea(const AreaRecord& record, Pax::AreaInfo& area) {
+  area.id = record.id;
+  area.population = record.population;
+  area.vertexes.length(static_cast<CORBA::ULong>(record.vertexes.size()));
+  for (CORBA::ULong i = 0; i < area.vertexes.length(); ++i) area.vertexes[i] = ToPoint(record.vertexes[i]);
+  area.links.length(static_cast<CORBA::ULong>(record.links.size()));
   for (CORBA::ULong k = 0; k < area.links.length(); ++k) {
-    // Every link to one neighbour reports the border of the first link to it.
-    const WallSegment border = subarea.Border(links[k].id);
-    area.links[k].id = links[k].id;
-    area.links[k].boder.p1 = ToPoint(border.start);
-    area.links[k].boder.p2 = ToPoint(border.End());
+    area.links[k].id = record.links[k].id;
+    area.links[k].boder.p1 = ToPoint(record.links[k].p1);
+    area.links[k].boder.p2 = ToPoint(record.links[k].p2);
   }
 }
 
 }  // namespace
 
-Pax::TimedAreaInfo* MakeAreaInfo(const SubareaList* network, std::uint64_t milliseconds) {
+Pax::TimedAreaInfo* MakeAreaInfo(const std::vector<AreaRecord>* areas, std::uint64_t milliseconds) {
   std::unique_ptr<Pax::TimedAreaInfo> reply(new Pax::TimedAreaInfo);
   const ReplyStamp stamp = StampFromMilliseconds(milliseconds);
   reply->tm.sec = stamp.sec;
   reply->tm.nsec = stamp.nsec;
-  if (network != nullptr) {
-    const SubareaSequence& subareas = network->Subareas();
-    reply->data.length(static_cast<CORBA::ULong>(subareas.size()));
-    for (CORBA::ULong i = 0; i < reply->data.length(); ++i) FillArea(subareas[i], reply->data[i]);
+  if (areas != nullptr) {
+    reply->data.length(static_cast<CORBA::ULong>(areas->size()));
+    for (CORBA::ULong i = 0; i < reply->data.length(); ++i) FillArea((*areas)[i], reply->data[i]);
   }
   return reply.release();
 }
 
-AreaInfoServiceSVC_impl::AreaInfoServiceSVC_impl(const std::unique_ptr<SubareaList>* componentNetwork,
-                                                 std::mutex* componentLock)
-    : componentNetwork(componentNetwork), componentLock(componentLock) {}
+AreaInfoServiceSVC_impl::AreaInfoServiceSVC_impl(const NetworkStore& store) : store(store) {}
 
 Pax::TimedAreaInfo* AreaInfoServiceSVC_impl::getAreaInfo() {
-  std::lock_guard<std::mutex> guard(*componentLock);
-  return MakeAreaInfo(componentNetwork->get(), MillisecondsSinceStart());
+  const std::shared_ptr<const NetworkStore::Areas> areas = store.Current();
+  return MakeAreaInfo(areas.get(), MillisecondsSinceStart());
 }
 
 }  // namespace atlas

@@ -1,33 +1,32 @@
 // AreaInfoServiceSVC_impl: reports the component's whole spatial network over
 // Pax::AreaInfoService.
 //
-// It reads the network in place through the component's `network` member, holding the
-// component's `networkLock` for the whole reply, so a reply sees either no network or a
-// complete, reduced one. Without a network the reply is empty and carries the current time.
+// It reads the network the component has published in its NetworkStore: a request during an
+// activation waits for the finished network, and every reply holds one whole network or none.
+// Without a network the reply is empty and carries the current time.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <mutex>
+#include <vector>
 
 #include "Pax.hh"
-#include "network/subarea_list.h"
+#include "network/area_records.h"
+#include "services/network_store.h"
 
 namespace atlas {
 
-// The reply for one network (or none), stamped with `milliseconds` since system start.
-Pax::TimedAreaInfo* MakeAreaInfo(const SubareaList* network, std::uint64_t milliseconds);
+// The reply for one network's records (or none), stamped with `milliseconds` since system start.
+Pax::TimedAreaInfo* MakeAreaInfo(const std::vector<AreaRecord>* areas, std::uint64_t milliseconds);
 
 class AreaInfoServiceSVC_impl : public virtual POA_Pax::AreaInfoService,
                                 public virtual PortableServer::RefCountServantBase {
  public:
-  AreaInfoServiceSVC_impl(const std::unique_ptr<SubareaList>* componentNetwork, std::mutex* componentLock);
+  explicit AreaInfoServiceSVC_impl(const NetworkStore& store);
 
   Pax::TimedAreaInfo* getAreaInfo() override;
 
  private:
-  const std::unique_ptr<SubareaList>* componentNetwork;
-  std::mutex* componentLock;
+  const NetworkStore& store;
 };
 
 }  // namespace atlas

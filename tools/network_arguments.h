@@ -5,10 +5,11 @@
 #include <CLI/CLI.hpp>
 #include <string>
 
-#include "component/network_pipeline.h"
 #include "geometry/vec2.h"
+#include "pipeline/pipeline_settings.h"
 
 namespace atlas {
+
 
 // Adds MAP, --scale and --radius to `command`, storing into `settings`.
 void AddPipelineOptions(CLI::App& command, PipelineSettings& settings);

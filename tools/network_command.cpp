@@ -1,19 +1,15 @@
 // `atlas network MAP`: runs the activation pipeline on MAP in the current directory, with its
 // console output, the wall file and the debug images (when "Images" exists), and optionally
 // writes the reduced network as JSON.
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
 
-#include "component/network_pipeline.h"
+#include "pipeline/console_reporter.h"
+#include "pipeline/spatial_network_pipeline.h"
 #include "tools/commands.h"
 #include "tools/network_arguments.h"
 #include "tools/network_json.h"
@@ -29,34 +25,9 @@ struct NetworkArguments {
   std::string json;  // empty: no JSON; "-": standard output
 };
 
-// While it lives, whatever the pipeline writes to standard output goes to standard error, so
-// that standard output carries the JSON alone. The decomposer writes through C stdio, so the
-// file descriptor itself is redirected.
-class ConsoleToStandardError {
- public:
-  ConsoleToStandardError() {
-    std::cout.flush();
-    std::fflush(stdout);
-    saved = ::dup(STDOUT_FILENO);
-    if (saved >= 0) ::dup2(STDERR_FILENO, STDOUT_FILENO);
-  }
-  ~ConsoleToStandardError() {
-    std::cout.flush();
-    std::fflush(stdout);
-    if (saved < 0) return;
-    ::dup2(saved, STDOUT_FILENO);
-    ::close(saved);
-  }
-  ConsoleToStandardError(const ConsoleToStandardError&) = delete;
-  ConsoleToStandardError& operator=(const ConsoleToStandardError&) = delete;
-
- private:
-  int saved = -1;
-};
-
-int WriteJsonFile(const SubareaList& network, const std::string& file) {
+int WriteJsonFile(const std::vector<AreaRecord>& areas, const std::string& file) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) WriteNetworkJson(network, out);
+  if (out) WriteNetworkJson(areas, out);
   out.close();
   if (!out) {
     std::cerr << "atlas network: cannot write \"" << file << "\": " << std::strerror(errno) << std::endl;
@@ -66,22 +37,19 @@ int WriteJsonFile(const SubareaList& network, const std::string& file) {
 }
 
 int RunNetwork(const NetworkArguments& arguments) {
-  std::unique_ptr<SubareaList> network;
-  std::mutex networkLock;
   const bool toStandardOutput = arguments.json == "-";
-  bool built = false;
-  {
-    std::optional<ConsoleToStandardError> redirect;
-    if (toStandardOutput) redirect.emplace();
-    built = BuildSpatialNetwork(arguments.settings, network, networkLock);
-  }
-  if (!built) return kBadInput;
+  // With the JSON on standard output, everything the pipeline shows goes to standard error.
+  ConsoleReporter console(toStandardOutput ? std::cerr : std::cout, std::cerr);
+  const PipelineResult result = BuildSpatialNetwork(arguments.settings, console, WorkingDirectoryFiles());
+  if (!result.network) return kBadInput;
+  if (arguments.json.empty()) return 0;
+  const std::vector<AreaRecord> areas = AreaRecordsOf(*result.network);
   if (toStandardOutput) {
-    WriteNetworkJson(*network, std::cout);
+    WriteNetworkJson(areas, std::cout);
     std::cout.flush();
     return std::cout ? 0 : kJsonNotWritten;
   }
-  return arguments.json.empty() ? 0 : WriteJsonFile(*network, arguments.json);
+  return WriteJsonFile(areas, arguments.json);
 }
 
 }  // namespace

@@ -1,23 +1,12 @@
 #include "tools/network_json.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "pipeline/parameter_defaults.h"
 
 namespace atlas {
 
 namespace {
-
-AreaRecord RecordOf(const Subarea& subarea) {
-  AreaRecord area;
-  area.id = subarea.Id();
-  area.population = subarea.population;
-  area.vertexes = subarea.Vertices();
-  for (const SubareaLink& link : subarea.Links()) {
-    const WallSegment border = subarea.Border(link.id);
-    area.links.push_back(LinkRecord{link.id, border.start, border.End()});
-  }
-  return area;
-}
 
 void WritePoint(const Vec2& p, std::ostream& out) {
   out << '[' << ShortestNumber(p.x) << ", " << ShortestNumber(p.y) << ']';
@@ -55,18 +44,7 @@ void WriteArea(const AreaRecord& area, std::ostream& out) {
 
 }  // namespace
 
-std::vector<AreaRecord> NetworkRecords(const SubareaList& network) {
-  std::vector<AreaRecord> areas;
-  for (const Subarea& subarea : network.Subareas()) areas.push_back(RecordOf(subarea));
-  return areas;
-}
-
-std::string ShortestNumber(double value) {
-  if (!std::isfinite(value)) return "null";
-  char text[32];
-  const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
+std::string ShortestNumber(double value) { return std::isfinite(value) ? ParameterText(value) : "null"; }
 
 void WriteNetworkJson(const std::vector<AreaRecord>& areas, std::ostream& out) {
   if (areas.empty()) {
@@ -80,7 +58,5 @@ void WriteNetworkJson(const std::vector<AreaRecord>& areas, std::ostream& out) {
   }
   out << "]}\n";
 }
-
-void WriteNetworkJson(const SubareaList& network, std::ostream& out) { WriteNetworkJson(NetworkRecords(network), out); }
 
 }  // namespace atlas

@@ -11,7 +11,7 @@
 // for the same network; a value that is not finite, which JSON cannot hold, is written null.
 //
 // One writer serves the network built here (`atlas network`) and the one read from the area
-// service (`atlas areas`): both are first turned into the plain records below, so the two
+// service (`atlas areas`): both are first turned into the same area records, so the two
 // commands print identical text for the same network.
 #pragma once
 
@@ -19,33 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "geometry/vec2.h"
-#include "network/subarea_list.h"
+#include "network/area_records.h"
 
 namespace atlas {
-
-// One link as reported: the neighbour's id and the border from p1 (start) to p2 (end).
-struct LinkRecord {
-  int id = -1;
-  Vec2 p1;
-  Vec2 p2;
-};
-
-struct AreaRecord {
-  int id = -1;
-  int population = 0;
-  std::vector<Vec2> vertexes;
-  std::vector<LinkRecord> links;
-};
-
-// The records of `network` in list order, each link with the border of the first link to its
-// neighbour, as the area service reports them.
-std::vector<AreaRecord> NetworkRecords(const SubareaList& network);
 
 // The shortest decimal text that reads back to `value`.
 std::string ShortestNumber(double value);
 
 void WriteNetworkJson(const std::vector<AreaRecord>& areas, std::ostream& out);
-void WriteNetworkJson(const SubareaList& network, std::ostream& out);
 
 }  // namespace atlas

@@ -2,10 +2,10 @@
 // search's answer between two points of the y-up map frame.
 #include <iostream>
 #include <memory>
-#include <mutex>
 #include <string>
 
-#include "component/network_pipeline.h"
+#include "pipeline/console_reporter.h"
+#include "pipeline/spatial_network_pipeline.h"
 #include "tools/commands.h"
 #include "tools/network_arguments.h"
 #include "tools/network_json.h"
@@ -43,13 +43,14 @@ int RunRoute(const RouteArguments& arguments) {
   Vec2 goal;
   ParsePoint(arguments.from, start);
   ParsePoint(arguments.to, goal);
-  std::unique_ptr<SubareaList> network;
-  std::mutex networkLock;
-  if (!BuildSpatialNetwork(arguments.settings, network, networkLock)) return kBadInput;
-  const Route route = network->FindRoute(start, goal);
+  ConsoleReporter console(std::cout, std::cerr);
+  const PipelineResult result = BuildSpatialNetwork(arguments.settings, console, WorkingDirectoryFiles());
+  if (!result.network) return kBadInput;
+  const SubareaList& network = *result.network;
+  const Route route = network.FindRoute(start, goal);
   if (route.subareas.empty()) {
     std::cout << "No route from " << arguments.from << " to " << arguments.to << ": "
-              << NoRouteReason(*network, start, goal) << "." << std::endl;
+              << NoRouteReason(network, start, goal) << "." << std::endl;
     return kNoRoute;
   }
   PrintRoute(route);

@@ -5,9 +5,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "pipeline/console_reporter.h"
+#include "pipeline/spatial_network_pipeline.h"
 #include "tools/commands.h"
 #include "tools/number_arguments.h"
-#include "vectorize/map_converter.h"
+#include "vectorize/wall_file.h"
 
 namespace atlas {
 namespace {
@@ -17,16 +19,17 @@ constexpr int kWallFileNotWritten = 1;
 
 struct WallsArguments {
   std::string map;
-  double scale = 0.1;
-  int turnWindow = 16;
-  double cornerCosine = 0.8;
+  double scale = kDefaultInputMapScale;
+  int turnWindow = kDefaultTurnWindow;
+  double cornerCosine = kDefaultCornerCosine;
 };
 
 int RunWalls(const WallsArguments& arguments) {
   MapConverter converter(arguments.turnWindow, arguments.cornerCosine, arguments.scale);
-  ConvertReport report;
+  ConsoleReporter console(std::cout, std::cerr);
+  PipelineReport report;
   try {
-    converter.Convert(arguments.map, &report);
+    TraceWalls(converter, arguments.map, console, StageFiles{kWallFileName, ""}, report);
   } catch (const MapImageError& e) {
     std::cout << std::endl;  // ends the converter's open "Now Proccessing: " line
     std::cerr << "atlas walls: " << e.what() << std::endl;

@@ -4,27 +4,17 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstddef>
 #include <stdexcept>
 
 #include "vectorize/chain_splitting.h"
 #include "vectorize/outline.h"
 #include "vectorize/region_search.h"
-#include "vectorize/wall_file.h"
 
 namespace atlas {
 namespace {
 
 // Grey values above this are blocked, the rest free.
 constexpr double kFreeThreshold = 20.0;
-
-void CheckSettings(int turnWindow, double cornerCosine, double scale) {
-  if (!std::isfinite(scale) || scale <= 0.0) {
-    throw std::invalid_argument("map converter: scale must be a finite number above 0 metres per pixel");
-  }
-  if (turnWindow < 1) throw std::invalid_argument("map converter: turn window must be at least 1");
-  if (!std::isfinite(cornerCosine)) throw std::invalid_argument("map converter: corner cosine must be finite");
-}
 
 // The map image with grey values above the threshold turned to 255 and the rest to 0, in place.
 cv::Mat ThresholdedMap(const std::string& mapFile) {
@@ -49,14 +39,24 @@ class StageClock {
 
 }  // namespace
 
+std::string ConverterSettingsProblem(int turnWindow, double cornerCosine, double scale) {
+  if (!std::isfinite(scale) || scale <= 0.0) return "the map scale must be a finite number of metres per pixel above 0";
+  if (turnWindow < 1) return "the turn window must be at least 1";
+  if (!std::isfinite(cornerCosine)) return "the corner cosine must be a finite number";
+  return std::string();
+}
+
 std::vector<WallSegment> MapConverter::Convert(const std::string& mapFile, ConvertReport* report) {
-  CheckSettings(turnWindow, cornerCosine, scale);
+  const std::string problem = ConverterSettingsProblem(turnWindow, cornerCosine, scale);
+  if (!problem.empty()) throw std::invalid_argument("map converter: " + problem);
   ConvertReport local;
   ConvertReport& r = report ? *report : local;
   r = ConvertReport();
-  const auto mark = [this] { *err << '*' << std::flush; };
+  ConversionObserver silent;
+  ConversionObserver& seen = observer != nullptr ? *observer : silent;
+  const auto mark = [&seen] { seen.ConversionProgress(1); };
 
-  *out << "\nStart Atlas Converter ( Ver. 7th December 2010 )\n\n" << "Now Proccessing: " << std::flush;
+  seen.ConversionStarted();
   StageClock clock;
 
   // One map-sized byte image serves as the thresholded map and then as `freeSpace`.
@@ -82,17 +82,8 @@ std::vector<WallSegment> MapConverter::Convert(const std::string& mapFile, Conve
   r.traceMs = clock.Lap();
   // Tracing and splitting run chain by chain; their marks are the same: one after tracing,
   // one per chain, one after splitting.
-  *err << std::string(static_cast<std::size_t>(r.chainCount) + 2, '*') << std::flush;
-
-  *err << "\n\nConvert finish!\n" << std::flush;
-  *out << "Number of Generated Lines = " << walls.size() << "\n\n" << std::flush;
-
-  clock.Lap();
-  r.wallFileError = WriteWallFile(walls, kWallFileName);
-  if (!r.wallFileError.empty()) {
-    *err << "cannot write wall file \"" << kWallFileName << "\": " << r.wallFileError << "\n" << std::flush;
-  }
-  r.wallFileMs = clock.Lap();
+  seen.ConversionProgress(r.chainCount + 2);
+  seen.ConversionFinished(walls);
   return walls;
 }
 

@@ -4,49 +4,49 @@
 // it four times, collects the blocked pixels that touch it, traces them into chains and cuts
 // the chains at their corners. Memory stays near 3 bytes per map pixel: the map image itself
 // becomes `freeSpace`, the enlarged images are never built (the outline is computed from the
-// map pixels and held as one bit per enlarged pixel), and chains are split as they are traced. The walls are in metres in the image frame (origin top-left,
-// y downwards); a wall's coordinates are its enlarged pixel's column and row times scale / 4.
+// map pixels and held as one bit per enlarged pixel), and chains are split as they are traced.
+// The walls are in metres in the image frame (origin top-left, y downwards); a wall's
+// coordinates are its enlarged pixel's column and row times scale / 4.
 //
-// Console output of one conversion: the banner and "Now Proccessing: " on `out`, one "*" on
-// `err` after each stage and one per traced chain, "\n\nConvert finish!\n" on `err`, then
-// "Number of Generated Lines = N\n\n" on `out`. Every piece is flushed, so a user sees the two
-// streams in this order. Afterwards the walls are written to "atlas.txt" in the current
-// directory.
+// The converter writes nothing: it tells its `observer` (when set) that it starts, each step it
+// finishes (every stage, every traced chain) and the finished walls; the caller shows them and
+// writes the wall file.
 //
 // Failures:
 // - a map image that cannot be read (missing, unreadable, empty, not an image): Convert stops
-//   right after "Now Proccessing: ", before any image is made and before "atlas.txt" is
-//   opened, and throws MapImageError; `freeSpace` and "atlas.txt" stay as they were. The
-//   caller reports what() (one line) and goes no further with this map.
-// - a wall file that cannot be written: the walls are still returned, one line on `err` says
-//   "cannot write wall file "atlas.txt": REASON", and ConvertReport::wallFileError holds the
-//   reason.
-// - unusable settings (scale not finite or not above 0, turnWindow below 1, cornerCosine not
-//   finite): Convert throws std::invalid_argument before printing anything.
+//   right after ConversionStarted, before any image is made, and throws MapImageError;
+//   `freeSpace` stays as it was. The caller reports what() (one line) and goes no further.
+// - unusable settings (see ConverterSettingsProblem): Convert throws std::invalid_argument
+//   before it tells the observer anything.
+//
+//   MapConverter converter(16, 0.8, 0.05);
+//   std::vector<WallSegment> walls = converter.Convert("data/atlas.png");
 #pragma once
 
 #include <opencv2/core.hpp>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
 #include "geometry/wall_segment.h"
+#include "vectorize/conversion_observer.h"
 #include "vectorize/map_image.h"
 
 namespace atlas {
 
-// What one conversion did beyond its walls: milliseconds spent per stage, for benchmarks,
-// and the fate of the wall file.
+// What one conversion did beyond its walls: milliseconds spent per stage, for benchmarks.
 struct ConvertReport {
-  double loadMs = 0.0;       // loading and thresholding the map image
-  double regionMs = 0.0;     // region search and the free-space image
-  double outlineMs = 0.0;    // the outline of the four times enlarged free space
-  double traceMs = 0.0;      // chain tracing and splitting
-  double wallFileMs = 0.0;   // writing "atlas.txt"
+  double loadMs = 0.0;     // loading and thresholding the map image
+  double regionMs = 0.0;   // region search and the free-space image
+  double outlineMs = 0.0;  // the outline of the four times enlarged free space
+  double traceMs = 0.0;    // chain tracing and splitting
   int chainCount = 0;
-  std::string wallFileError;  // empty when "atlas.txt" was written
 };
+
+// Why the converter cannot work with these settings, naming the setting; empty when it can.
+// A scale must be a finite number of metres per pixel above 0, the turn window at least 1 and
+// the corner cosine finite.
+std::string ConverterSettingsProblem(int turnWindow, double cornerCosine, double scale);
 
 class MapConverter {
  public:
@@ -54,14 +54,13 @@ class MapConverter {
   double cornerCosine;  // largest turn cosine at which a chain point may become a corner
   double scale;         // metres per map-image pixel
   cv::Mat freeSpace;    // 0 = kept free region, 255 elsewhere; empty until the first Convert
-  std::ostream* out = &std::cout;  // banner and wall count
-  std::ostream* err = &std::cerr;  // progress marks, the finish line and wall file failures
+  ConversionObserver* observer = nullptr;  // told of the conversion's progress; not owned
 
   MapConverter(int turnWindow, double cornerCosine, double scale)
       : turnWindow(turnWindow), cornerCosine(cornerCosine), scale(scale) {}
 
-  // The walls of the map image in `mapFile`; see the opening block for output and failures.
-  // `report`, when given, receives the stage times and the wall file's fate.
+  // The walls of the map image in `mapFile`; see the opening block for failures. `report`,
+  // when given, receives the stage times.
   std::vector<WallSegment> Convert(const std::string& mapFile, ConvertReport* report = nullptr);
 };
 

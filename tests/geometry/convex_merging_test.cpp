@@ -103,10 +103,12 @@ TEST(ConvexMerging, RootFollowsTheChainAndOfMinusOneIsMinusOne) {
   EXPECT_EQ(d.pieces[0].mergedInto, 2);
 }
 
-TEST(ConvexMerging, PrintsExactlyOneLineAfterAnEmptyLine) {
+TEST(ConvexMerging, WritesNothingToTheConsole) {
   testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
   const ConvexDecomposer d(fixtures::LRoom());
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nTriangules are merged into convex polygons.\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ struct Conversion {
   int chainCount = 0;
 };
 
-// Steps 3 to 9 of the conversion on an 8-bit grey image already loaded; the progress marks
-// go to `marks`.
+// The conversion of an 8-bit grey image already loaded, from the threshold to the split
+// chains; the progress marks go to `marks`.
 Conversion ConvertImage(const cv::Mat& grey, int turnWindow, double cornerCosine, double scale, std::ostream& marks);
 
 }  // namespace oracle

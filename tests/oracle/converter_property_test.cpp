@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "pipeline/console_reporter.h"
+#include "pipeline/spatial_network_pipeline.h"
 #include "tests/oracle/converter_oracle.h"
 #include "tests/oracle/random_maps.h"
 #include "tests/vectorize/map_files.h"
@@ -78,10 +80,10 @@ TEST(ConverterProperty, ConvertWritesWhatTheOracleWouldThroughFiles) {
     testing_support::WritePng("map.png", map);
     std::ostringstream out;
     std::ostringstream err;
+    ConsoleReporter console(out, err);
     MapConverter converter(16, 0.8, 0.05);
-    converter.out = &out;
-    converter.err = &err;
-    const std::vector<WallSegment> walls = converter.Convert("map.png");
+    PipelineReport report;
+    const std::vector<WallSegment> walls = TraceWalls(converter, "map.png", console, WorkingDirectoryFiles(), report);
     ASSERT_EQ(walls, expected.walls) << "seed " << seed;
     EXPECT_TRUE(SameImage(converter.freeSpace, expected.freeSpace)) << "seed " << seed;
     EXPECT_EQ(err.str(), marks.str() + "\n\nConvert finish!\n") << "seed " << seed;

@@ -40,10 +40,7 @@ const std::vector<std::string> kQuickMaps = {"tum_kitchen", "kitchen",    "books
 
 // The walls in the y-up frame, as the pipeline hands them to the decomposer.
 std::vector<WallSegment> MapWalls(const std::string& file, double scale) {
-  std::ostringstream quiet;
   MapConverter converter(16, 0.8, scale);
-  converter.out = &quiet;
-  converter.err = &quiet;
   std::vector<WallSegment> walls = converter.Convert(file);
   const double height = converter.freeSpace.rows * scale;
   for (WallSegment& wall : walls) {

@@ -35,7 +35,7 @@ class AbsoluteMapServiceTest : public ::testing::Test {
   void SetUp() override {
     runtime_test::clientOrb();
     CORBA::Object_var object =
-        service_test::Activate(new AbsoluteMapServiceSVC_impl(&mapData, &inputMapScale, &configurationLock));
+        service_test::Activate(new AbsoluteMapServiceSVC_impl([this] { return CurrentSettings(); }));
     service = Zirn::AbsoluteMapService::_narrow(object);
     ASSERT_FALSE(CORBA::is_nil(service));
   }
@@ -53,6 +53,12 @@ class AbsoluteMapServiceTest : public ::testing::Test {
   }
 
   runtime_test::TempDir dir;
+  // The component's settings as the servant reads them, between requests only.
+  MapSettings CurrentSettings() {
+    std::lock_guard<std::mutex> guard(configurationLock);
+    return MapSettings{mapData, inputMapScale};
+  }
+
   std::string mapData = "missing.png";
   double inputMapScale = 0.1;
   std::mutex configurationLock;

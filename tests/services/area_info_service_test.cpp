@@ -1,5 +1,5 @@
 // MakeAreaInfo's mapping of a network to the area reply, and AreaInfoServiceSVC_impl through a
-// real ORB reading the component's current network under its lock.
+// real ORB reading the network published in a store.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -42,8 +42,8 @@ class AreaReplyTest : public ::testing::Test {
 };
 
 TEST_F(AreaReplyTest, LinkedPairReportsTheSameBorderOnBothSides) {
-  const SubareaList network = TwoLinkedRooms();
-  Pax::TimedAreaInfo_var reply = MakeAreaInfo(&network, 0);
+  const std::vector<AreaRecord> areas = AreaRecordsOf(TwoLinkedRooms());
+  Pax::TimedAreaInfo_var reply = MakeAreaInfo(&areas, 0);
   ASSERT_EQ(reply->data.length(), 2u);
   EXPECT_EQ(reply->data[0].id, 3);
   EXPECT_EQ(reply->data[1].id, 8);
@@ -67,8 +67,8 @@ TEST_F(AreaReplyTest, EveryLinkToOneNeighbourReportsTheFirstBorder) {
   hall.AddLink(5, WallSegment(2.0, 0.0, 2.0, 1.0));
   hall.AddLink(5, WallSegment(2.0, 2.0, 2.0, 3.5));
   hall.AddLink(6, WallSegment(0.0, 4.0, 1.5, 4.0));
-  const SubareaList network(SubareaSequence{hall});
-  Pax::TimedAreaInfo_var reply = MakeAreaInfo(&network, 0);
+  const std::vector<AreaRecord> areas = AreaRecordsOf(SubareaList(SubareaSequence{hall}));
+  Pax::TimedAreaInfo_var reply = MakeAreaInfo(&areas, 0);
   ASSERT_EQ(reply->data[0].links.length(), 3u);
   ExpectBorder(reply->data[0].links[0], 5, 2.0, 0.0, 2.0, 1.0);
   ExpectBorder(reply->data[0].links[1], 5, 2.0, 0.0, 2.0, 1.0);
@@ -76,8 +76,9 @@ TEST_F(AreaReplyTest, EveryLinkToOneNeighbourReportsTheFirstBorder) {
 }
 
 TEST_F(AreaReplyTest, SubareasWithoutLinksKeepTheirOrderAndIds) {
-  const SubareaList network(SubareaSequence{Rectangle(9, 0, 0, 1, 1), Rectangle(2, 5, 5, 6, 6)});
-  Pax::TimedAreaInfo_var reply = MakeAreaInfo(&network, 0);
+  const std::vector<AreaRecord> areas =
+      AreaRecordsOf(SubareaList(SubareaSequence{Rectangle(9, 0, 0, 1, 1), Rectangle(2, 5, 5, 6, 6)}));
+  Pax::TimedAreaInfo_var reply = MakeAreaInfo(&areas, 0);
   ASSERT_EQ(reply->data.length(), 2u);
   EXPECT_EQ(reply->data[0].id, 9);
   EXPECT_EQ(reply->data[1].id, 2);
@@ -93,23 +94,19 @@ TEST_F(AreaReplyTest, NoNetworkGivesEmptyDataWithTheStamp) {
 }
 
 TEST_F(AreaReplyTest, TheServantReadsTheComponentsCurrentNetwork) {
-  std::unique_ptr<SubareaList> network;
-  std::mutex networkLock;
-  CORBA::Object_var object = service_test::Activate(new AreaInfoServiceSVC_impl(&network, &networkLock));
+  NetworkStore store;
+  CORBA::Object_var object = service_test::Activate(new AreaInfoServiceSVC_impl(store));
   Pax::AreaInfoService_var service = Pax::AreaInfoService::_narrow(object);
 
   Pax::TimedAreaInfo_var none = service->getAreaInfo();
   EXPECT_EQ(none->data.length(), 0u);
-  network = std::make_unique<SubareaList>(TwoLinkedRooms());
+  store.Publish(AreaRecordsOf(TwoLinkedRooms()));
   Pax::TimedAreaInfo_var built = service->getAreaInfo();
   EXPECT_EQ(built->data.length(), 2u);
   // Stamps are the time of each request, never earlier than the one before.
   EXPECT_GE(std::uint64_t{built->tm.sec} * 1000 + built->tm.nsec / 1000000,
             std::uint64_t{none->tm.sec} * 1000 + none->tm.nsec / 1000000);
-  // The lock is released after every reply.
-  EXPECT_TRUE(networkLock.try_lock());
-  networkLock.unlock();
-  network.reset();
+  store.Clear();
   Pax::TimedAreaInfo_var discarded = service->getAreaInfo();
   EXPECT_EQ(discarded->data.length(), 0u);
 }

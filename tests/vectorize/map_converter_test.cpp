@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "pipeline/console_reporter.h"
+#include "pipeline/spatial_network_pipeline.h"
 #include "tests/vectorize/map_files.h"
 #include "vectorize/wall_file.h"
 
@@ -29,13 +31,18 @@ using testing_support::WritePng;
 
 const std::string kBanner = "\nStart Atlas Converter ( Ver. 7th December 2010 )\n\nNow Proccessing: ";
 
-// A converter whose two console streams go into one text, so their interleaving is visible,
-// besides one text per stream.
+// A converter shown through the console texts, one text per stream, and traced as the pipeline
+// traces a map: with the wall file written into the test's own directory.
 class MapConverterTest : public testing::Test {
  protected:
-  MapConverterTest() : converter(16, 0.8, 4.0) {
-    converter.out = &out;
-    converter.err = &err;
+  MapConverterTest() : converter(16, 0.8, 4.0) {}
+
+  std::vector<WallSegment> Trace(const std::string& file, ConvertReport* report = nullptr) {
+    PipelineReport traced;
+    std::vector<WallSegment> walls = TraceWalls(converter, file, console, WorkingDirectoryFiles(), traced);
+    wallFileError = traced.wallFileError;
+    if (report) *report = traced.conversion;
+    return walls;
   }
 
   int FreePixels() const { return static_cast<int>(converter.freeSpace.total()) - cv::countNonZero(converter.freeSpace); }
@@ -43,7 +50,9 @@ class MapConverterTest : public testing::Test {
   ScopedWorkDir dir;
   std::ostringstream out;
   std::ostringstream err;
+  ConsoleReporter console{out, err};
   MapConverter converter;
+  std::string wallFileError;
 };
 
 std::string Marks(int n) { return std::string(n, '*'); }
@@ -61,14 +70,14 @@ TEST_F(MapConverterTest, FreeSpaceIsEmptyBeforeTheFirstConvert) {
 TEST_F(MapConverterTest, ExampleMapGivesItsEightWallsInOrder) {
   WritePng("example.png", ExampleMap());
   ConvertReport report;
-  const std::vector<WallSegment> walls = converter.Convert("example.png", &report);
+  const std::vector<WallSegment> walls = Trace("example.png", &report);
 
   const std::vector<WallSegment> expected = {
       {19, 25, 19, 20},   {19, 134, 19, 25},   {25, 140, 19, 134}, {174, 140, 25, 140},
       {180, 134, 174, 140}, {180, 25, 180, 134}, {174, 19, 180, 25}, {19, 19, 174, 19}};
   EXPECT_EQ(walls, expected);
   EXPECT_EQ(report.chainCount, 1);
-  EXPECT_TRUE(report.wallFileError.empty());
+  EXPECT_TRUE(wallFileError.empty());
 
   EXPECT_EQ(out.str(), kBanner + "Number of Generated Lines = 8\n\n");
   EXPECT_EQ(err.str(), Marks(8) + "\n\nConvert finish!\n");
@@ -84,32 +93,31 @@ TEST_F(MapConverterTest, ExampleMapGivesItsEightWallsInOrder) {
   EXPECT_TRUE(SameImage(converter.freeSpace, expectedFree));
 }
 
-TEST(MapConverterConsole, WritesToStandardOutputAndErrorByDefault) {
+TEST(MapConverterConsole, WithoutAnObserverNothingIsWrittenAnywhere) {
   ScopedWorkDir dir;
   WritePng("example.png", ExampleMap());
   MapConverter converter(16, 0.8, 4.0);
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  converter.Convert("example.png");
-  const std::string err = testing::internal::GetCapturedStderr();
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, kBanner + "Number of Generated Lines = 8\n\n");
-  EXPECT_EQ(err, Marks(8) + "\n\nConvert finish!\n");
+  EXPECT_EQ(converter.Convert("example.png").size(), 8u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_FALSE(std::filesystem::exists(kWallFileName));
 }
 
 TEST_F(MapConverterTest, ConsoleStreamsInterleaveInTheOrderAUserSees) {
   WritePng("example.png", ExampleMap());
-  std::ostringstream console;
-  converter.out = &console;
-  converter.err = &console;
+  std::ostringstream both;
+  ConsoleReporter shared(both, both);
+  converter.observer = &shared;
   converter.Convert("example.png");
-  EXPECT_EQ(console.str(), kBanner + Marks(8) + "\n\nConvert finish!\nNumber of Generated Lines = 8\n\n");
+  EXPECT_EQ(both.str(), kBanner + Marks(8) + "\n\nConvert finish!\nNumber of Generated Lines = 8\n\n");
 }
 
 TEST_F(MapConverterTest, ScaleSetsTheWallUnitAtAQuarterPixel) {
   WritePng("example.png", ExampleMap());
   converter.scale = 0.1;
-  const std::vector<WallSegment> walls = converter.Convert("example.png");
+  const std::vector<WallSegment> walls = Trace("example.png");
   ASSERT_EQ(walls.size(), 8u);
   EXPECT_DOUBLE_EQ(walls[0].start.x, 19 * 0.025);
   EXPECT_DOUBLE_EQ(walls[0].start.y, 25 * 0.025);
@@ -121,7 +129,7 @@ TEST_F(MapConverterTest, GreyTwentyIsFreeAndTwentyOneBlocked) {
   FillBlock(map, 2, 2, 9, 9, 20);     // 64 pixels, free
   FillBlock(map, 10, 2, 27, 17, 21);  // larger but blocked; it would join the first if free
   WritePng("grey.png", map);
-  converter.Convert("grey.png");
+  Trace("grey.png");
   cv::Mat expected = FilledMap(30, 20, 255);
   FillBlock(expected, 2, 2, 9, 9, 0);
   EXPECT_TRUE(SameImage(converter.freeSpace, expected));
@@ -131,7 +139,7 @@ TEST_F(MapConverterTest, ColourMapIsReadAsGrey) {
   cv::Mat map(40, 50, CV_8UC3, cv::Scalar(255, 255, 255));
   map(cv::Rect(5, 5, 40, 30)).setTo(cv::Scalar(5, 10, 15));  // grey 11
   WritePng("colour.png", map);
-  EXPECT_EQ(converter.Convert("colour.png").size(), 8u);
+  EXPECT_EQ(Trace("colour.png").size(), 8u);
   EXPECT_EQ(FreePixels(), 40 * 30);
 }
 
@@ -149,7 +157,7 @@ TEST_P(CornerTouchingRegions, OnlyTheLargerOrFirstSurvives) {
   FillBlock(map, 2, 2, 5, 5, 0);
   FillBlock(map, 6, 6, c.secondRight, 9, 0);
   WritePng("corner.png", map);
-  converter.Convert("corner.png");
+  Trace("corner.png");
   cv::Mat expected = FilledMap(20, 20, 255);
   FillBlock(expected, c.keptLeft, c.keptTop, c.keptRight, c.keptBottom, 0);
   EXPECT_TRUE(SameImage(converter.freeSpace, expected));
@@ -167,7 +175,7 @@ TEST_F(MapConverterTest, EnclosedObstacleWallsComeFirst) {
   WritePng("obstacle.png", map);
   converter.scale = 4.0;
   ConvertReport report;
-  const std::vector<WallSegment> walls = converter.Convert("obstacle.png", &report);
+  const std::vector<WallSegment> walls = Trace("obstacle.png", &report);
   ASSERT_EQ(report.chainCount, 2);
   EXPECT_EQ(err.str(), Marks(9) + "\n\nConvert finish!\n");
 
@@ -186,12 +194,12 @@ TEST_F(MapConverterTest, EnclosedObstacleWallsComeFirst) {
 
 TEST_F(MapConverterTest, SecondConvertReplacesFreeSpaceAndWallFile) {
   WritePng("example.png", ExampleMap());
-  converter.Convert("example.png");
+  Trace("example.png");
   cv::Mat small = FilledMap(12, 10, 255);
   FillBlock(small, 2, 2, 8, 6, 0);
   WritePng("small.png", small);
   converter.scale = 0.1;
-  const std::vector<WallSegment> walls = converter.Convert("small.png");
+  const std::vector<WallSegment> walls = Trace("small.png");
 
   cv::Mat expected = FilledMap(12, 10, 255);
   FillBlock(expected, 2, 2, 8, 6, 0);
@@ -211,7 +219,7 @@ class UniformMap : public MapConverterTest, public testing::WithParamInterface<U
 
 TEST_P(UniformMap, GivesNoWallsAndAnEmptyWallFile) {
   WritePng("uniform.png", FilledMap(16, 12, GetParam().grey));
-  EXPECT_TRUE(converter.Convert("uniform.png").empty());
+  EXPECT_TRUE(Trace("uniform.png").empty());
   EXPECT_EQ(FreePixels(), GetParam().freePixels);
   EXPECT_EQ(out.str(), kBanner + "Number of Generated Lines = 0\n\n");
   EXPECT_EQ(err.str(), Marks(7) + "\n\nConvert finish!\n");
@@ -235,7 +243,7 @@ void WriteTruncatedPng(const std::string& file) {
 
 TEST_F(MapConverterTest, UnreadableImageStopsBeforeAnythingChanges) {
   WritePng("example.png", ExampleMap());
-  converter.Convert("example.png");
+  Trace("example.png");
   const cv::Mat freeBefore = converter.freeSpace.clone();
   const std::string fileBefore = ReadFile(kWallFileName);
 
@@ -256,7 +264,7 @@ TEST_F(MapConverterTest, UnreadableImageStopsBeforeAnythingChanges) {
     out.str("");
     err.str("");
     try {
-      converter.Convert(c.file);
+      Trace(c.file);
       ADD_FAILURE() << "no MapImageError";
     } catch (const MapImageError& e) {
       EXPECT_EQ(std::string(e.what()), std::string("cannot read map image \"") + c.file + "\": " + c.reason);
@@ -273,8 +281,8 @@ TEST_F(MapConverterTest, UnwritableWallFileStillGivesTheWalls) {
   WritePng("example.png", ExampleMap());
   std::filesystem::create_directory(kWallFileName);
   ConvertReport report;
-  EXPECT_EQ(converter.Convert("example.png", &report).size(), 8u);
-  EXPECT_EQ(report.wallFileError, std::strerror(EISDIR));
+  EXPECT_EQ(Trace("example.png", &report).size(), 8u);
+  EXPECT_EQ(wallFileError, std::strerror(EISDIR));
   EXPECT_EQ(err.str(), Marks(8) + "\n\nConvert finish!\ncannot write wall file \"atlas.txt\": " +
                            std::strerror(EISDIR) + "\n");
   EXPECT_EQ(out.str(), kBanner + "Number of Generated Lines = 8\n\n");
@@ -294,7 +302,7 @@ TEST_P(UnusableSettings, AreRejectedBeforeAnyOutput) {
   converter.turnWindow = GetParam().turnWindow;
   converter.cornerCosine = GetParam().cornerCosine;
   converter.scale = GetParam().scale;
-  EXPECT_THROW(converter.Convert("example.png"), std::invalid_argument);
+  EXPECT_THROW(Trace("example.png"), std::invalid_argument);
   EXPECT_EQ(out.str(), "");
   EXPECT_FALSE(std::filesystem::exists(kWallFileName));
 }

@@ -1,12 +1,18 @@
+#include "pipeline/spatial_network_pipeline.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <opencv2/imgcodecs.hpp>
+#include <sstream>
 #include <string>
 
-#include "component/network_pipeline.h"
+#include "pipeline/console_reporter.h"
 #include "tests/component/network_invariants.h"
 
 namespace atlas {
@@ -31,20 +37,28 @@ class PipelineTest : public ::testing::Test {
     fs::remove_all(directory);
   }
 
-  // Runs the pipeline with the standard error stream captured into `console`.
-  bool Run(const PipelineSettings& settings) {
-    ::testing::internal::CaptureStderr();
-    const bool built = BuildSpatialNetwork(settings, network, networkLock, &report);
-    console = ::testing::internal::GetCapturedStderr();
-    return built;
+  // Runs the pipeline with its console texts in `console` (standard error) and `output`
+  // (standard output), leaving the files of the working directory.
+  bool Run(const PipelineSettings& settings, const StageFiles& files = WorkingDirectoryFiles()) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ConsoleReporter reporter(out, err);
+    PipelineResult result = BuildSpatialNetwork(settings, reporter, files);
+    console = err.str();
+    output = out.str();
+    network = std::move(result.network);
+    error = std::move(result.error);
+    report = result.report;
+    return network.has_value();
   }
 
   fs::path previous;
   fs::path directory;
-  std::unique_ptr<SubareaList> network;
-  std::mutex networkLock;
+  std::optional<SubareaList> network;
+  std::optional<PipelineError> error;
   PipelineReport report;
   std::string console;
+  std::string output;
 };
 
 // 120 x 80 pixels, blocked everywhere but two rooms joined by a door `doorRows` pixels high.
@@ -58,25 +72,9 @@ std::string WriteTwoRooms(int doorRows) {
   return file;
 }
 
-bool LockIsFree(std::mutex& lock) {
-  if (!lock.try_lock()) return false;
-  lock.unlock();
-  return true;
-}
-
-TEST(FlipToMapFrame, TurnsImageRowsIntoHeightsAboveTheBottomEdge) {
-  std::vector<WallSegment> walls{WallSegment(1.0, 2.5, 1.5, 3.5)};
-  FlipToMapFrame(walls, 100, 0.1);
-  EXPECT_DOUBLE_EQ(walls[0].start.x, 1.0);
-  EXPECT_DOUBLE_EQ(walls[0].start.y, 7.5);
-  EXPECT_DOUBLE_EQ(walls[0].direction.x, 0.5);
-  EXPECT_DOUBLE_EQ(walls[0].direction.y, -1.0);
-  EXPECT_DOUBLE_EQ(walls[0].End().y, 6.5);
-}
-
 TEST_F(PipelineTest, PrintsItsLinesInOrderAndBuildsAConsistentNetwork) {
   ASSERT_TRUE(Run({WriteTwoRooms(20), 0.1, 0.5}));
-  ASSERT_NE(network, nullptr);
+  ASSERT_TRUE(network);
   const size_t constructed = console.find("Spatial network is constructed.\n");
   const size_t generated =
       console.find("\nNumber of generated Subareas = " + std::to_string(report.generatedCount) + "\n");
@@ -89,8 +87,11 @@ TEST_F(PipelineTest, PrintsItsLinesInOrderAndBuildsAConsistentNetwork) {
   EXPECT_GT(report.keptCount, 1);
   EXPECT_EQ(static_cast<int>(network->Subareas().size()), report.keptCount);
   ExpectNetworkInvariants(*network, report.generatedCount);
-  EXPECT_TRUE(LockIsFree(networkLock));
   EXPECT_TRUE(fs::exists("atlas.txt"));
+  EXPECT_NE(output.find("Number of Generated Lines = " + std::to_string(report.wallCount) + "\n\n"
+                        "\nTriangules are merged into convex polygons.\n"),
+            std::string::npos)
+      << output;
 }
 
 TEST_F(PipelineTest, ADoorNarrowerThanTheRobotCutsOffTheOtherRoom) {
@@ -115,12 +116,32 @@ TEST_F(PipelineTest, ANegativeRadiusLinksLikeZero) {
 }
 
 TEST_F(PipelineTest, UnreadableMapNamesTheFileAndLeavesNoNetwork) {
-  network = std::make_unique<SubareaList>();
   EXPECT_FALSE(Run({"missing.png", 0.1, 0.5}));
-  EXPECT_EQ(network, nullptr);
-  EXPECT_NE(console.find("missing.png"), std::string::npos) << console;
-  EXPECT_EQ(console.find("Spatial network is constructed."), std::string::npos) << console;
-  EXPECT_TRUE(LockIsFree(networkLock));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind, PipelineError::kUnreadableMap);
+  EXPECT_EQ(console, "\nError: cannot read map image \"missing.png\": no such file; no spatial network is built.\n");
+  EXPECT_FALSE(fs::exists("atlas.txt"));
+}
+
+TEST_F(PipelineTest, AWallFileThatCannotBeWrittenIsReportedAndTheNetworkStillBuilt) {
+  fs::create_directory("atlas.txt");
+  ASSERT_TRUE(Run({WriteTwoRooms(20), 0.1, 0.5}));
+  EXPECT_EQ(report.wallFileError, std::strerror(EISDIR));
+  EXPECT_NE(console.find("Convert finish!\ncannot write wall file \"atlas.txt\": " + report.wallFileError + "\n"),
+            std::string::npos)
+      << console;
+  EXPECT_GT(report.keptCount, 0);
+}
+
+TEST_F(PipelineTest, FilesAreLeftOnlyWhereTheyAreNamed) {
+  ASSERT_TRUE(Run({WriteTwoRooms(20), 0.1, 0.5}, StageFiles{}));
+  EXPECT_FALSE(fs::exists("atlas.txt"));
+  ASSERT_TRUE(Run({WriteTwoRooms(20), 0.1, 0.5}, StageFiles{"walls/floor.txt", ""}));
+  EXPECT_FALSE(report.wallFileError.empty());
+  fs::create_directory("walls");
+  ASSERT_TRUE(Run({WriteTwoRooms(20), 0.1, 0.5}, StageFiles{"walls/floor.txt", ""}));
+  EXPECT_TRUE(report.wallFileError.empty());
+  EXPECT_TRUE(fs::exists("walls/floor.txt"));
 }
 
 TEST_F(PipelineTest, UnusableSettingsAreRefusedBeforeAnythingRuns) {
@@ -133,8 +154,10 @@ TEST_F(PipelineTest, UnusableSettingsAreRefusedBeforeAnythingRuns) {
                                     {map, std::numeric_limits<double>::infinity(), 0.5}};
   for (const PipelineSettings& settings : cases) {
     EXPECT_FALSE(Run(settings)) << settings.scale << " " << settings.safetyRadius;
-    EXPECT_EQ(network, nullptr);
-    EXPECT_NE(console.find("Error: "), std::string::npos) << console;
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, PipelineError::kUnusableSettings);
+    EXPECT_EQ(console.rfind("Error: ", 0), 0u) << console;
+    EXPECT_EQ(output, "");
     EXPECT_FALSE(fs::exists("atlas.txt"));
   }
 }
@@ -142,19 +165,16 @@ TEST_F(PipelineTest, UnusableSettingsAreRefusedBeforeAnythingRuns) {
 TEST_F(PipelineTest, AMapWithoutFreeSpaceGivesAnEmptyNetworkAndAWarning) {
   ASSERT_TRUE(cv::imwrite("blocked.png", cv::Mat(30, 40, CV_8UC1, cv::Scalar(255))));
   ASSERT_TRUE(Run({"blocked.png", 0.1, 0.5}));
-  ASSERT_NE(network, nullptr);
   EXPECT_TRUE(network->Subareas().empty());
   EXPECT_NE(console.find("Number of generated Subareas = 0\n"), std::string::npos) << console;
   EXPECT_NE(console.find("Warning: "), std::string::npos) << console;
   EXPECT_NE(console.find("Number of optimised Subareas = 0\n"), std::string::npos) << console;
-  EXPECT_TRUE(LockIsFree(networkLock));
 }
 
 TEST_F(PipelineTest, DefaultMapGivesAConsistentReducedNetwork) {
   const fs::path map = fs::path(ATLAS_SOURCE_DIR) / "data" / "atlas.png";
   if (!fs::exists(map)) GTEST_SKIP() << "the default map " << map << " is not there";
   ASSERT_TRUE(Run({map.string(), 0.1, 0.5}));
-  ASSERT_NE(network, nullptr);
   EXPECT_GT(report.keptCount, 0);
   ExpectNetworkInvariants(*network, report.generatedCount);
 }

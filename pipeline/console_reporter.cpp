@@ -1,0 +1,53 @@
+#include "pipeline/console_reporter.h"
+
+#include <string>
+
+namespace atlas {
+
+void ConsoleReporter::ConversionStarted() {
+  out << "\nStart Atlas Converter ( Ver. 7th December 2010 )\n\n" << "Now Proccessing: " << std::flush;
+}
+
+void ConsoleReporter::ConversionProgress(int count) { err << std::string(count, '*') << std::flush; }
+
+void ConsoleReporter::ConversionFinished(const std::vector<WallSegment>& walls) {
+  err << "\n\nConvert finish!\n" << std::flush;
+  out << "Number of Generated Lines = " << walls.size() << "\n\n" << std::flush;
+}
+
+void ConsoleReporter::WallFileFailed(const std::string& file, const std::string& reason) {
+  err << "cannot write wall file \"" << file << "\": " << reason << "\n" << std::flush;
+}
+
+void ConsoleReporter::DecompositionStarted() { err << "Spatial network is constructed.\n" << std::flush; }
+
+void ConsoleReporter::MergeStarted() { out << "\nTriangules are merged into convex polygons.\n"; }
+
+void ConsoleReporter::SubareasGenerated(int count) {
+  err << "\nNumber of generated Subareas = " << static_cast<unsigned>(count) << std::endl;
+}
+
+void ConsoleReporter::SeedInNoSubarea() {
+  err << "Warning: the map's most open point lies in no subarea; the spatial network is empty.\n" << std::flush;
+}
+
+void ConsoleReporter::SubareasKept(int count) {
+  err << "Number of optimised Subareas = " << static_cast<unsigned>(count) << std::endl;
+}
+
+void ConsoleReporter::PipelineFailed(const PipelineError& error) {
+  switch (error.kind) {
+    case PipelineError::kUnusableSettings:
+      err << "Error: " << error.reason << "; no spatial network is built.\n";
+      break;
+    case PipelineError::kUnreadableMap:
+      err << "\nError: " << error.reason << "; no spatial network is built.\n";
+      break;
+    case PipelineError::kFailed:
+      err << "\nError: the spatial network of \"" << error.mapFile << "\" could not be built: " << error.reason << "\n";
+      break;
+  }
+  err << std::flush;
+}
+
+}  // namespace atlas

@@ -1,0 +1,38 @@
+// ConsoleReporter: the console texts of the map pipeline, in one place.
+//
+// It writes the converter's banner and wall count to `out`, its progress marks and finish line,
+// the network's counts, warnings and errors to `err`, each piece flushed so that a user sees
+// the two streams in this order. The component passes the standard output and error streams;
+// `atlas network --json -` passes standard error twice, keeping standard output for the JSON.
+//
+//   ConsoleReporter console(std::cout, std::cerr);
+//   PipelineResult result = BuildSpatialNetwork(settings, console, StageFiles{});
+#pragma once
+
+#include <ostream>
+
+#include "pipeline/pipeline_observer.h"
+
+namespace atlas {
+
+class ConsoleReporter : public PipelineObserver {
+ public:
+  ConsoleReporter(std::ostream& out, std::ostream& err) : out(out), err(err) {}
+
+  void ConversionStarted() override;
+  void ConversionProgress(int count) override;
+  void ConversionFinished(const std::vector<WallSegment>& walls) override;
+  void WallFileFailed(const std::string& file, const std::string& reason) override;
+  void DecompositionStarted() override;
+  void MergeStarted() override;
+  void SubareasGenerated(int count) override;
+  void SeedInNoSubarea() override;
+  void SubareasKept(int count) override;
+  void PipelineFailed(const PipelineError& error) override;
+
+ private:
+  std::ostream& out;
+  std::ostream& err;
+};
+
+}  // namespace atlas

@@ -1,0 +1,29 @@
+// The defaults of the component's configuration parameters and of the converter's settings,
+// defined once for the component's profile and bindParameter, the pipeline, `atlas` and the
+// shipped rtc.conf (a test checks that file against these).
+//
+//   PipelineSettings settings;                        // MapData, InputMapScale, RobotSafetyRadius
+//   const std::string text = ParameterText(kDefaultInputMapScale);  // "0.1", as the profile says
+#pragma once
+
+#include <string>
+
+namespace atlas {
+
+// The map image, relative to the working directory.
+inline constexpr const char* kDefaultMapData = "data/atlas.png";
+// Metres per map pixel.
+inline constexpr double kDefaultInputMapScale = 0.1;
+// The robot's safety radius in metres; links need borders at least twice as long.
+inline constexpr double kDefaultRobotSafetyRadius = 0.5;
+
+// The converter: chain points on each side of a turn measure, and the largest turn cosine at
+// which a chain point may become a corner.
+inline constexpr int kDefaultTurnWindow = 16;
+inline constexpr double kDefaultCornerCosine = 0.8;
+
+// The shortest text that reads back to `value`: how a number default is written in the profile,
+// at binding and in rtc.conf.
+std::string ParameterText(double value);
+
+}  // namespace atlas

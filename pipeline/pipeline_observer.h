@@ -1,0 +1,47 @@
+// PipelineObserver: everything the activation pipeline shows while it runs, as calls that a
+// front end (the component, `atlas`) turns into its console lines, and the error value a failed
+// run ends with.
+//
+// The pipeline writes no text itself. ConsoleReporter gives these calls the console texts that
+// users and older tools know; the component adds what it must do at a step (its network store
+// waits for the network from SubareasStarted on). Every method has an empty default.
+#pragma once
+
+#include <string>
+
+#include "vectorize/conversion_observer.h"
+
+namespace atlas {
+
+// Why a run built no network.
+struct PipelineError {
+  enum Kind {
+    kUnusableSettings,  // refused before anything ran; `reason` names the setting
+    kUnreadableMap,     // the map could not be read; `reason` is one line naming the file
+    kFailed,            // a stage failed; `reason` is what it said
+  };
+  Kind kind = kFailed;
+  std::string mapFile;
+  std::string reason;
+};
+
+class PipelineObserver : public ConversionObserver {
+ public:
+  // The wall file could not be written; the run goes on.
+  virtual void WallFileFailed(const std::string& /*file*/, const std::string& /*reason*/) {}
+  // The walls are in the map frame; the decomposition starts.
+  virtual void DecompositionStarted() {}
+  // The triangles are about to be merged into convex pieces.
+  virtual void MergeStarted() {}
+  // The decomposition is done; the network is generated from here on.
+  virtual void SubareasStarted() {}
+  virtual void SubareasGenerated(int /*count*/) {}
+  // The map's most open point lies in no subarea: the network is kept empty.
+  virtual void SeedInNoSubarea() {}
+  // The reduced network's size; the last call of a run that succeeds.
+  virtual void SubareasKept(int /*count*/) {}
+  // The last call of a run that fails.
+  virtual void PipelineFailed(const PipelineError& /*error*/) {}
+};
+
+}  // namespace atlas

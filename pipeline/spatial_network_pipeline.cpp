@@ -1,0 +1,110 @@
+#include "pipeline/spatial_network_pipeline.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <utility>
+
+#include "geometry/map_frame.h"
+#include "network/farthest_free_point.h"
+#include "network/make_subareas.h"
+
+namespace atlas {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point begin) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+void CountGraph(const ConvexDecomposer& decomposer, PipelineReport& report) {
+  report.pointCount = static_cast<int>(decomposer.points.size());
+  report.edgeCount = static_cast<int>(decomposer.edges.size());
+  report.constraintCount = static_cast<int>(std::count_if(
+      decomposer.edges.begin(), decomposer.edges.end(), [](const GraphEdge& e) { return e.kind != DiagonalEdge; }));
+  // Triangles come first in the piece list; every merged piece has four or more vertices.
+  report.triangleCount = static_cast<int>(std::count_if(decomposer.pieces.begin(), decomposer.pieces.end(),
+                                                        [](const ConvexPiece& p) { return p.vertices.size() == 3; }));
+}
+
+// The linked subareas of the decomposition, reduced to the part reachable from the most open
+// point of `freeSpace`.
+SubareaList ReachableNetwork(const PipelineSettings& settings, const ConvexDecomposer& decomposer,
+                             const cv::Mat& freeSpace, PipelineObserver& observer, PipelineReport& report) {
+  observer.SubareasStarted();
+  Clock::time_point begin = Clock::now();
+  SubareaList working(MakeSubareas(decomposer, 2.0 * settings.safetyRadius));
+  report.makeSubareasMs = MillisecondsSince(begin);
+  report.generatedCount = static_cast<int>(working.Subareas().size());
+  observer.SubareasGenerated(report.generatedCount);
+
+  begin = Clock::now();
+  const Vec2 seed = FarthestFreePoint(freeSpace, settings.scale);
+  report.farthestFreePointMs = MillisecondsSince(begin);
+  begin = Clock::now();
+  // One attempt: the same image and list can only give the same seed and the same result.
+  SubareaList network(working.KeepReachable(seed));
+  report.keepReachableMs = MillisecondsSince(begin);
+  report.keptCount = static_cast<int>(network.Subareas().size());
+  if (report.keptCount == 0) observer.SeedInNoSubarea();
+  return network;
+}
+
+PipelineResult Failure(PipelineError error, PipelineObserver& observer, PipelineReport report) {
+  observer.PipelineFailed(error);
+  PipelineResult result;
+  result.error = std::move(error);
+  result.report = std::move(report);
+  return result;
+}
+
+}  // namespace
+
+std::vector<WallSegment> TraceWalls(MapConverter& converter, const std::string& mapFile, PipelineObserver& observer,
+                                    const StageFiles& files, PipelineReport& report) {
+  converter.observer = &observer;
+  std::vector<WallSegment> walls = converter.Convert(mapFile, &report.conversion);
+  const Clock::time_point begin = Clock::now();
+  report.wallFileError = files.WriteWalls(walls);
+  if (!report.wallFileError.empty()) observer.WallFileFailed(files.wallFile, report.wallFileError);
+  report.wallFileMs = MillisecondsSince(begin);
+  return walls;
+}
+
+PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObserver& observer,
+                                   const StageFiles& files) {
+  PipelineReport report;
+  const std::string problem = SettingsProblem(settings);
+  if (!problem.empty()) {
+    return Failure({PipelineError::kUnusableSettings, settings.mapFile, problem}, observer, report);
+  }
+  try {
+    Clock::time_point begin = Clock::now();
+    MapConverter converter(kDefaultTurnWindow, kDefaultCornerCosine, settings.scale);
+    const std::vector<WallSegment> imageWalls = TraceWalls(converter, settings.mapFile, observer, files, report);
+    const std::vector<WallSegment> walls = MapFrame(converter.freeSpace.rows, settings.scale).FromImage(imageWalls);
+    report.convertMs = MillisecondsSince(begin);
+    report.wallCount = static_cast<int>(walls.size());
+    observer.DecompositionStarted();
+
+    begin = Clock::now();
+    observer.MergeStarted();
+    const ConvexDecomposer decomposer(walls, &report.decomposition);
+    report.decomposeMs = MillisecondsSince(begin);
+    CountGraph(decomposer, report);
+
+    PipelineResult result;
+    result.network = ReachableNetwork(settings, decomposer, converter.freeSpace, observer, report);
+    observer.SubareasKept(report.keptCount);
+    result.report = std::move(report);
+    return result;
+  } catch (const MapImageError& e) {
+    return Failure({PipelineError::kUnreadableMap, settings.mapFile, e.what()}, observer, report);
+  } catch (const std::exception& e) {
+    return Failure({PipelineError::kFailed, settings.mapFile, e.what()}, observer, report);
+  }
+}
+
+}  // namespace atlas

@@ -1,0 +1,69 @@
+// BuildSpatialNetwork: from a map image to the reduced spatial network, the one pipeline behind
+// the component's activation, `atlas network` and `atlas route`.
+//
+// In order: the map converter (walls in the image frame and the `freeSpace` image), the wall
+// file, the walls into the y-up map frame, the convex decomposition (with its debug images),
+// the subareas linked across borders at least twice the safety radius long, and the reduction
+// to the part reachable from the map's most open point. What it shows goes to the observer; the
+// files it leaves are the ones `files` names. It knows nothing of locks or services: the caller
+// publishes the network it returns.
+//
+// Settings that cannot be used are refused before anything runs; a map that cannot be read
+// stops the run after the converter's start. Either way, and when a stage fails, the result
+// holds the error (also given to the observer) and no network. When the most open point lies in
+// no subarea (also when there are none) the network is empty and the run still succeeds.
+//
+//   ConsoleReporter console(std::cout, std::cerr);
+//   PipelineResult result = BuildSpatialNetwork({"data/atlas.png", 0.1, 0.5}, console, {"atlas.txt", "Images"});
+//   if (result.network) Publish(*result.network);
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geometry/convex_decomposer.h"
+#include "geometry/wall_segment.h"
+#include "network/subarea_list.h"
+#include "pipeline/pipeline_observer.h"
+#include "pipeline/pipeline_settings.h"
+#include "pipeline/stage_files.h"
+#include "vectorize/map_converter.h"
+
+namespace atlas {
+
+// What one run did, for benchmarks and tools: milliseconds per stage and the counts.
+struct PipelineReport {
+  double convertMs = 0.0;
+  double wallFileMs = 0.0;  // writing the wall file; part of convertMs
+  double decomposeMs = 0.0;
+  double makeSubareasMs = 0.0;
+  double farthestFreePointMs = 0.0;
+  double keepReachableMs = 0.0;
+  int wallCount = 0;
+  int pointCount = 0;       // graph points of the decomposition
+  int edgeCount = 0;        // graph edges: walls, cuts and diagonals
+  int constraintCount = 0;  // graph edges that are not diagonals: the triangulation's constraints
+  int triangleCount = 0;    // triangles of the decomposition, before merging
+  int generatedCount = 0;
+  int keptCount = 0;
+  std::string wallFileError;  // empty when the wall file was written (or none was asked for)
+  ConvertReport conversion;
+  DecompositionTimings decomposition;
+};
+
+struct PipelineResult {
+  std::optional<SubareaList> network;  // the reduced network; none when the run failed
+  std::optional<PipelineError> error;  // why it failed
+  PipelineReport report;
+};
+
+// The converter's walls of `mapFile` (image frame), with the wall file written and its failure
+// told to the observer. Throws what MapConverter::Convert throws.
+std::vector<WallSegment> TraceWalls(MapConverter& converter, const std::string& mapFile, PipelineObserver& observer,
+                                    const StageFiles& files, PipelineReport& report);
+
+PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObserver& observer,
+                                   const StageFiles& files);
+
+}  // namespace atlas
