@@ -7,8 +7,8 @@
 #include <iostream>
 #include <utility>
 
-#include "network/farthest_free_point.h"
 #include "network/make_subareas.h"
+#include "vectorize/farthest_free_point.h"
 
 namespace atlas {
 

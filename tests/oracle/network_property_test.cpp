@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "network/farthest_free_point.h"
 #include "network/make_subareas.h"
 #include "network/subarea_list.h"
 #include "tests/oracle/network_oracle.h"
 #include "tests/oracle/random_maps.h"
+#include "vectorize/farthest_free_point.h"
 
 namespace atlas {
 namespace {
