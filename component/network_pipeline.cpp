@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <system_error>
 #include <utility>
 
+#include <opencv2/imgcodecs.hpp>
+
 #include "network/make_subareas.h"
+#include "pipeline/stage_images.h"
 #include "vectorize/farthest_free_point.h"
 
 namespace atlas {
@@ -24,21 +31,55 @@ double MillisecondsSince(Clock::time_point begin) {
   return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
 }
 
+// The decomposition's console line, and its debug images in "Images" below the current
+// directory when that directory exists; an image that cannot be written is skipped.
+class ConsoleAndStageImages : public DecompositionObserver {
+ public:
+  void GraphStage(int stage, const std::vector<GraphPoint>& points, const std::vector<GraphEdge>& edges) override {
+    // Without the directory nothing is drawn: a canvas of a large map takes longer than the
+    // whole decomposition.
+    if (!ImagesWanted()) return;
+    char file[32];
+    std::snprintf(file, sizeof file, "%s/%04d.png", kImageDirectory, stage);
+    Save(file, GraphStageImage(points, edges, kStageImageScale));
+  }
+  void MergeStarted() override { std::cout << "\nTriangules are merged into convex polygons.\n"; }
+  void Finished(const ConvexDecomposition& result) override {
+    if (!ImagesWanted()) return;
+    Save(std::string(kImageDirectory) + "/Polygons.png", PiecesImage(result, kStageImageScale));
+  }
+
+ private:
+  static constexpr const char* kImageDirectory = "Images";
+
+  static bool ImagesWanted() {
+    std::error_code missing;
+    return std::filesystem::is_directory(kImageDirectory, missing);
+  }
+  static void Save(const std::string& file, const cv::Mat& image) {
+    try {
+      cv::imwrite(file, image);
+    } catch (const cv::Exception&) {
+      // The network does not depend on a debug image.
+    }
+  }
+};
+
 void DiscardNetwork(std::unique_ptr<SubareaList>& network, std::mutex& networkLock) {
   std::lock_guard<std::mutex> guard(networkLock);
   network.reset();
 }
 
 // Steps 6 to 12: the network under the lock, from the decomposition and the converter's image.
-// The converter is released here, before the final count; the caller releases the decomposer
-// and the working copy after the lock.
-void FillNetwork(const PipelineSettings& settings, const ConvexDecomposer& decomposer,
+// The converter is released here, before the final count; the caller releases the
+// decomposition and the working copy after the lock.
+void FillNetwork(const PipelineSettings& settings, const ConvexDecomposition& decomposition,
                  std::unique_ptr<MapConverter>& converter, SubareaList& working, std::unique_ptr<SubareaList>& network,
                  std::mutex& networkLock, PipelineReport& report) {
   std::lock_guard<std::mutex> guard(networkLock);
   network = std::make_unique<SubareaList>();
   Clock::time_point begin = Clock::now();
-  *network = MakeSubareas(decomposer, 2.0 * settings.safetyRadius);
+  *network = MakeSubareas(decomposition, 2.0 * settings.safetyRadius);
   report.makeSubareasMs = MillisecondsSince(begin);
   report.generatedCount = static_cast<int>(network->Subareas().size());
   std::cerr << "\nNumber of generated Subareas = " << static_cast<unsigned>(report.generatedCount) << std::endl;
@@ -97,18 +138,19 @@ bool BuildSpatialNetwork(const PipelineSettings& settings, std::unique_ptr<Subar
     std::cerr << "Spatial network is constructed.\n";
 
     begin = Clock::now();
-    const ConvexDecomposer decomposer(walls, &r.decomposition);
+    ConsoleAndStageImages observer;
+    const ConvexDecomposition decomposition = DecomposeConvex(walls, &observer, &r.decomposition);
     r.decomposeMs = MillisecondsSince(begin);
-    r.pointCount = static_cast<int>(decomposer.points.size());
-    r.edgeCount = static_cast<int>(decomposer.edges.size());
-    r.constraintCount = static_cast<int>(std::count_if(decomposer.edges.begin(), decomposer.edges.end(),
+    r.pointCount = static_cast<int>(decomposition.points.size());
+    r.edgeCount = static_cast<int>(decomposition.edges.size());
+    r.constraintCount = static_cast<int>(std::count_if(decomposition.edges.begin(), decomposition.edges.end(),
                                                        [](const GraphEdge& e) { return e.kind != DiagonalEdge; }));
     // Triangles come first in the piece list; every merged piece has four or more vertices.
-    r.triangleCount = static_cast<int>(std::count_if(decomposer.pieces.begin(), decomposer.pieces.end(),
+    r.triangleCount = static_cast<int>(std::count_if(decomposition.pieces.begin(), decomposition.pieces.end(),
                                                      [](const ConvexPiece& p) { return p.vertices.size() == 3; }));
 
     SubareaList working;
-    FillNetwork(settings, decomposer, converter, working, network, networkLock, r);
+    FillNetwork(settings, decomposition, converter, working, network, networkLock, r);
     return true;
   } catch (const MapImageError& e) {
     std::cerr << "\nError: " << e.what() << "; no spatial network is built.\n";

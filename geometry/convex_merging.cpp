@@ -1,12 +1,12 @@
 // Merging the triangles of the decomposition into larger convex pieces, longest diagonal first.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <utility>
 
-#include "geometry/convex_decomposer.h"
+#include "geometry/detail/convex_decomposer.h"
 
 namespace atlas {
+namespace detail {
 
 namespace {
 
@@ -78,13 +78,7 @@ std::vector<int> ConvexDecomposer::MergeOrder() const {
   return order;
 }
 
-int ConvexDecomposer::Root(int piece) const {
-  while (piece != -1 && pieces[piece].mergedInto != -1) piece = pieces[piece].mergedInto;
-  return piece;
-}
-
 void ConvexDecomposer::MergeTriangles() {
-  std::fputs("\nTriangules are merged into convex polygons.\n", stdout);
   // Every merge appends one piece and takes two roots away: at most one piece per triangle.
   pieces.reserve(2 * pieces.size());
   RootFinder roots(pieces);
@@ -110,4 +104,5 @@ void ConvexDecomposer::MergeTriangles() {
   }
 }
 
+}  // namespace detail
 }  // namespace atlas

@@ -30,8 +30,8 @@ struct NetworkArguments {
 };
 
 // While it lives, whatever the pipeline writes to standard output goes to standard error, so
-// that standard output carries the JSON alone. The decomposer writes through C stdio, so the
-// file descriptor itself is redirected.
+// that standard output carries the JSON alone. Both C stdio and std::cout end in the same file
+// descriptor, so the descriptor itself is redirected.
 class ConsoleToStandardError {
  public:
   ConsoleToStandardError() {
