@@ -102,7 +102,7 @@ TEST_P(DecomposerProperty, RecordsMatchTheOracle) {
   for (int n = 0; n < cases; ++n) {
     const std::vector<WallSegment> walls = GetParam().make(rng);
     const ConvexDecomposition fast = DecomposeConvex(walls);
-    const oracle::ConvexDecomposer slow(walls);
+    const oracle::ScanningDecomposer slow(walls);
     const std::string difference = oracle::FirstDifference(fast, slow);
     ASSERT_EQ(difference, "") << GetParam().name << " case " << n << " (" << walls.size() << " walls)";
   }

@@ -84,7 +84,7 @@ TEST(SharedMapsOracle, DecompositionsMatchTheOracle) {
     const ConvexDecomposition fast = DecomposeConvex(walls);
     const double fastSeconds = SecondsSince(start);
     start = std::chrono::steady_clock::now();
-    const oracle::ConvexDecomposer slow(walls);
+    const oracle::ScanningDecomposer slow(walls);
     const double oracleSeconds = SecondsSince(start);
     std::printf("%-20s walls %6zu points %6zu edges %7zu pieces %7zu  fast %8.3f s  oracle %8.1f s\n", name.c_str(),
                 walls.size(), fast.points.size(), fast.edges.size(), fast.pieces.size(), fastSeconds, oracleSeconds);
