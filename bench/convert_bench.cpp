@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/map_generator.h"
+#include "pipeline/replace_file.h"
 #include "vectorize/map_converter.h"
 #include "vectorize/wall_file.h"
 
@@ -46,7 +47,7 @@ bool Run(const std::string& label, const std::string& file) {
     return false;
   }
   const auto begin = std::chrono::steady_clock::now();
-  const std::string wallFileError = atlas::WriteWallFile(walls, atlas::kWallFileName);
+  const std::string wallFileError = atlas::ReplaceFile(atlas::kWallFileName, atlas::WallFileText(walls));
   const double wallFileMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
   if (!wallFileError.empty()) std::cerr << "convert_bench: " << atlas::kWallFileName << ": " << wallFileError << "\n";
   const double total = r.loadMs + r.regionMs + r.outlineMs + r.traceMs + wallFileMs;

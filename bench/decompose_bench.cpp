@@ -1,5 +1,5 @@
 // decompose_bench [LARGE [SIZE...]]: times the convex decomposition, stage by stage (graph,
-// cuts, triangulation, collection, merging; the debug images apart), and prints its counts
+// cuts, triangulation, collection, merging), and prints its counts
 // (walls, points, edges, triangles, roots) for the default map data/atlas.png and for a
 // generated building map of LARGE x LARGE pixels (2000 unless given).
 //
@@ -13,13 +13,12 @@
 // at SCALE metres per pixel (for the shared building maps, with the scales of their README).
 //
 // Walls come from MapConverter::Convert (turn window 16, corner cosine 0.8, 0.1 m per pixel
-// unless given) and are flipped into the y-up frame as the component does. Runs in a temporary
-// directory without an "Images" directory, so no image is drawn; the console lines of the
-// converter and of the merge step are swallowed to keep the table readable.
+// unless given) and are flipped into the y-up frame as the component does; the converter's
+// console lines are swallowed to keep the table readable. No observer is given, so no image is
+// drawn. The generated maps are written to a temporary directory.
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,12 +28,12 @@
 #include <filesystem>
 #include <iostream>
 #include <ostream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "bench/map_generator.h"
-#include "geometry/convex_decomposer.h"
+#include "geometry/map_frame.h"
+#include "geometry/convex_decomposition.h"
 #include "vectorize/map_converter.h"
 
 namespace {
@@ -47,38 +46,11 @@ constexpr unsigned kSeed = 1;
 const char* const kStageNames[] = {"graph", "cuts", "triang", "collect", "merge"};
 constexpr int kStages = 5;
 
-// Sends standard output to /dev/null while it lives (the merge step prints a line of its own).
-class QuietStdout {
- public:
-  QuietStdout() {
-    std::fflush(stdout);
-    saved = dup(STDOUT_FILENO);
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      dup2(null, STDOUT_FILENO);
-      close(null);
-    }
-  }
-  ~QuietStdout() {
-    std::fflush(stdout);
-    if (saved >= 0) {
-      dup2(saved, STDOUT_FILENO);
-      close(saved);
-    }
-  }
-  QuietStdout(const QuietStdout&) = delete;
-  QuietStdout& operator=(const QuietStdout&) = delete;
-
- private:
-  int saved = -1;
-};
-
 struct Run {
   std::string label;
   size_t walls = 0, points = 0, edges = 0;
   int triangles = 0, roots = 0;
   double stages[kStages] = {};
-  double images = 0.0;
 
   double Total() const {
     double sum = 0.0;
@@ -96,11 +68,7 @@ bool LoadWalls(const std::string& file, std::vector<atlas::WallSegment>& walls, 
     std::cerr << "decompose_bench: " << file << ": " << e.what() << "\n";
     return false;
   }
-  const double height = converter.freeSpace.rows * scale;
-  for (atlas::WallSegment& wall : walls) {
-    wall.start.y = height - wall.start.y;
-    wall.direction.y *= -1.0;
-  }
+  walls = atlas::MapFrame(converter.freeSpace.rows, scale).FromImage(std::move(walls));
   return true;
 }
 
@@ -109,8 +77,7 @@ Run Decompose(const std::string& label, const std::vector<atlas::WallSegment>& w
   Run run;
   run.label = label;
   {
-    QuietStdout quiet;
-    const atlas::ConvexDecomposer d(walls, &t);
+    const atlas::ConvexDecomposition d = atlas::DecomposeConvex(walls, nullptr, &t);
     run.points = d.points.size();
     run.edges = d.edges.size();
     for (const atlas::ConvexPiece& piece : d.pieces) {
@@ -123,20 +90,19 @@ Run Decompose(const std::string& label, const std::vector<atlas::WallSegment>& w
   run.walls = walls.size();
   const double stages[kStages] = {t.graph, t.cuts, t.triangulation, t.collection, t.merging};
   for (int i = 0; i < kStages; ++i) run.stages[i] = stages[i];
-  run.images = t.images;
   return run;
 }
 
 void PrintHeader() {
   std::printf("%-24s %7s %7s %7s %9s %7s", "map", "walls", "points", "edges", "triangles", "roots");
   for (const char* name : kStageNames) std::printf(" %10s", name);
-  std::printf(" %10s %10s\n", "total ms", "images ms");
+  std::printf(" %10s\n", "total ms");
 }
 
 void Print(const Run& r) {
   std::printf("%-24s %7zu %7zu %7zu %9d %7d", r.label.c_str(), r.walls, r.points, r.edges, r.triangles, r.roots);
   for (double ms : r.stages) std::printf(" %10.1f", ms);
-  std::printf(" %10.1f %10.1f\n", r.Total(), r.images);
+  std::printf(" %10.1f\n", r.Total());
   std::fflush(stdout);
 }
 
@@ -227,7 +193,7 @@ int RunMaps(int argc, char** argv) {
     std::cerr << "usage: decompose_bench --maps FILE SCALE [FILE SCALE...]\n";
     return 2;
   }
-  std::printf("ConvexDecomposer, walls from MapConverter (16, 0.8, the given m per pixel); stages in ms\n");
+  std::printf("DecomposeConvex, walls from MapConverter (16, 0.8, the given m per pixel); stages in ms\n");
   PrintHeader();
   bool ok = true;
   for (int i = 2; i + 1 < argc; i += 2) {
@@ -262,7 +228,7 @@ int main(int argc, char** argv) {
   fs::create_directories(work);
   fs::current_path(work);
 
-  std::printf("ConvexDecomposer, walls from MapConverter (16, 0.8, %.1f m per pixel); stages in ms\n", kScale);
+  std::printf("DecomposeConvex, walls from MapConverter (16, 0.8, %.1f m per pixel); stages in ms\n", kScale);
   PrintHeader();
   bool ok = true;
   std::vector<atlas::WallSegment> walls;

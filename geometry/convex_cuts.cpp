@@ -3,12 +3,13 @@
 #include <cmath>
 #include <utility>
 
-#include "geometry/convex_decomposer.h"
+#include "geometry/detail/convex_decomposer.h"
 #include "geometry/band_cover.h"
 #include "geometry/cut_blockers.h"
 #include "geometry/cut_grid.h"
 
 namespace atlas {
+namespace detail {
 
 namespace {
 
@@ -208,4 +209,5 @@ std::vector<WallSegment> ConvexDecomposer::ThinCrossingCuts(const std::vector<Wa
   return survivors;
 }
 
+}  // namespace detail
 }  // namespace atlas

@@ -1,8 +1,7 @@
-#include "geometry/convex_decomposer.h"
+#include "geometry/detail/convex_decomposer.h"
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -10,20 +9,12 @@
 #include "geometry/triangulation.h"
 
 namespace atlas {
+namespace detail {
 
 namespace {
 
 // Points closer than this are one point; a connection shorter than this passes through a point.
 constexpr double kSamePoint = 1e-6;
-// Pixels per metre of the debug images.
-constexpr double kImageScale = 40.0;
-
-using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 // The look-ups ask the indexes for twice the distance they test: the indexes' cells are exact,
 // the distance test rounds.
 constexpr double kNearReach = 2.0 * kSamePoint;
@@ -38,46 +29,17 @@ bool IsSamePoint(const Vec2& a, const Vec2& b) { return a == b || (a - b).Length
 
 int CutFlag(int kind) { return kind == CutEdge ? 1 : 0; }
 
-// Runs one stage and adds its time to `slot` when timings are recorded.
-template <typename Stage>
-void Timed(DecompositionTimings* timings, double DecompositionTimings::*slot, Stage stage) {
-  const Clock::time_point start = Clock::now();
-  stage();
-  if (timings) timings->*slot += MillisecondsSince(start);
-}
-
 }  // namespace
 
-ConvexDecomposer::ConvexDecomposer(std::vector<WallSegment> walls, DecompositionTimings* stageTimings)
+ConvexDecomposer::ConvexDecomposer(const std::vector<WallSegment>& walls)
     : triangulation(std::make_unique<Triangulation>()),
-      timings(stageTimings),
       frame(GridFrame::Around(walls)),
       pointIndex(frame),
-      edgeGrid(frame) {
-  Timed(timings, &DecompositionTimings::graph, [&] {
-    for (const WallSegment& wall : walls) AddSegment(wall, WallEdge);
-  });
-  Timed(timings, &DecompositionTimings::images, [&] { DrawStage(kImageScale); });
-  Timed(timings, &DecompositionTimings::cuts, [&] { AddCuts(walls); });
-  Timed(timings, &DecompositionTimings::images, [&] { DrawStage(kImageScale); });
-  // Triangulate records the insertion and the collection apart.
-  Triangulate();
-  Timed(timings, &DecompositionTimings::images, [&] { DrawStage(kImageScale); });
-  Timed(timings, &DecompositionTimings::merging, [&] { MergeTriangles(); });
-  Timed(timings, &DecompositionTimings::images, [&] { DrawPieces(kImageScale); });
-  // The caller's record is not touched by later calls.
-  timings = nullptr;
-}
+      edgeGrid(frame) {}
 
 ConvexDecomposer::~ConvexDecomposer() = default;
-ConvexDecomposer::ConvexDecomposer(ConvexDecomposer&&) noexcept = default;
-ConvexDecomposer& ConvexDecomposer::operator=(ConvexDecomposer&&) noexcept = default;
 
-WallSegment ConvexDecomposer::EdgeSegment(int edge) const {
-  const Vec2& a = points[edges[edge].first].position;
-  const Vec2& b = points[edges[edge].second].position;
-  return WallSegment(a, b - a);
-}
+ConvexDecomposition ConvexDecomposer::TakeRecords() { return std::move(static_cast<ConvexDecomposition&>(*this)); }
 
 int ConvexDecomposer::AddPoint(const Vec2& p, int cutPoint) {
   CatchUpIndexes();
@@ -236,11 +198,6 @@ void ConvexDecomposer::ReplaceEdge(int edge, const GraphEdge& replacement) {
 }
 
 void ConvexDecomposer::Triangulate() {
-  Timed(timings, &DecompositionTimings::triangulation, [&] { InsertConstraints(); });
-  Timed(timings, &DecompositionTimings::collection, [&] { CollectTriangles(); });
-}
-
-void ConvexDecomposer::InsertConstraints() {
   auto fresh = std::make_unique<Triangulation>();
   for (const GraphEdge& e : edges) {
     fresh->InsertConstraintBetween(e.first, points[e.first].position, e.second, points[e.second].position);
@@ -385,4 +342,5 @@ bool ConvexDecomposer::PossiblyInsideBox(const ConvexPiece& triangle, std::array
   return true;
 }
 
+}  // namespace detail
 }  // namespace atlas

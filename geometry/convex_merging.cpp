@@ -3,9 +3,10 @@
 #include <cmath>
 #include <utility>
 
-#include "geometry/convex_decomposer.h"
+#include "geometry/detail/convex_decomposer.h"
 
 namespace atlas {
+namespace detail {
 
 namespace {
 
@@ -77,11 +78,6 @@ std::vector<int> ConvexDecomposer::MergeOrder() const {
   return order;
 }
 
-int ConvexDecomposer::Root(int piece) const {
-  while (piece != -1 && pieces[piece].mergedInto != -1) piece = pieces[piece].mergedInto;
-  return piece;
-}
-
 void ConvexDecomposer::MergeTriangles() {
   // Every merge appends one piece and takes two roots away: at most one piece per triangle.
   pieces.reserve(2 * pieces.size());
@@ -108,4 +104,5 @@ void ConvexDecomposer::MergeTriangles() {
   }
 }
 
+}  // namespace detail
 }  // namespace atlas

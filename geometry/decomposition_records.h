@@ -1,7 +1,7 @@
 // The records of the convex decomposition: graph points, graph edges and convex pieces.
 //
-// Indices are plain ints into the decomposer's lists, -1 for none. Nothing is removed from a
-// list, so an index stays valid for the decomposer's life.
+// Indices are plain ints into the decomposition's lists, -1 for none. Nothing is removed from a
+// list, so an index stays valid for the decomposition's life.
 #pragma once
 
 #include <vector>

@@ -7,10 +7,10 @@ namespace atlas {
 
 namespace {
 
-SubareaSequence RootSubareas(const ConvexDecomposer& decomposer) {
+SubareaSequence RootSubareas(const ConvexDecomposition& decomposition) {
   SubareaSequence subareas;
-  for (std::size_t i = 0; i < decomposer.pieces.size(); ++i) {
-    const ConvexPiece& piece = decomposer.pieces[i];
+  for (std::size_t i = 0; i < decomposition.pieces.size(); ++i) {
+    const ConvexPiece& piece = decomposition.pieces[i];
     if (piece.mergedInto == -1) subareas.emplace_back(static_cast<int>(i), piece.Vertices());
   }
   return subareas;
@@ -18,17 +18,17 @@ SubareaSequence RootSubareas(const ConvexDecomposer& decomposer) {
 
 // The root of every piece, from the last piece to the first: a merge always points to a later
 // piece, whose root is known by then. A record that points elsewhere is followed to its end.
-std::vector<int> RootsOfPieces(const ConvexDecomposer& decomposer) {
-  const int count = static_cast<int>(decomposer.pieces.size());
+std::vector<int> RootsOfPieces(const ConvexDecomposition& decomposition) {
+  const int count = static_cast<int>(decomposition.pieces.size());
   std::vector<int> roots(count, -1);
   for (int i = count - 1; i >= 0; --i) {
-    const int next = decomposer.pieces[i].mergedInto;
+    const int next = decomposition.pieces[i].mergedInto;
     if (next == -1) {
       roots[i] = i;
     } else if (next > i && next < count) {
       roots[i] = roots[next];
     } else {
-      roots[i] = decomposer.Root(i);
+      roots[i] = decomposition.Root(i);
     }
   }
   return roots;
@@ -41,25 +41,25 @@ std::vector<int> PositionsOfRoots(const SubareaSequence& subareas, int pieceCoun
   return positions;
 }
 
-bool CarriesLink(const ConvexDecomposer& decomposer, int edge, double diameter) {
-  const GraphEdge& e = decomposer.edges[edge];
+bool CarriesLink(const ConvexDecomposition& decomposition, int edge, double diameter) {
+  const GraphEdge& e = decomposition.edges[edge];
   if (e.kind == WallEdge || e.sideA == -1 || e.sideB == -1) return false;
-  return diameter <= 0.0 || !(decomposer.EdgeSegment(edge).Length() < diameter);
+  return diameter <= 0.0 || !(decomposition.EdgeSegment(edge).Length() < diameter);
 }
 
 }  // namespace
 
-SubareaSequence MakeSubareas(const ConvexDecomposer& decomposer, double diameter) {
-  SubareaSequence subareas = RootSubareas(decomposer);
-  const std::vector<int> roots = RootsOfPieces(decomposer);
-  const std::vector<int> positions = PositionsOfRoots(subareas, static_cast<int>(decomposer.pieces.size()));
-  for (std::size_t k = 0; k < decomposer.edges.size(); ++k) {
+SubareaSequence MakeSubareas(const ConvexDecomposition& decomposition, double diameter) {
+  SubareaSequence subareas = RootSubareas(decomposition);
+  const std::vector<int> roots = RootsOfPieces(decomposition);
+  const std::vector<int> positions = PositionsOfRoots(subareas, static_cast<int>(decomposition.pieces.size()));
+  for (std::size_t k = 0; k < decomposition.edges.size(); ++k) {
     const int edge = static_cast<int>(k);
-    if (!CarriesLink(decomposer, edge, diameter)) continue;
-    const int rootA = roots[decomposer.edges[k].sideA];
-    const int rootB = roots[decomposer.edges[k].sideB];
+    if (!CarriesLink(decomposition, edge, diameter)) continue;
+    const int rootA = roots[decomposition.edges[k].sideA];
+    const int rootB = roots[decomposition.edges[k].sideB];
     if (rootA == rootB) continue;
-    const WallSegment border = decomposer.EdgeSegment(edge);
+    const WallSegment border = decomposition.EdgeSegment(edge);
     subareas[positions[rootA]].AddLink(rootB, border);
     subareas[positions[rootB]].AddLink(rootA, border);
   }

@@ -11,11 +11,11 @@
 // is linear in the numbers of pieces and edges.
 #pragma once
 
-#include "geometry/convex_decomposer.h"
+#include "geometry/convex_decomposition.h"
 #include "network/subarea.h"
 
 namespace atlas {
 
-SubareaSequence MakeSubareas(const ConvexDecomposer& decomposer, double diameter);
+SubareaSequence MakeSubareas(const ConvexDecomposition& decomposition, double diameter);
 
 }  // namespace atlas

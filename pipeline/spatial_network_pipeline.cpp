@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "geometry/map_frame.h"
-#include "network/farthest_free_point.h"
 #include "network/make_subareas.h"
+#include "vectorize/farthest_free_point.h"
 
 namespace atlas {
 
@@ -19,23 +19,39 @@ double MillisecondsSince(Clock::time_point begin) {
   return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
 }
 
-void CountGraph(const ConvexDecomposer& decomposer, PipelineReport& report) {
-  report.pointCount = static_cast<int>(decomposer.points.size());
-  report.edgeCount = static_cast<int>(decomposer.edges.size());
+// What the decomposition shows: the merge line for the observer, the stage images for the files.
+class DecompositionViews : public DecompositionObserver {
+ public:
+  DecompositionViews(PipelineObserver& observer, const StageFiles& files) : observer(observer), files(files) {}
+
+  void GraphStage(int stage, const std::vector<GraphPoint>& points, const std::vector<GraphEdge>& edges) override {
+    files.SaveGraphStage(stage, points, edges);
+  }
+  void MergeStarted() override { observer.MergeStarted(); }
+  void Finished(const ConvexDecomposition& result) override { files.SavePieces(result); }
+
+ private:
+  PipelineObserver& observer;
+  const StageFiles& files;
+};
+
+void CountGraph(const ConvexDecomposition& decomposition, PipelineReport& report) {
+  report.pointCount = static_cast<int>(decomposition.points.size());
+  report.edgeCount = static_cast<int>(decomposition.edges.size());
   report.constraintCount = static_cast<int>(std::count_if(
-      decomposer.edges.begin(), decomposer.edges.end(), [](const GraphEdge& e) { return e.kind != DiagonalEdge; }));
+      decomposition.edges.begin(), decomposition.edges.end(), [](const GraphEdge& e) { return e.kind != DiagonalEdge; }));
   // Triangles come first in the piece list; every merged piece has four or more vertices.
-  report.triangleCount = static_cast<int>(std::count_if(decomposer.pieces.begin(), decomposer.pieces.end(),
+  report.triangleCount = static_cast<int>(std::count_if(decomposition.pieces.begin(), decomposition.pieces.end(),
                                                         [](const ConvexPiece& p) { return p.vertices.size() == 3; }));
 }
 
 // The linked subareas of the decomposition, reduced to the part reachable from the most open
 // point of `freeSpace`.
-SubareaList ReachableNetwork(const PipelineSettings& settings, const ConvexDecomposer& decomposer,
+SubareaList ReachableNetwork(const PipelineSettings& settings, const ConvexDecomposition& decomposition,
                              const cv::Mat& freeSpace, PipelineObserver& observer, PipelineReport& report) {
   observer.SubareasStarted();
   Clock::time_point begin = Clock::now();
-  SubareaList working(MakeSubareas(decomposer, 2.0 * settings.safetyRadius));
+  SubareaList working(MakeSubareas(decomposition, 2.0 * settings.safetyRadius));
   report.makeSubareasMs = MillisecondsSince(begin);
   report.generatedCount = static_cast<int>(working.Subareas().size());
   observer.SubareasGenerated(report.generatedCount);
@@ -90,13 +106,13 @@ PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObs
     observer.DecompositionStarted();
 
     begin = Clock::now();
-    observer.MergeStarted();
-    const ConvexDecomposer decomposer(walls, &report.decomposition);
+    DecompositionViews views(observer, files);
+    const ConvexDecomposition decomposition = DecomposeConvex(walls, &views, &report.decomposition);
     report.decomposeMs = MillisecondsSince(begin);
-    CountGraph(decomposer, report);
+    CountGraph(decomposition, report);
 
     PipelineResult result;
-    result.network = ReachableNetwork(settings, decomposer, converter.freeSpace, observer, report);
+    result.network = ReachableNetwork(settings, decomposition, converter.freeSpace, observer, report);
     observer.SubareasKept(report.keptCount);
     result.report = std::move(report);
     return result;

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/convex_decomposer.h"
+#include "geometry/convex_decomposition.h"
 #include "geometry/wall_segment.h"
 #include "network/subarea_list.h"
 #include "pipeline/pipeline_observer.h"

@@ -1,14 +1,60 @@
 #include "pipeline/stage_files.h"
 
+#include <opencv2/imgcodecs.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "pipeline/replace_file.h"
+#include "pipeline/stage_images.h"
 #include "vectorize/wall_file.h"
 
 namespace atlas {
+
+namespace {
+
+// Without the folder nothing is drawn: a canvas of a large map takes longer than the whole
+// decomposition.
+bool ImagesWanted(const std::string& folder) {
+  std::error_code missing;
+  return !folder.empty() && std::filesystem::is_directory(folder, missing);
+}
+
+// The network does not depend on a debug image: one that cannot be encoded or written is
+// skipped, and the previous file under its name stays as it was.
+void SaveImage(const std::string& file, const cv::Mat& image) {
+  std::vector<unsigned char> png;
+  try {
+    if (!cv::imencode(".png", image, png)) return;
+  } catch (const cv::Exception&) {
+    return;
+  }
+  ReplaceFile(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+}
+
+}  // namespace
 
 StageFiles WorkingDirectoryFiles() { return StageFiles{kWallFileName, "Images"}; }
 
 std::string StageFiles::WriteWalls(const std::vector<WallSegment>& walls) const {
   if (wallFile.empty()) return std::string();
-  return WriteWallFile(walls, wallFile);
+  return ReplaceFile(wallFile, WallFileText(walls));
+}
+
+void StageFiles::SaveGraphStage(int stage, const std::vector<GraphPoint>& points,
+                                const std::vector<GraphEdge>& edges) const {
+  if (!ImagesWanted(imageFolder)) return;
+  char name[16];
+  std::snprintf(name, sizeof name, "/%04d.png", stage);
+  SaveImage(imageFolder + name, GraphStageImage(points, edges, kStageImageScale));
+}
+
+void StageFiles::SavePieces(const ConvexDecomposition& decomposition) const {
+  if (!ImagesWanted(imageFolder)) return;
+  SaveImage(imageFolder + "/Polygons.png", PiecesImage(decomposition, kStageImageScale));
 }
 
 }  // namespace atlas

@@ -23,8 +23,7 @@ extern const char kWallFileComment[];
 // count, so an end point may lie above it and get a negative y.
 double WallFileOrigin(const std::vector<WallSegment>& walls);
 
-// Writes the wall file to `path`, replacing what was there. Answers the reason (the system's
-// error text) when the file could not be opened or written, and an empty text when it was.
-std::string WriteWallFile(const std::vector<WallSegment>& walls, const std::string& path);
+// The whole text of the wall file of `walls`; the caller writes it.
+std::string WallFileText(const std::vector<WallSegment>& walls);
 
 }  // namespace atlas

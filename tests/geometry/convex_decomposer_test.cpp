@@ -1,4 +1,4 @@
-#include "geometry/convex_decomposer.h"
+#include "geometry/detail/convex_decomposer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using fixtures::EmptyGraph;
 using fixtures::FindEdge;
 
 // Every edge, as its two end positions, must be one of `expected` (either direction).
-void ExpectEdges(const ConvexDecomposer& d, const std::vector<WallSegment>& expected) {
+void ExpectEdges(const ConvexDecomposition& d, const std::vector<WallSegment>& expected) {
   ASSERT_EQ(d.edges.size(), expected.size());
   for (const WallSegment& s : expected) EXPECT_NE(FindEdge(d, s.start, s.End()), -1) << s.start.x << "," << s.start.y;
 }
@@ -29,7 +29,7 @@ struct GraphCase {
 class WallGraph : public testing::TestWithParam<GraphCase> {};
 
 TEST_P(WallGraph, WallsBecomeTheExpectedEdges) {
-  ConvexDecomposer d = EmptyGraph();
+  detail::ConvexDecomposer d = EmptyGraph();
   for (const WallSegment& wall : GetParam().walls) d.AddSegment(wall, WallEdge);
   EXPECT_EQ(d.points.size(), GetParam().points);
   ExpectEdges(d, GetParam().edges);
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<GraphCase>& info) { return info.param.name; });
 
 TEST(ConvexDecomposerGraph, CloseEndPointsKeepThePositionAddedFirst) {
-  ConvexDecomposer d = EmptyGraph();
+  detail::ConvexDecomposer d = EmptyGraph();
   EXPECT_EQ(d.AddPoint({1, 1}, 0), 0);
   EXPECT_EQ(d.AddPoint({1 + 9e-7, 1}, 1), 0);
   EXPECT_EQ(d.points[0].position, Vec2(1, 1));
@@ -84,9 +84,7 @@ TEST(ConvexDecomposerGraph, CrossingsReportedOnlyByRoundingAddNoPoint) {
       {0.03554458741572121, 3.9895682774927765, 4.3431370789838342, 3.51049381811095},
       {2.6249051260361149, 0.30229929461511351, 2.6382872765912806, 3.6329073996808026},
       {2.3695273575118638, 1.6582249057903333, 4.2863862592888839, 4.2578553520297628}};
-  testing::internal::CaptureStdout();
-  const ConvexDecomposer d(walls);
-  testing::internal::GetCapturedStdout();
+  const ConvexDecomposition d = DecomposeConvex(walls);
   for (const GraphPoint& p : d.points) {
     EXPECT_TRUE(std::isfinite(p.position.x) && std::isfinite(p.position.y));
   }
@@ -95,7 +93,7 @@ TEST(ConvexDecomposerGraph, CrossingsReportedOnlyByRoundingAddNoPoint) {
 }
 
 TEST(ConvexDecomposerGraph, SplittingKeepsTheKindAndRunsBothPiecesToTheNewPoint) {
-  ConvexDecomposer d = EmptyGraph();
+  detail::ConvexDecomposer d = EmptyGraph();
   d.AddSegment(Vec2(0, 0), Vec2(2, 0), CutEdge);
   ASSERT_EQ(d.points.size(), 2u);
   EXPECT_EQ(d.points[0].cutPoint, 1);
@@ -112,7 +110,7 @@ TEST(ConvexDecomposerGraph, SplittingKeepsTheKindAndRunsBothPiecesToTheNewPoint)
 }
 
 TEST(ConvexDecomposerGraph, CrossingPointsOfACutAreCutPointsAndDuplicatesReturnTheExistingEdge) {
-  ConvexDecomposer d = EmptyGraph();
+  detail::ConvexDecomposer d = EmptyGraph();
   d.AddSegment(Vec2(0, 1), Vec2(4, 1), WallEdge);
   d.AddSegment(Vec2(0, 3), Vec2(4, 3), WallEdge);
   const int last = d.AddSegment(Vec2(2, 0), Vec2(2, 4), CutEdge);
@@ -141,7 +139,7 @@ class CutThinning : public testing::TestWithParam<ThinningCase> {};
 
 TEST_P(CutThinning, CrossingCandidatesKeepOnlyTheStrictlyShorter) {
   const std::vector<WallSegment> walls{{2, -1, 2, 1}, {0, 1, 2, 1}};
-  ConvexDecomposer d = EmptyGraph();
+  detail::ConvexDecomposer d = EmptyGraph();
   for (const WallSegment& wall : walls) d.AddSegment(wall, WallEdge);
   d.AddPoint({0, 0}, 0);
   d.AddPoint(GetParam().lowPoint, 0);
@@ -161,13 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ThinningCase>& info) { return info.param.name; });
 
 TEST(ConvexDecomposerCuts, SquareRoomGetsNone) {
-  const ConvexDecomposer d(fixtures::SquareRoom());
+  const ConvexDecomposition d = DecomposeConvex(fixtures::SquareRoom());
   EXPECT_EQ(CountEdges(d, CutEdge), 0);
   EXPECT_EQ(d.points.size(), 4u);
 }
 
 TEST(ConvexDecomposerCuts, LRoomGetsExactlyTheTwoCutsFromTheReflexCorner) {
-  const ConvexDecomposer d(fixtures::LRoom());
+  const ConvexDecomposition d = DecomposeConvex(fixtures::LRoom());
   ASSERT_EQ(CountEdges(d, CutEdge), 2);
   for (const Vec2& foot : {Vec2(2, 0), Vec2(0, 2)}) {
     const int cut = FindEdge(d, {2, 2}, foot);
@@ -186,7 +184,7 @@ TEST(ConvexDecomposerCuts, LRoomGetsExactlyTheTwoCutsFromTheReflexCorner) {
 }
 
 TEST(ConvexDecomposerCuts, FreeWallEndsCutToEveryFacingWall) {
-  const ConvexDecomposer d(fixtures::RoomWithInnerWall());
+  const ConvexDecomposition d = DecomposeConvex(fixtures::RoomWithInnerWall());
   for (const WallSegment& cut : std::vector<WallSegment>{
            {3, 1, 3, 0}, {3, 1, 0, 1}, {3, 1, 6, 1}, {3, 3, 3, 4}, {3, 3, 0, 3}, {3, 3, 6, 3}}) {
     const int e = FindEdge(d, cut.start, cut.End());
@@ -197,7 +195,7 @@ TEST(ConvexDecomposerCuts, FreeWallEndsCutToEveryFacingWall) {
 }
 
 TEST(ConvexDecomposerTriangles, SquareRoomGivesTwoTrianglesSharingOneDiagonal) {
-  const ConvexDecomposer d(fixtures::SquareRoom());
+  const ConvexDecomposition d = DecomposeConvex(fixtures::SquareRoom());
   ASSERT_EQ(CountEdges(d, DiagonalEdge), 1);
   ASSERT_GE(d.pieces.size(), 2u);
   EXPECT_EQ(d.pieces[0].vertices.size(), 3u);
@@ -215,7 +213,7 @@ TEST(ConvexDecomposerTriangles, SquareRoomGivesTwoTrianglesSharingOneDiagonal) {
 }
 
 TEST(ConvexDecomposerTriangles, TriangleEdgesAreItsSidesInVertexOrder) {
-  const ConvexDecomposer d(fixtures::LRoom());
+  const ConvexDecomposition d = DecomposeConvex(fixtures::LRoom());
   for (int t = 0; t < static_cast<int>(d.pieces.size()) && d.pieces[t].vertices.size() == 3; ++t) {
     const ConvexPiece& triangle = d.pieces[t];
     ASSERT_EQ(triangle.edges.size(), 3u);
@@ -231,7 +229,7 @@ TEST(ConvexDecomposerTriangles, TriangleEdgesAreItsSidesInVertexOrder) {
 }
 
 TEST(ConvexDecomposerTriangles, LRoomNotchTriangleHasItsHullSideOpen) {
-  const ConvexDecomposer d(fixtures::LRoom());
+  const ConvexDecomposition d = DecomposeConvex(fixtures::LRoom());
   const int hull = FindEdge(d, {4, 2}, {2, 4});
   ASSERT_NE(hull, -1);
   EXPECT_EQ(d.edges[hull].kind, DiagonalEdge);
@@ -242,7 +240,7 @@ TEST(ConvexDecomposerTriangles, LRoomNotchTriangleHasItsHullSideOpen) {
 }
 
 TEST(ConvexDecomposerTriangles, IsCleanRejectsTrianglesHoldingAPointOrCrossedByAnEdge) {
-  ConvexDecomposer d = EmptyGraph();
+  detail::ConvexDecomposer d = EmptyGraph();
   d.AddSegment(Vec2(0, 0), Vec2(4, 0), WallEdge);
   d.AddSegment(Vec2(4, 0), Vec2(0, 4), WallEdge);
   const ConvexPiece triangle({{0, 0}, {4, 0}, {0, 4}});
@@ -250,13 +248,13 @@ TEST(ConvexDecomposerTriangles, IsCleanRejectsTrianglesHoldingAPointOrCrossedByA
   // A graph point within the tolerance of a corner is that corner.
   d.AddPoint({5e-7, 4}, 0);
   EXPECT_TRUE(d.IsClean(triangle));
-  ConvexDecomposer withPoint = EmptyGraph();
+  detail::ConvexDecomposer withPoint = EmptyGraph();
   withPoint.AddPoint({1, 1}, 0);
   EXPECT_FALSE(withPoint.IsClean(triangle));
-  ConvexDecomposer onSide = EmptyGraph();
+  detail::ConvexDecomposer onSide = EmptyGraph();
   onSide.AddPoint({2, 0}, 0);
   EXPECT_FALSE(onSide.IsClean(triangle));
-  ConvexDecomposer crossed = EmptyGraph();
+  detail::ConvexDecomposer crossed = EmptyGraph();
   crossed.AddSegment(Vec2(-1, 1), Vec2(-0.5, 1), WallEdge);
   EXPECT_TRUE(crossed.IsClean(triangle));
   crossed.AddSegment(Vec2(-0.5, 1), Vec2(0.5, 1), WallEdge);
@@ -272,11 +270,13 @@ struct EmptyCase {
 class NoTriangles : public testing::TestWithParam<EmptyCase> {};
 
 TEST_P(NoTriangles, DegenerateWallsGiveNoPieces) {
-  const ConvexDecomposer d(GetParam().walls);
+  fixtures::StageRecorder stages;
+  const ConvexDecomposition d = DecomposeConvex(GetParam().walls, &stages);
   EXPECT_EQ(d.points.size(), GetParam().points);
   EXPECT_TRUE(d.pieces.empty());
   EXPECT_EQ(CountEdges(d, DiagonalEdge), 0);
-  EXPECT_EQ(d.imageCounter, 3);
+  // Every stage is still shown.
+  EXPECT_EQ(stages.events, fixtures::StageRecorder::kEveryStage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoTriangles,
@@ -291,8 +291,8 @@ TEST(ConvexDecomposer, WallsPassedTwiceGiveTheSamePieces) {
   walls.emplace_back(0, 2, 6, 2);
   std::vector<WallSegment> twice = walls;
   twice.insert(twice.end(), walls.begin(), walls.end());
-  const ConvexDecomposer once(walls);
-  const ConvexDecomposer again(twice);
+  const ConvexDecomposition once = DecomposeConvex(walls);
+  const ConvexDecomposition again = DecomposeConvex(twice);
   EXPECT_EQ(once.points.size(), again.points.size());
   ASSERT_EQ(once.pieces.size(), again.pieces.size());
   for (size_t i = 0; i < once.pieces.size(); ++i) {
@@ -307,8 +307,8 @@ TEST(ConvexDecomposer, TwoDecompositionsOfTheSameWallsAreIdentical) {
   walls.emplace_back(0, 4, 3.3, 4);
   walls.emplace_back(4.1, 4, 10, 4.7);
   walls.emplace_back(1, 6, 8, 5.5);
-  const ConvexDecomposer a(walls);
-  const ConvexDecomposer b(walls);
+  const ConvexDecomposition a = DecomposeConvex(walls);
+  const ConvexDecomposition b = DecomposeConvex(walls);
   ASSERT_EQ(a.points.size(), b.points.size());
   for (size_t i = 0; i < a.points.size(); ++i) {
     EXPECT_EQ(a.points[i].position, b.points[i].position);
@@ -331,7 +331,7 @@ TEST(ConvexDecomposer, TwoDecompositionsOfTheSameWallsAreIdentical) {
 
 TEST(ConvexDecomposer, TimingsAreRecordedPerStageWhenAsked) {
   DecompositionTimings timings;
-  const ConvexDecomposer d(fixtures::LRoom(), &timings);
+  DecomposeConvex(fixtures::LRoom(), nullptr, &timings);
   for (double ms : {timings.graph, timings.cuts, timings.triangulation, timings.collection, timings.merging}) {
     EXPECT_GT(ms, 0.0);
   }

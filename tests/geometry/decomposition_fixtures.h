@@ -1,9 +1,12 @@
-// Small rooms for the decomposition tests: outlines turned into walls, and edge look-ups.
+// Small rooms for the decomposition tests: outlines turned into walls, an empty builder for
+// the steps driven by hand, and look-ups in the records.
 #pragma once
 
+#include <string>
 #include <vector>
 
-#include "geometry/convex_decomposer.h"
+#include "geometry/convex_decomposition.h"
+#include "geometry/detail/convex_decomposer.h"
 
 namespace atlas {
 namespace fixtures {
@@ -30,11 +33,11 @@ inline std::vector<WallSegment> RoomWithInnerWall() {
   return walls;
 }
 
-// A decomposer with empty lists, for building a graph step by step.
-inline ConvexDecomposer EmptyGraph() { return ConvexDecomposer({}); }
+// A builder with empty lists, for building a graph step by step.
+inline detail::ConvexDecomposer EmptyGraph() { return detail::ConvexDecomposer({}); }
 
 // Index of the point at exactly p, -1 when there is none.
-inline int FindPoint(const ConvexDecomposer& d, const Vec2& p) {
+inline int FindPoint(const ConvexDecomposition& d, const Vec2& p) {
   for (int i = 0; i < static_cast<int>(d.points.size()); ++i) {
     if (d.points[i].position == p) return i;
   }
@@ -42,7 +45,7 @@ inline int FindPoint(const ConvexDecomposer& d, const Vec2& p) {
 }
 
 // Index of the edge joining the points at a and b, -1 when there is none.
-inline int FindEdge(const ConvexDecomposer& d, const Vec2& a, const Vec2& b) {
+inline int FindEdge(const ConvexDecomposition& d, const Vec2& a, const Vec2& b) {
   for (int e = 0; e < static_cast<int>(d.edges.size()); ++e) {
     const Vec2& p = d.points[d.edges[e].first].position;
     const Vec2& q = d.points[d.edges[e].second].position;
@@ -51,19 +54,45 @@ inline int FindEdge(const ConvexDecomposer& d, const Vec2& a, const Vec2& b) {
   return -1;
 }
 
-inline int CountEdges(const ConvexDecomposer& d, int kind) {
+inline int CountEdges(const ConvexDecomposition& d, int kind) {
   int n = 0;
   for (const GraphEdge& e : d.edges) n += e.kind == kind ? 1 : 0;
   return n;
 }
 
-inline std::vector<int> Roots(const ConvexDecomposer& d) {
+inline std::vector<int> Roots(const ConvexDecomposition& d) {
   std::vector<int> roots;
   for (int i = 0; i < static_cast<int>(d.pieces.size()); ++i) {
     if (d.pieces[i].mergedInto == -1) roots.push_back(i);
   }
   return roots;
 }
+
+// Records what a decomposition shows: the observer's calls in order, each graph stage with the
+// graph it showed, and the finished records.
+class StageRecorder : public DecompositionObserver {
+ public:
+  struct Graph {
+    std::vector<GraphPoint> points;
+    std::vector<GraphEdge> edges;
+  };
+
+  static inline const std::vector<std::string> kEveryStage = {"graph 0", "graph 1", "graph 2", "merge", "finished"};
+
+  std::vector<std::string> events;
+  std::vector<Graph> graphs;
+  ConvexDecomposition finished;
+
+  void GraphStage(int stage, const std::vector<GraphPoint>& points, const std::vector<GraphEdge>& edges) override {
+    events.push_back("graph " + std::to_string(stage));
+    graphs.push_back(Graph{points, edges});
+  }
+  void MergeStarted() override { events.push_back("merge"); }
+  void Finished(const ConvexDecomposition& result) override {
+    events.push_back("finished");
+    finished = result;
+  }
+};
 
 }  // namespace fixtures
 }  // namespace atlas

@@ -56,8 +56,8 @@ GraphEdge Edge(int kind, int first, int second, int sideA, int sideB) {
 
 // Records set by hand: triangles 0 to 3, piece 4 made of 0 and 1, so the roots are 2, 3 and 4.
 // The outlines only need to be distinct; the edges carry the cases.
-ConvexDecomposer HandMadeRecords() {
-  ConvexDecomposer d({});
+ConvexDecomposition HandMadeRecords() {
+  ConvexDecomposition d;
   const double justUnderOne = std::nextafter(1.0, 0.0);
   for (const Vec2& p : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 5), Vec2(justUnderOne, 5), Vec2(0, 7), Vec2(0, 9)}) {
     d.points.push_back({p, 0});
@@ -80,7 +80,7 @@ ConvexDecomposer HandMadeRecords() {
 }
 
 TEST(MakeSubareas, OneSubareaPerRootWithThePieceIndexAsId) {
-  const ConvexDecomposer d = HandMadeRecords();
+  const ConvexDecomposition d = HandMadeRecords();
   const SubareaSequence subareas = MakeSubareas(d, 1.0);
   EXPECT_EQ(Ids(subareas), (std::vector<int>{2, 3, 4}));
   EXPECT_EQ(subareas[2].Vertices(), d.pieces[4].Vertices());
@@ -88,7 +88,7 @@ TEST(MakeSubareas, OneSubareaPerRootWithThePieceIndexAsId) {
 }
 
 TEST(MakeSubareas, LinksTheEdgesThatAreAtLeastTheDiameterLong) {
-  const ConvexDecomposer d = HandMadeRecords();
+  const ConvexDecomposition d = HandMadeRecords();
   const WallSegment e1 = d.EdgeSegment(1);
   const WallSegment e2 = d.EdgeSegment(2);
   const WallSegment e5 = d.EdgeSegment(5);
@@ -111,10 +111,10 @@ TEST(MakeSubareas, LinksTheEdgesThatAreAtLeastTheDiameterLong) {
   for (const Case& c : cases) EXPECT_EQ(AllLinks(MakeSubareas(d, c.diameter)), c.links) << "diameter " << c.diameter;
 }
 
-TEST(MakeSubareas, NoPiecesGiveNoSubareas) { EXPECT_TRUE(MakeSubareas(ConvexDecomposer({}), 1.0).empty()); }
+TEST(MakeSubareas, NoPiecesGiveNoSubareas) { EXPECT_TRUE(MakeSubareas(ConvexDecomposition(), 1.0).empty()); }
 
 TEST(MakeSubareas, SquareRoomIsOneSubareaWithIdTwoAndNoLinks) {
-  const ConvexDecomposer d(Room({{0, 0}, {4, 0}, {4, 4}, {0, 4}}));
+  const ConvexDecomposition d = DecomposeConvex(Room({{0, 0}, {4, 0}, {4, 4}, {0, 4}}));
   const SubareaSequence subareas = MakeSubareas(d, 0.0);
   ASSERT_EQ(subareas.size(), 1u);
   EXPECT_EQ(subareas[0].Id(), 2);
@@ -129,7 +129,7 @@ TEST(MakeSubareas, LinksComeInPairsWithIdenticalBorders) {
   innerWall.emplace_back(3, 1, 3, 3);
   const std::vector<std::vector<WallSegment>> rooms{Room({{0, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 4}, {0, 4}}), innerWall};
   for (const std::vector<WallSegment>& walls : rooms) {
-    const SubareaSequence subareas = MakeSubareas(ConvexDecomposer(walls), 0.0);
+    const SubareaSequence subareas = MakeSubareas(DecomposeConvex(walls), 0.0);
     const std::vector<LinkRecord> links = AllLinks(subareas);
     const std::vector<int> ids = Ids(subareas);
     EXPECT_FALSE(links.empty());

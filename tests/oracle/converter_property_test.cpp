@@ -75,7 +75,7 @@ TEST(ConverterProperty, ConvertWritesWhatTheOracleWouldThroughFiles) {
     const cv::Mat map = oracle::RandomMap(seed * 7919u, 60);
     std::ostringstream marks;
     const oracle::Conversion expected = oracle::ConvertImage(map, 16, 0.8, 0.05, marks);
-    ASSERT_TRUE(WriteWallFile(expected.walls, "expected.txt").empty());
+    const std::string expectedFile = WallFileText(expected.walls);
 
     testing_support::WritePng("map.png", map);
     std::ostringstream out;
@@ -89,7 +89,7 @@ TEST(ConverterProperty, ConvertWritesWhatTheOracleWouldThroughFiles) {
     EXPECT_EQ(err.str(), marks.str() + "\n\nConvert finish!\n") << "seed " << seed;
     EXPECT_EQ(out.str(), "\nStart Atlas Converter ( Ver. 7th December 2010 )\n\nNow Proccessing: "
                          "Number of Generated Lines = " + std::to_string(expected.walls.size()) + "\n\n");
-    EXPECT_EQ(testing_support::ReadFile(kWallFileName), testing_support::ReadFile("expected.txt")) << "seed " << seed;
+    EXPECT_EQ(testing_support::ReadFile(kWallFileName), expectedFile) << "seed " << seed;
   }
 }
 

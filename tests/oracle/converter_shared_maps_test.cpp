@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "network/farthest_free_point.h"
 #include "tests/oracle/converter_oracle.h"
 #include "tests/oracle/network_oracle.h"
 #include "vectorize/chain_splitting.h"
+#include "vectorize/farthest_free_point.h"
 #include "vectorize/outline.h"
 #include "vectorize/region_search.h"
 

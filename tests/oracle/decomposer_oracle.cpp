@@ -26,20 +26,20 @@ std::vector<int> WithoutEdge(const std::vector<int>& list, int edge) {
 
 }  // namespace
 
-ConvexDecomposer::ConvexDecomposer(std::vector<WallSegment> walls) : triangulation(std::make_unique<Triangulation>()) {
+ScanningDecomposer::ScanningDecomposer(std::vector<WallSegment> walls) : triangulation(std::make_unique<Triangulation>()) {
   for (const WallSegment& wall : walls) AddSegment(wall, WallEdge);
   AddCuts(walls);
   Triangulate();
   MergeTriangles();
 }
 
-WallSegment ConvexDecomposer::EdgeSegment(int edge) const {
+WallSegment ScanningDecomposer::EdgeSegment(int edge) const {
   const Vec2& a = points[edges[edge].first].position;
   const Vec2& b = points[edges[edge].second].position;
   return WallSegment(a, b - a);
 }
 
-int ConvexDecomposer::AddPoint(const Vec2& p, int cutPoint) {
+int ScanningDecomposer::AddPoint(const Vec2& p, int cutPoint) {
   for (int i = 0; i < static_cast<int>(points.size()); ++i) {
     if (IsSamePoint(points[i].position, p)) return i;
   }
@@ -49,7 +49,7 @@ int ConvexDecomposer::AddPoint(const Vec2& p, int cutPoint) {
   return added;
 }
 
-bool ConvexDecomposer::SplitEdgesAt(int point) {
+bool ScanningDecomposer::SplitEdgesAt(int point) {
   const Vec2 p = points[point].position;
   const int existing = static_cast<int>(edges.size());
   bool split = false;
@@ -63,7 +63,7 @@ bool ConvexDecomposer::SplitEdgesAt(int point) {
   return split;
 }
 
-int ConvexDecomposer::AddEdge(const GraphEdge& e) {
+int ScanningDecomposer::AddEdge(const GraphEdge& e) {
   for (int i = 0; i < static_cast<int>(edges.size()); ++i) {
     const GraphEdge& other = edges[i];
     if ((other.first == e.first && other.second == e.second) || (other.first == e.second && other.second == e.first)) {
@@ -84,33 +84,33 @@ int ConvexDecomposer::AddEdge(const GraphEdge& e) {
   return static_cast<int>(edges.size()) - 1;
 }
 
-int ConvexDecomposer::AddSegment(const WallSegment& s, int kind) { return AddSegment(s.start, s.End(), kind); }
+int ScanningDecomposer::AddSegment(const WallSegment& s, int kind) { return AddSegment(s.start, s.End(), kind); }
 
-int ConvexDecomposer::AddSegment(const Vec2& a, const Vec2& b, int kind) {
+int ScanningDecomposer::AddSegment(const Vec2& a, const Vec2& b, int kind) {
   const int first = AddPoint(a, CutFlag(kind));
   const int second = AddPoint(b, CutFlag(kind));
   return AddEdge(GraphEdge{kind, first, second, -1, -1});
 }
 
-bool ConvexDecomposer::HasPoint(const Vec2& p) const {
+bool ScanningDecomposer::HasPoint(const Vec2& p) const {
   for (const GraphPoint& point : points) {
     if (IsSamePoint(point.position, p)) return true;
   }
   return false;
 }
 
-bool ConvexDecomposer::HasEdge(int a, int b) const {
+bool ScanningDecomposer::HasEdge(int a, int b) const {
   for (const GraphEdge& e : edges) {
     if ((e.first == a && e.second == b) || (e.first == b && e.second == a)) return true;
   }
   return false;
 }
 
-void ConvexDecomposer::AddCuts(const std::vector<WallSegment>& walls) {
+void ScanningDecomposer::AddCuts(const std::vector<WallSegment>& walls) {
   for (const WallSegment& cut : ThinCrossingCuts(CutCandidates(walls))) AddSegment(cut, CutEdge);
 }
 
-std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallSegment>& walls) {
+std::vector<WallSegment> ScanningDecomposer::CutCandidates(const std::vector<WallSegment>& walls) {
   std::vector<WallSegment> candidates;
   for (int s = 0; s < static_cast<int>(points.size()); ++s) {
     const Vec2 from = points[s].position;
@@ -122,7 +122,7 @@ std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallS
   return candidates;
 }
 
-bool ConvexDecomposer::IsCutCandidate(int from, const std::vector<WallSegment>& walls, int wall, const WallSegment& cut) {
+bool ScanningDecomposer::IsCutCandidate(int from, const std::vector<WallSegment>& walls, int wall, const WallSegment& cut) {
   if (cut.Length() == 0.0) return false;
   const WallSegment& target = walls[wall];
   if (std::fabs(cut.direction.Dot(target.direction.x, target.direction.y)) > kSquare) return false;
@@ -141,7 +141,7 @@ bool ConvexDecomposer::IsCutCandidate(int from, const std::vector<WallSegment>& 
   return true;
 }
 
-std::vector<WallSegment> ConvexDecomposer::ThinCrossingCuts(const std::vector<WallSegment>& candidates) {
+std::vector<WallSegment> ScanningDecomposer::ThinCrossingCuts(const std::vector<WallSegment>& candidates) {
   std::vector<WallSegment> survivors;
   for (size_t m = 0; m < candidates.size(); ++m) {
     bool dropped = false;
@@ -153,14 +153,14 @@ std::vector<WallSegment> ConvexDecomposer::ThinCrossingCuts(const std::vector<Wa
   return survivors;
 }
 
-void ConvexDecomposer::Triangulate() {
+void ScanningDecomposer::Triangulate() {
   auto fresh = std::make_unique<Triangulation>();
   for (const GraphEdge& e : edges) fresh->InsertConstraint(points[e.first].position, points[e.second].position);
   triangulation = std::move(fresh);
   CollectTriangles();
 }
 
-void ConvexDecomposer::CollectTriangles() {
+void ScanningDecomposer::CollectTriangles() {
   std::vector<ConvexPiece> collected;
   for (const std::array<Vec2, 3>& corners : triangulation->FiniteFaces()) {
     if (!HasPoint(corners[0]) || !HasPoint(corners[1]) || !HasPoint(corners[2])) continue;
@@ -181,7 +181,7 @@ void ConvexDecomposer::CollectTriangles() {
   pieces = std::move(collected);
 }
 
-bool ConvexDecomposer::IsClean(const ConvexPiece& triangle) const {
+bool ScanningDecomposer::IsClean(const ConvexPiece& triangle) const {
   const std::vector<Vec2>& corners = triangle.vertices;
   for (const GraphPoint& point : points) {
     bool isCorner = false;
@@ -199,7 +199,7 @@ bool ConvexDecomposer::IsClean(const ConvexPiece& triangle) const {
   return true;
 }
 
-std::vector<int> ConvexDecomposer::MergeOrder() const {
+std::vector<int> ScanningDecomposer::MergeOrder() const {
   std::vector<double> lengths;
   std::vector<int> order;
   for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
@@ -211,12 +211,12 @@ std::vector<int> ConvexDecomposer::MergeOrder() const {
   return order;
 }
 
-int ConvexDecomposer::Root(int piece) const {
+int ScanningDecomposer::Root(int piece) const {
   while (piece != -1 && pieces[piece].mergedInto != -1) piece = pieces[piece].mergedInto;
   return piece;
 }
 
-void ConvexDecomposer::MergeTriangles() {
+void ScanningDecomposer::MergeTriangles() {
   for (int e : MergeOrder()) {
     if (edges[e].kind != DiagonalEdge) continue;
     const int rootA = Root(edges[e].sideA);

@@ -1,10 +1,11 @@
-// The straightforward convex decomposer, kept as the oracle of the fast one (test-only code).
+// ScanningDecomposer: the straightforward convex decomposition, kept as the oracle of
+// DecomposeConvex (test-only code).
 //
 // Every step as the decomposition was first written: AddPoint, HasPoint, HasEdge, AddEdge and
 // SplitEdgesAt scan the lists, the cut candidates test every point against every wall and every
 // candidate against every point and wall, and IsClean tests each triangle against all points and
 // edges. It draws no stage images and prints nothing; the records it builds (points, edges with
-// their sides, pieces with `mergedInto`) are the reference the decomposer in geometry/ must
+// their sides, pieces with `mergedInto`) are the reference the decomposition of geometry/ must
 // match exactly. Slow on purpose: quadratic and worse in the number of walls.
 #pragma once
 
@@ -18,7 +19,7 @@
 namespace atlas {
 namespace oracle {
 
-class ConvexDecomposer {
+class ScanningDecomposer {
  public:
   std::vector<GraphPoint> points;
   std::vector<GraphEdge> edges;
@@ -27,7 +28,7 @@ class ConvexDecomposer {
   std::unique_ptr<Triangulation> triangulation;
 
   // Runs the whole decomposition: graph, cuts, triangles, merging.
-  explicit ConvexDecomposer(std::vector<WallSegment> walls);
+  explicit ScanningDecomposer(std::vector<WallSegment> walls);
 
   WallSegment EdgeSegment(int edge) const;
 

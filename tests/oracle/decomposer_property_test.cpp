@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/convex_decomposer.h"
+#include "geometry/convex_decomposition.h"
 #include "tests/oracle/decomposer_oracle.h"
 #include "tests/oracle/decomposition_compare.h"
 
@@ -101,11 +101,8 @@ TEST_P(DecomposerProperty, RecordsMatchTheOracle) {
   const int cases = CasesPerKind();
   for (int n = 0; n < cases; ++n) {
     const std::vector<WallSegment> walls = GetParam().make(rng);
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    const ConvexDecomposer fast(walls);
-    testing::internal::GetCapturedStdout();
-    const oracle::ConvexDecomposer slow(walls);
+    const ConvexDecomposition fast = DecomposeConvex(walls);
+    const oracle::ScanningDecomposer slow(walls);
     const std::string difference = oracle::FirstDifference(fast, slow);
     ASSERT_EQ(difference, "") << GetParam().name << " case " << n << " (" << walls.size() << " walls)";
   }

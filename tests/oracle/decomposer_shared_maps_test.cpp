@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/convex_decomposer.h"
+#include "geometry/convex_decomposition.h"
 #include "tests/oracle/decomposer_oracle.h"
 #include "tests/oracle/decomposition_compare.h"
 #include "vectorize/map_converter.h"
@@ -38,7 +38,7 @@ const std::vector<std::string> kQuickMaps = {"tum_kitchen", "kitchen",    "books
                                              "kth_corridor", "depot",     "office_g",         "ucsd_atkinson_1f",
                                              "warehouse"};
 
-// The walls in the y-up frame, as the pipeline hands them to the decomposer.
+// The walls in the y-up frame, as the pipeline hands them to the decomposition.
 std::vector<WallSegment> MapWalls(const std::string& file, double scale) {
   MapConverter converter(16, 0.8, scale);
   std::vector<WallSegment> walls = converter.Convert(file);
@@ -78,13 +78,10 @@ TEST(SharedMapsOracle, DecompositionsMatchTheOracle) {
     if (!fs::exists(file)) continue;
     const std::vector<WallSegment> walls = MapWalls(file.string(), kScales.at(name));
     auto start = std::chrono::steady_clock::now();
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    const ConvexDecomposer fast(walls);
-    testing::internal::GetCapturedStdout();
+    const ConvexDecomposition fast = DecomposeConvex(walls);
     const double fastSeconds = SecondsSince(start);
     start = std::chrono::steady_clock::now();
-    const oracle::ConvexDecomposer slow(walls);
+    const oracle::ScanningDecomposer slow(walls);
     const double oracleSeconds = SecondsSince(start);
     std::printf("%-20s walls %6zu points %6zu edges %7zu pieces %7zu  fast %8.3f s  oracle %8.1f s\n", name.c_str(),
                 walls.size(), fast.points.size(), fast.edges.size(), fast.pieces.size(), fastSeconds, oracleSeconds);

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "geometry/convex_decomposer.h"
+#include "geometry/convex_decomposition.h"
 #include "tests/oracle/decomposer_oracle.h"
 
 namespace atlas {
@@ -18,7 +18,7 @@ inline std::string Describe(const Vec2& p) {
   return text.str();
 }
 
-inline std::string FirstDifference(const atlas::ConvexDecomposer& fast, const ConvexDecomposer& slow) {
+inline std::string FirstDifference(const ConvexDecomposition& fast, const ScanningDecomposer& slow) {
   std::ostringstream text;
   for (size_t i = 0; i < fast.points.size() && i < slow.points.size(); ++i) {
     const GraphPoint &p = fast.points[i], &q = slow.points[i];

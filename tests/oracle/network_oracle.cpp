@@ -13,10 +13,10 @@ struct Cell {
   int y;
 };
 
-bool CarriesLink(const ConvexDecomposer& decomposer, int edge, double diameter) {
-  const GraphEdge& e = decomposer.edges[edge];
+bool CarriesLink(const ConvexDecomposition& decomposition, int edge, double diameter) {
+  const GraphEdge& e = decomposition.edges[edge];
   if (e.kind == WallEdge || e.sideA == -1 || e.sideB == -1) return false;
-  return diameter <= 0.0 || !(decomposer.EdgeSegment(edge).Length() < diameter);
+  return diameter <= 0.0 || !(decomposition.EdgeSegment(edge).Length() < diameter);
 }
 
 int PositionOfId(const SubareaSequence& subareas, int id) {
@@ -26,8 +26,8 @@ int PositionOfId(const SubareaSequence& subareas, int id) {
   return -1;
 }
 
-int RootOf(const ConvexDecomposer& decomposer, int piece) {
-  while (piece != -1 && decomposer.pieces[piece].mergedInto != -1) piece = decomposer.pieces[piece].mergedInto;
+int RootOf(const ConvexDecomposition& decomposition, int piece) {
+  while (piece != -1 && decomposition.pieces[piece].mergedInto != -1) piece = decomposition.pieces[piece].mergedInto;
   return piece;
 }
 
@@ -37,19 +37,19 @@ bool IsSeed(const cv::Mat& image, int x, int y) {
 
 }  // namespace
 
-SubareaSequence MakeSubareas(const ConvexDecomposer& decomposer, double diameter) {
+SubareaSequence MakeSubareas(const ConvexDecomposition& decomposition, double diameter) {
   SubareaSequence subareas;
-  for (std::size_t i = 0; i < decomposer.pieces.size(); ++i) {
-    const ConvexPiece& piece = decomposer.pieces[i];
+  for (std::size_t i = 0; i < decomposition.pieces.size(); ++i) {
+    const ConvexPiece& piece = decomposition.pieces[i];
     if (piece.mergedInto == -1) subareas.emplace_back(static_cast<int>(i), piece.Vertices());
   }
-  for (std::size_t k = 0; k < decomposer.edges.size(); ++k) {
+  for (std::size_t k = 0; k < decomposition.edges.size(); ++k) {
     const int edge = static_cast<int>(k);
-    if (!CarriesLink(decomposer, edge, diameter)) continue;
-    const int rootA = RootOf(decomposer, decomposer.edges[k].sideA);
-    const int rootB = RootOf(decomposer, decomposer.edges[k].sideB);
+    if (!CarriesLink(decomposition, edge, diameter)) continue;
+    const int rootA = RootOf(decomposition, decomposition.edges[k].sideA);
+    const int rootB = RootOf(decomposition, decomposition.edges[k].sideB);
     if (rootA == rootB) continue;
-    const WallSegment border = decomposer.EdgeSegment(edge);
+    const WallSegment border = decomposition.EdgeSegment(edge);
     subareas[PositionOfId(subareas, rootA)].AddLink(rootB, border);
     subareas[PositionOfId(subareas, rootB)].AddLink(rootA, border);
   }

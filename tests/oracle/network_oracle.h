@@ -8,14 +8,14 @@
 
 #include <opencv2/core.hpp>
 
-#include "geometry/convex_decomposer.h"
+#include "geometry/convex_decomposition.h"
 #include "geometry/vec2.h"
 #include "network/subarea.h"
 
 namespace atlas {
 namespace oracle {
 
-SubareaSequence MakeSubareas(const ConvexDecomposer& decomposer, double diameter);
+SubareaSequence MakeSubareas(const ConvexDecomposition& decomposition, double diameter);
 
 // Reduces `subareas` to those reachable from the first one containing `seed` and returns a
 // copy; a seed in no subarea leaves them unchanged and gives an empty sequence.

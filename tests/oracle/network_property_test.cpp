@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "network/farthest_free_point.h"
 #include "network/make_subareas.h"
 #include "network/subarea_list.h"
 #include "tests/oracle/network_oracle.h"
 #include "tests/oracle/random_maps.h"
+#include "vectorize/farthest_free_point.h"
 
 namespace atlas {
 namespace {
@@ -47,10 +47,10 @@ std::string Describe(const SubareaSequence& subareas) {
   return text.str();
 }
 
-// Records as a decomposer leaves them: triangles, then merged pieces, each merge pointing to a
+// Records as a decomposition leaves them: triangles, then merged pieces, each merge pointing to a
 // later piece, and edges of every kind with sides that may be missing.
-ConvexDecomposer RandomRecords(std::mt19937& rng) {
-  ConvexDecomposer d({});
+ConvexDecomposition RandomRecords(std::mt19937& rng) {
+  ConvexDecomposition d;
   const int pointCount = Draw(rng, 2, 12);
   for (int i = 0; i < pointCount; ++i) d.points.push_back({Vec2(Draw(rng, 0, 8) * 0.25, Draw(rng, 0, 8) * 0.25), 0});
   const int pieceCount = Draw(rng, 0, 30);
@@ -100,7 +100,7 @@ TEST(NetworkProperty, MakeSubareasAgreesOnRandomRecords) {
   std::size_t links = 0;
   for (unsigned seed = 1; seed <= kCases; ++seed) {
     std::mt19937 rng(seed);
-    const ConvexDecomposer d = RandomRecords(rng);
+    const ConvexDecomposition d = RandomRecords(rng);
     const double diameter = diameters[seed % 5];
     const SubareaSequence subareas = MakeSubareas(d, diameter);
     ASSERT_EQ(Describe(subareas), Describe(oracle::MakeSubareas(d, diameter))) << "seed " << seed;
@@ -112,9 +112,7 @@ TEST(NetworkProperty, MakeSubareasAgreesOnRandomRecords) {
 TEST(NetworkProperty, MakeSubareasAgreesOnDecomposedRooms) {
   for (unsigned seed = 1; seed <= kCases / 60; ++seed) {
     std::mt19937 rng(seed);
-    testing::internal::CaptureStdout();
-    const ConvexDecomposer d(RandomRoom(rng));
-    testing::internal::GetCapturedStdout();
+    const ConvexDecomposition d = DecomposeConvex(RandomRoom(rng));
     for (double diameter : {0.0, 0.6}) {
       ASSERT_EQ(Describe(MakeSubareas(d, diameter)), Describe(oracle::MakeSubareas(d, diameter))) << "seed " << seed;
     }

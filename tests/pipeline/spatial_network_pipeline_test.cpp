@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <opencv2/imgcodecs.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -169,6 +171,57 @@ TEST_F(PipelineTest, AMapWithoutFreeSpaceGivesAnEmptyNetworkAndAWarning) {
   EXPECT_NE(console.find("Number of generated Subareas = 0\n"), std::string::npos) << console;
   EXPECT_NE(console.find("Warning: "), std::string::npos) << console;
   EXPECT_NE(console.find("Number of optimised Subareas = 0\n"), std::string::npos) << console;
+}
+
+// The decomposition's console line and debug images, from the pipeline's observer.
+const char* const kStageImageFiles[] = {"Images/0000.png", "Images/0001.png", "Images/0002.png", "Images/Polygons.png"};
+
+// After the converter's lines, once.
+TEST_F(PipelineTest, PrintsTheMergeLineLastOnStandardOutput) {
+  ASSERT_TRUE(Run({WriteTwoRooms(20), 0.1, 0.5}));
+  const std::string line = "\nTriangules are merged into convex polygons.\n";
+  ASSERT_GE(output.size(), line.size()) << output;
+  EXPECT_EQ(output.substr(output.size() - line.size()), line) << output;
+  EXPECT_EQ(output.find(line), output.size() - line.size()) << output;
+}
+
+TEST_F(PipelineTest, SavesTheFourStageImagesWhenImagesExistsAndRewritesThemOnTheNextRun) {
+  fs::create_directory("Images");
+  const std::string twoRooms = WriteTwoRooms(20);
+  ASSERT_TRUE(Run({twoRooms, 0.1, 0.5}));
+  for (const char* file : kStageImageFiles) {
+    const cv::Mat image = cv::imread(file, cv::IMREAD_UNCHANGED);
+    ASSERT_FALSE(image.empty()) << file;
+    EXPECT_EQ(image.type(), CV_8UC3) << file;
+  }
+  // The free space ends at 11 m of 12: a wall at 40 pixels per metre reaches column 440 or so.
+  const int firstWidth = cv::imread(kStageImageFiles[0]).cols;
+  EXPECT_GT(firstWidth, 400);
+  ASSERT_TRUE(cv::imwrite("small_room.png", [] {
+    cv::Mat map(40, 40, CV_8UC1, cv::Scalar(255));
+    map(cv::Rect(5, 5, 30, 30)).setTo(0);
+    return map;
+  }()));
+  ASSERT_TRUE(Run({"small_room.png", 0.1, 0.5}));
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator("Images")) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 4);
+  for (const char* file : kStageImageFiles) EXPECT_LT(cv::imread(file).cols, firstWidth) << file;
+}
+
+TEST_F(PipelineTest, SavesNoImageWithoutAnImagesDirectory) {
+  ASSERT_TRUE(Run({WriteTwoRooms(20), 0.1, 0.5}));
+  std::set<std::string> entries;
+  for (const auto& entry : fs::directory_iterator(".")) entries.insert(entry.path().filename().string());
+  EXPECT_EQ(entries, (std::set<std::string>{"atlas.txt", "two_rooms.png"}));
+}
+
+TEST_F(PipelineTest, AnImagesEntryThatIsNoDirectoryIsLeftAloneAndTheNetworkBuilt) {
+  { std::ofstream file("Images"); }
+  ASSERT_TRUE(Run({WriteTwoRooms(20), 0.1, 0.5}));
+  EXPECT_GT(report.keptCount, 1);
+  EXPECT_TRUE(fs::is_regular_file("Images"));
+  EXPECT_EQ(fs::file_size("Images"), 0u);
 }
 
 TEST_F(PipelineTest, DefaultMapGivesAConsistentReducedNetwork) {

@@ -2,22 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/vectorize/map_files.h"
 #include "vectorize/fixed_decimals.h"
 
 namespace atlas {
 namespace {
-
-using testing_support::ReadFile;
-using testing_support::ScopedWorkDir;
-using testing_support::WriteFile;
 
 TEST(WallFile, CommentIsTheShiftJisLineByteForByte) {
   const unsigned char expected[] = {'#',  'A',  't',  'l',  'a',  's',  0x89, 0xE6, 0x91, 0x9C, 0x82, 0xA9,
@@ -32,12 +24,9 @@ TEST(WallFile, OriginIsTheLargestStartYAndAtLeastZero) {
   EXPECT_EQ(WallFileOrigin({{0, 2, 0, 9}, {1, 3.5, 1, 0}}), 3.5);  // end points do not count
 }
 
-TEST(WallFile, WritesEveryWallWithYUpFromTheOrigin) {
-  ScopedWorkDir dir;
-  WriteFile("walls.txt", "an older, longer file that must disappear entirely\n");
+TEST(WallFile, HoldsEveryWallWithYUpFromTheOrigin) {
   const std::vector<WallSegment> walls = {{1.25, 3.5, 2, 0.5}, {0.123456, 1, 7, 9}};
-  EXPECT_EQ(WriteWallFile(walls, "walls.txt"), "");
-  EXPECT_EQ(ReadFile("walls.txt"), std::string(kWallFileComment) +
+  EXPECT_EQ(WallFileText(walls), std::string(kWallFileComment) +
                                        "\n\nWalls{\n"
                                        "\t1.2500, 0.0000, 2.0000, 3.0000;\n"
                                        "\t0.1235, 2.5000, 7.0000, -5.5000;\n"
@@ -55,13 +44,6 @@ TEST(WallFile, NumbersAreWrittenAsPrintfWritesThem) {
     AppendFixed4(text, value);
     EXPECT_EQ(text, expected) << value;
   }
-}
-
-TEST(WallFile, UnwritablePathAnswersTheReason) {
-  ScopedWorkDir dir;
-  std::filesystem::create_directory("taken");
-  EXPECT_EQ(WriteWallFile({}, "taken"), std::strerror(EISDIR));
-  EXPECT_EQ(WriteWallFile({}, "no/such/folder.txt"), std::strerror(ENOENT));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "network/farthest_free_point.h"
+#include "vectorize/farthest_free_point.h"
 
 #include <gtest/gtest.h>
 

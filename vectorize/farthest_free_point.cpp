@@ -1,10 +1,12 @@
-#include "network/farthest_free_point.h"
+#include "vectorize/farthest_free_point.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
+
+#include "geometry/map_frame.h"
 
 namespace atlas {
 
@@ -105,7 +107,7 @@ Vec2 FarthestFreePoint(const cv::Mat& freeSpace, double scale) {
       }
     });
   }
-  return Vec2(chosenX * scale, (height - chosenY) * scale);
+  return MapFrame(height, scale).PixelPoint(chosenX, chosenY);
 }
 
 }  // namespace atlas

@@ -1,26 +1,20 @@
-// ConvexDecomposer: the convex decomposition of the free plane bounded by the walls.
+// detail::ConvexDecomposer: the builder behind DecomposeConvex, private to geometry/.
 //
-// The construction does all the work: a planar graph of the walls (split where they cross or
-// touch), perpendicular cuts from graph points onto facing walls, a constrained Delaunay
-// triangulation with every graph edge as a constraint, the triangles as convex pieces with the
-// graph edges on their sides, and finally the merge of neighbouring pieces across diagonals into
-// larger convex pieces. Afterwards `points`, `edges` and `pieces` are final and only read; the
-// pieces whose `mergedInto` is -1 are the roots. Debug images of the stages go to "Images" when
-// that directory exists.
+// It holds the records of a decomposition under construction (the lists of the
+// ConvexDecomposition it derives from) with the steps that grow them and the look-up indexes
+// they keep. DecomposeConvex runs the steps in order; the unit tests drive them by hand:
 //
-// Tolerances are absolute, in metres: points closer than 1e-6 are one point; a cut is square to
-// its wall within 1e-7 of the unnormalised dot product.
+//   detail::ConvexDecomposer d({});
+//   d.AddSegment(Vec2(0, 0), Vec2(4, 0), WallEdge);
 //
 // The look-ups go through grid indexes of the points and edges (a frame laid over the walls
-// given to the construction) and per-point lists of the edges. An index only narrows the
+// given to the constructor) and per-point lists of the edges. An index only narrows the
 // records to candidates, which then take the same exact test, in the same index order, as a
 // scan of the whole list would; so every answer and every order is that of the scan. Only the
 // speed depends on the frame: records far outside it are kept in a list that every query tests.
 // The cut pass also leaves out the (point, wall) pairs that other walls provably hide (see
 // BandCover): the exact tests would reject every one of them.
 //
-// The operations are public so that a graph can be built step by step: a decomposer made from
-// an empty wall list has empty lists, and AddSegment and the stages can then be driven by hand.
 // Records appended to the lists by hand are indexed on the next operation; records changed in
 // place by hand are not seen by the indexes.
 #pragma once
@@ -30,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/convex_decomposition.h"
 #include "geometry/decomposition_records.h"
 #include "geometry/grid_frame.h"
 #include "geometry/point_index.h"
@@ -42,36 +37,16 @@ class BandCover;
 class CutBlockers;
 class Triangulation;
 
-// Milliseconds spent in each stage of one construction, for the benchmark. Writing the debug
-// images is counted apart, in `images`.
-struct DecompositionTimings {
-  double graph = 0.0;          // adding the walls
-  double cuts = 0.0;           // AddCuts
-  double triangulation = 0.0;  // inserting the constraints
-  double collection = 0.0;     // CollectTriangles
-  double merging = 0.0;        // MergeTriangles
-  double images = 0.0;         // the four debug images
-};
+namespace detail {
 
-class ConvexDecomposer {
+class ConvexDecomposer : public ConvexDecomposition {
  public:
-  std::vector<GraphPoint> points;
-  std::vector<GraphEdge> edges;
-  // Triangles first, in face order, then merged pieces in the order they were made.
-  std::vector<ConvexPiece> pieces;
-  // Kept after construction; not read again.
-  std::unique_ptr<Triangulation> triangulation;
-  // Number of the next stage image file.
-  int imageCounter = 0;
-
-  // Runs the whole decomposition; `timings`, when given, receives the time of each stage.
-  explicit ConvexDecomposer(std::vector<WallSegment> walls, DecompositionTimings* timings = nullptr);
+  // Lays the indexes' frame over `walls`; the lists start empty.
+  explicit ConvexDecomposer(const std::vector<WallSegment>& walls);
   ~ConvexDecomposer();
-  ConvexDecomposer(ConvexDecomposer&&) noexcept;
-  ConvexDecomposer& operator=(ConvexDecomposer&&) noexcept;
 
-  // From the edge's `first` point to its `second` point.
-  WallSegment EdgeSegment(int edge) const;
+  // The records, moved out; the builder is not used afterwards.
+  ConvexDecomposition TakeRecords();
 
   // The graph.
   int AddPoint(const Vec2& p, int cutPoint);
@@ -85,7 +60,8 @@ class ConvexDecomposer {
   // Perpendicular cuts from the graph points onto the walls given to the construction.
   void AddCuts(const std::vector<WallSegment>& walls);
 
-  // Triangles as pieces, with their sides recorded on the edges.
+  // The constrained triangulation of every graph edge, then its triangles as pieces, with
+  // their sides recorded on the edges.
   void Triangulate();
   void CollectTriangles();
   bool IsClean(const ConvexPiece& triangle) const;
@@ -93,12 +69,6 @@ class ConvexDecomposer {
   // Merging the triangles into convex pieces.
   std::vector<int> MergeOrder() const;
   void MergeTriangles();
-  // The piece that now owns piece `piece`, following `mergedInto`; -1 for -1.
-  int Root(int piece) const;
-
-  // Debug images at `scale` pixels per metre.
-  void DrawStage(double scale);
-  void DrawPieces(double scale) const;
 
  private:
   // Cuts: which perpendicular connections qualify, and which of them survive their crossings.
@@ -124,7 +94,6 @@ class ConvexDecomposer {
   void AddCrossingPoints(const WallSegment& added, int cutPoint);
   bool PossiblyInsideBox(const ConvexPiece& triangle, std::array<double, 4>& box) const;
 
-  void InsertConstraints();
   // The graph's size when a triangle passed IsClean.
   struct CleanGraph {
     int points;
@@ -137,7 +106,7 @@ class ConvexDecomposer {
   int AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean,
                       const SegmentGrid::Line& line);
 
-  DecompositionTimings* timings = nullptr;
+  std::unique_ptr<Triangulation> triangulation;
   GridFrame frame;
   // Caught up lazily (see above), hence mutable.
   mutable PointIndex pointIndex;
@@ -154,4 +123,5 @@ class ConvexDecomposer {
   mutable int indexedEdges = 0;
 };
 
+}  // namespace detail
 }  // namespace atlas

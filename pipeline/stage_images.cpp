@@ -1,23 +1,14 @@
-// The debug images of the decomposition: the graph after each stage and the final pieces.
-//
-// Written into the directory "Images" below the current directory only when it exists; a
-// failed write is ignored and changes nothing else.
-#include <cstdio>
-#include <filesystem>
+#include "pipeline/stage_images.h"
+
+#include <cmath>
+#include <stdexcept>
 #include <string>
-#include <system_error>
 
-#include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
-
-#include "geometry/convex_decomposer.h"
 
 namespace atlas {
 
 namespace {
-
-const char kImageDirectory[] = "Images";
 
 // Colours in blue, green, red order.
 const cv::Scalar kBlack(0, 0, 0);
@@ -43,6 +34,10 @@ struct Canvas {
 };
 
 Canvas BlankCanvas(const std::vector<GraphPoint>& points, double scale) {
+  if (!std::isfinite(scale) || scale <= 0.0) {
+    throw std::invalid_argument("a stage image needs a finite scale above 0 pixels per metre, not " +
+                                std::to_string(scale));
+  }
   double right = 0.0;
   double top = 0.0;
   for (const GraphPoint& point : points) {
@@ -61,6 +56,9 @@ void DrawLine(Canvas& canvas, const Vec2& a, const Vec2& b, const cv::Scalar& co
 }
 
 void DrawEdge(Canvas& canvas, const std::vector<GraphPoint>& points, const GraphEdge& e) {
+  const int count = static_cast<int>(points.size());
+  // An edge naming a point that is not there has no place on the canvas.
+  if (e.first < 0 || e.second < 0 || e.first >= count || e.second >= count) return;
   const Vec2& a = points[e.first].position;
   const Vec2& b = points[e.second].position;
   if (e.kind == WallEdge) {
@@ -75,53 +73,29 @@ void DrawPoint(Canvas& canvas, const GraphPoint& point) {
   cv::circle(canvas.image, canvas.Pixel(point.position), kPointRadius, colour, kPointThickness, cv::LINE_8, 0);
 }
 
-// Without the directory nothing is drawn: a canvas of a large map takes longer than the
-// whole decomposition.
-bool ImagesWanted() {
-  std::error_code missing;
-  return std::filesystem::is_directory(kImageDirectory, missing);
-}
-
-void SaveImage(const std::string& file, const cv::Mat& image) {
-  try {
-    cv::imwrite(file, image);
-  } catch (const cv::Exception&) {
-    // A debug image that cannot be written is skipped; the decomposition does not depend on it.
-  }
-}
-
-std::string StageFileName(int number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%s/%04d.png", kImageDirectory, number);
-  return name;
-}
-
 }  // namespace
 
-void ConvexDecomposer::DrawStage(double scale) {
-  const std::string file = StageFileName(imageCounter);
-  ++imageCounter;
-  if (!ImagesWanted()) return;
-  Canvas canvas = BlankCanvas(points, scale);
+cv::Mat GraphStageImage(const std::vector<GraphPoint>& points, const std::vector<GraphEdge>& edges,
+                        double pixelsPerMetre) {
+  Canvas canvas = BlankCanvas(points, pixelsPerMetre);
   for (const GraphEdge& e : edges) DrawEdge(canvas, points, e);
   // Points are drawn last and cover the edges.
   for (const GraphPoint& point : points) DrawPoint(canvas, point);
-  SaveImage(file, canvas.image);
+  return canvas.image;
 }
 
-void ConvexDecomposer::DrawPieces(double scale) const {
-  if (!ImagesWanted()) return;
-  Canvas canvas = BlankCanvas(points, scale);
-  for (const ConvexPiece& piece : pieces) {
+cv::Mat PiecesImage(const ConvexDecomposition& decomposition, double pixelsPerMetre) {
+  Canvas canvas = BlankCanvas(decomposition.points, pixelsPerMetre);
+  for (const ConvexPiece& piece : decomposition.pieces) {
     if (piece.mergedInto != -1) continue;
     const size_t n = piece.vertices.size();
     for (size_t j = 0; j < n; ++j) DrawLine(canvas, piece.vertices[j], piece.vertices[(j + 1) % n], kBlue, 1);
   }
   // Walls over the outlines.
-  for (const GraphEdge& e : edges) {
-    if (e.kind == WallEdge) DrawEdge(canvas, points, e);
+  for (const GraphEdge& e : decomposition.edges) {
+    if (e.kind == WallEdge) DrawEdge(canvas, decomposition.points, e);
   }
-  SaveImage(std::string(kImageDirectory) + "/Polygons.png", canvas.image);
+  return canvas.image;
 }
 
 }  // namespace atlas

@@ -1,0 +1,93 @@
+#include "geometry/convex_decomposition.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/geometry/decomposition_fixtures.h"
+
+namespace atlas {
+namespace {
+
+using fixtures::CountEdges;
+using fixtures::StageRecorder;
+
+void ExpectSameRecords(const ConvexDecomposition& a, const ConvexDecomposition& b) {
+  ASSERT_EQ(a.points.size(), b.points.size());
+  for (size_t i = 0; i < a.points.size(); ++i) EXPECT_EQ(a.points[i].position, b.points[i].position);
+  ASSERT_EQ(a.edges.size(), b.edges.size());
+  for (size_t i = 0; i < a.edges.size(); ++i) {
+    const GraphEdge &p = a.edges[i], &q = b.edges[i];
+    EXPECT_EQ(std::vector<int>({p.kind, p.first, p.second, p.sideA, p.sideB}),
+              std::vector<int>({q.kind, q.first, q.second, q.sideA, q.sideB}));
+  }
+  ASSERT_EQ(a.pieces.size(), b.pieces.size());
+  for (size_t i = 0; i < a.pieces.size(); ++i) {
+    EXPECT_EQ(a.pieces[i].vertices, b.pieces[i].vertices);
+    EXPECT_EQ(a.pieces[i].mergedInto, b.pieces[i].mergedInto);
+    EXPECT_EQ(a.pieces[i].edges, b.pieces[i].edges);
+  }
+}
+
+struct RoomCase {
+  const char* name;
+  std::vector<WallSegment> walls;
+};
+
+class DecompositionStages : public testing::TestWithParam<RoomCase> {};
+
+TEST_P(DecompositionStages, TheObserverSeesEachStageOnceInOrder) {
+  StageRecorder stages;
+  const ConvexDecomposition d = DecomposeConvex(GetParam().walls, &stages);
+  ASSERT_EQ(stages.events, StageRecorder::kEveryStage);
+  ASSERT_EQ(stages.graphs.size(), 3u);
+  const StageRecorder::Graph& walls = stages.graphs[0];
+  const StageRecorder::Graph& cut = stages.graphs[1];
+  const StageRecorder::Graph& triangulated = stages.graphs[2];
+  // The walls alone, then the cuts added, then the diagonals: each graph extends the one before.
+  EXPECT_EQ(CountEdges(ConvexDecomposition{walls.points, walls.edges, {}}, CutEdge), 0);
+  EXPECT_EQ(CountEdges(ConvexDecomposition{walls.points, walls.edges, {}}, DiagonalEdge), 0);
+  EXPECT_EQ(CountEdges(ConvexDecomposition{cut.points, cut.edges, {}}, DiagonalEdge), 0);
+  EXPECT_EQ(CountEdges(ConvexDecomposition{cut.points, cut.edges, {}}, CutEdge), CountEdges(d, CutEdge));
+  EXPECT_LE(walls.points.size(), cut.points.size());
+  EXPECT_LE(cut.edges.size(), triangulated.edges.size());
+  // Merging adds no graph records.
+  EXPECT_EQ(triangulated.points.size(), d.points.size());
+  EXPECT_EQ(triangulated.edges.size(), d.edges.size());
+  ExpectSameRecords(stages.finished, d);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, DecompositionStages,
+                         testing::Values(RoomCase{"NoWalls", {}}, RoomCase{"SquareRoom", fixtures::SquareRoom()},
+                                         RoomCase{"LRoom", fixtures::LRoom()},
+                                         RoomCase{"RoomWithInnerWall", fixtures::RoomWithInnerWall()}),
+                         [](const testing::TestParamInfo<RoomCase>& info) { return info.param.name; });
+
+TEST(DecomposeConvex, AnObserverChangesNothing) {
+  StageRecorder stages;
+  ExpectSameRecords(DecomposeConvex(fixtures::RoomWithInnerWall(), &stages),
+                    DecomposeConvex(fixtures::RoomWithInnerWall()));
+}
+
+TEST(DecomposeConvex, PrintsNothing) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  StageRecorder stages;
+  DecomposeConvex(fixtures::LRoom(), &stages);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(ConvexDecomposition, EdgeSegmentRunsFromTheFirstPointToTheSecond) {
+  ConvexDecomposition d;
+  d.points = {{Vec2(1, 2), 0}, {Vec2(4, 6), 1}};
+  d.edges = {GraphEdge{WallEdge, 1, 0, -1, -1}};
+  const WallSegment s = d.EdgeSegment(0);
+  EXPECT_EQ(s.start, Vec2(4, 6));
+  EXPECT_EQ(s.End(), Vec2(1, 2));
+  EXPECT_DOUBLE_EQ(s.Length(), 5.0);
+}
+
+}  // namespace
+}  // namespace atlas
