@@ -110,7 +110,7 @@ bool BuildSpatialNetwork(const PipelineSettings& settings, std::unique_ptr<Subar
     SubareaList working;
     FillNetwork(settings, decomposer, converter, working, network, networkLock, r);
     return true;
-  } catch (const MapImageError& e) {
+  } catch (const MapLoadError& e) {
     std::cerr << "\nError: " << e.what() << "; no spatial network is built.\n";
   } catch (const std::exception& e) {
     std::cerr << "\nError: the spatial network of \"" << settings.mapFile << "\" could not be built: " << e.what()

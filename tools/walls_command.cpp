@@ -27,7 +27,7 @@ int RunWalls(const WallsArguments& arguments) {
   ConvertReport report;
   try {
     converter.Convert(arguments.map, &report);
-  } catch (const MapImageError& e) {
+  } catch (const MapLoadError& e) {
     std::cout << std::endl;  // ends the converter's open "Now Proccessing: " line
     std::cerr << "atlas walls: " << e.what() << std::endl;
     return kBadInput;

@@ -26,9 +26,10 @@ void CheckSettings(int turnWindow, double cornerCosine, double scale) {
   if (!std::isfinite(cornerCosine)) throw std::invalid_argument("map converter: corner cosine must be finite");
 }
 
-// The map image with grey values above the threshold turned to 255 and the rest to 0, in place.
+// The map's grey image with grey values above the threshold turned to 255 and the rest to 0, in
+// place.
 cv::Mat ThresholdedMap(const std::string& mapFile) {
-  cv::Mat map = LoadMapImage(mapFile);
+  cv::Mat map = LoadMap(mapFile).grey;
   cv::threshold(map, map, kFreeThreshold, 255.0, cv::THRESH_BINARY);
   return map;
 }

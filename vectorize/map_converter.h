@@ -14,10 +14,11 @@
 // directory.
 //
 // Failures:
-// - a map image that cannot be read (missing, unreadable, empty, not an image): Convert stops
-//   right after "Now Proccessing: ", before any image is made and before "atlas.txt" is
-//   opened, and throws MapImageError; `freeSpace` and "atlas.txt" stay as they were. The
-//   caller reports what() (one line) and goes no further with this map.
+// - a map file that cannot be read (missing, unreadable, empty, not an image, a map YAML with a
+//   bad field; see map_loader.h): Convert stops right after "Now Proccessing: ", before any
+//   image is made and before "atlas.txt" is opened, and throws MapLoadError; `freeSpace` and
+//   "atlas.txt" stay as they were. The caller reports what() (one line) and goes no further
+//   with this map.
 // - a wall file that cannot be written: the walls are still returned, one line on `err` says
 //   "cannot write wall file "atlas.txt": REASON", and ConvertReport::wallFileError holds the
 //   reason.
@@ -32,7 +33,7 @@
 #include <vector>
 
 #include "geometry/wall_segment.h"
-#include "vectorize/map_image.h"
+#include "vectorize/map_loader.h"
 
 namespace atlas {
 
@@ -60,7 +61,8 @@ class MapConverter {
   MapConverter(int turnWindow, double cornerCosine, double scale)
       : turnWindow(turnWindow), cornerCosine(cornerCosine), scale(scale) {}
 
-  // The walls of the map image in `mapFile`; see the opening block for output and failures.
+  // The walls of the map in `mapFile` (an image or a map YAML, read by LoadMap); see the
+  // opening block for output and failures.
   // `report`, when given, receives the stage times and the wall file's fate.
   std::vector<WallSegment> Convert(const std::string& mapFile, ConvertReport* report = nullptr);
 };
