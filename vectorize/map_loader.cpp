@@ -107,7 +107,7 @@ LoadedMap LoadPlainImage(const std::string& path, const MapLoadOptions& options)
   const auto fail = [&](const std::string& reason) { return MapLoadError(MapLoadError::FileKind::Image, path, reason); };
   FileBytes file = ReadMapFileBytes(path, FileLimit(options));
   if (!file.failure.empty()) throw fail(file.failure);
-  Decoded decoded = DecodeImage(file.bytes, cv::IMREAD_GRAYSCALE, options);
+  const Decoded decoded = DecodeImage(file.bytes, cv::IMREAD_GRAYSCALE, options);
   if (!decoded.failure.empty()) throw fail(decoded.failure);
   LoadedMap map;
   map.grey = decoded.image;
@@ -148,7 +148,7 @@ LoadedMap LoadYamlMap(const std::string& path, const MapLoadOptions& options) {
   FileBytes image = ReadMapFileBytes(map.metadata.imageFile, FileLimit(options));
   if (!image.failure.empty()) throw fail(imageField + image.failure);
   const Decoded decoded = EightBit(DecodeImage(image.bytes, cv::IMREAD_UNCHANGED, options));
-  image.bytes = std::vector<std::uint8_t>();
+  image.bytes = std::vector<std::uint8_t>();  // the encoded file need not live beside the maps
   if (!decoded.failure.empty()) throw fail(imageField + decoded.failure);
   const OccupancyImages occupancy = OccupancyFromShades(decoded.image, map.metadata);
   map.grey = occupancy.grey;

@@ -280,6 +280,7 @@ class HostileFiles : public MapLoaderTest {
   void SetUp() override {
     WriteFile("empty.png", "");
     WriteFile("empty.yaml", "");
+    WriteFile("long.yaml", "image: map.png\nresolution: 0.05\n" + std::string(1 << 20, '#'));
     WriteFile("text.png", "not an image\n");
     fs::create_directory("folder.png");
     fs::create_directory("folder.yaml");
@@ -310,6 +311,7 @@ TEST_F(HostileFiles, AreRefusedWithOneClearLine) {
       {"missing.yaml", "cannot read map YAML \"missing.yaml\": no such file"},
       {"empty.png", "cannot read map image \"empty.png\": empty file"},
       {"empty.yaml", "cannot read map YAML \"empty.yaml\": empty file"},
+      {"long.yaml", "cannot read map YAML \"long.yaml\": larger than 1048576 bytes"},
       {"text.png", "cannot read map image \"text.png\": not a readable image"},
       {"folder.png", "cannot read map image \"folder.png\": is a directory"},
       {"folder.yaml", "cannot read map YAML \"folder.yaml\": is a directory"},
