@@ -12,7 +12,7 @@
 // the peak resident memory, the part of it above what the process held right before the map
 // (libraries and the leftovers of a warm-up run on a tiny map) and that part per map pixel, for the whole pipeline and for the
 // converter alone. The floor is what no pipeline can
-// avoid: decoding the map image plus the constrained triangulation of the same walls (the
+// avoid: loading the map image (LoadMap) plus the constrained triangulation of the same walls (the
 // converter's walls in list order, in the map frame, inserted one constraint at a time as the
 // pipeline inserts its edges). Over the generated maps it fits time ~ pixels^k by least squares.
 //
@@ -46,6 +46,7 @@
 #include "pipeline/spatial_network_pipeline.h"
 #include "geometry/triangulation.h"
 #include "vectorize/map_converter.h"
+#include "vectorize/map_loader.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ std::vector<atlas::WallSegment> MapFrameWalls(const std::string& file, double sc
 void MeasureFloor(const MapJob& job, Result& r) {
   Clock::time_point begin = Clock::now();
   {
-    const cv::Mat image = cv::imread(job.file, cv::IMREAD_GRAYSCALE);
+    const cv::Mat image = atlas::LoadMap(job.file).grey;
     r.decodeMs = MillisecondsSince(begin);
     r.pixels = static_cast<double>(image.cols) * image.rows;
   }

@@ -5,6 +5,7 @@ find_package(GTest REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(CGAL REQUIRED)
+find_package(yaml-cpp REQUIRED)
 
 # Debian's split OpenCV packages carry no CMake config, so the three modules are found directly.
 find_path(OpenCV_INCLUDE_DIR opencv2/core.hpp PATH_SUFFIXES opencv4 REQUIRED)

@@ -116,7 +116,7 @@ PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObs
     observer.SubareasKept(report.keptCount);
     result.report = std::move(report);
     return result;
-  } catch (const MapImageError& e) {
+  } catch (const MapLoadError& e) {
     return Failure({PipelineError::kUnreadableMap, settings.mapFile, e.what()}, observer, report);
   } catch (const std::exception& e) {
     return Failure({PipelineError::kFailed, settings.mapFile, e.what()}, observer, report);

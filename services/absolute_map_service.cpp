@@ -3,11 +3,10 @@
 #include <memory>
 #include <utility>
 
-#include <opencv2/imgcodecs.hpp>
-
 #include "services/map_window.h"
 #include "services/reply_stamp.h"
 #include "services/reply_size.h"
+#include "vectorize/map_loader.h"
 
 namespace atlas {
 
@@ -29,6 +28,16 @@ Reply* MakeWindowReply(const cv::Mat& image, const RTC::OGMapConfig& config, con
   return reply.release();
 }
 
+// The grey levels the windows are cut from; empty when the map cannot be read, as the reply then
+// says with its size 0. Nothing may escape a CORBA operation.
+cv::Mat LoadedWindowGrey(const std::string& file) {
+  try {
+    return LoadMap(file).windowGrey;
+  } catch (const std::exception&) {
+    return cv::Mat();
+  }
+}
+
 }  // namespace
 
 AbsoluteMapServiceSVC_impl::AbsoluteMapServiceSVC_impl(MapSettingsReader currentSettings)
@@ -48,7 +57,7 @@ AbsoluteMapServiceSVC_impl::AbsoluteMapServiceSVC_impl(MapSettingsReader current
 RTC::OGMapConfig AbsoluteMapServiceSVC_impl::getAbsoluteOGMapConfig() {
   const MapSettings settings = currentSettings();
   // Decoding happens outside the lock so that map requests are not held up by a slow file.
-  cv::Mat loaded = cv::imread(settings.file, cv::IMREAD_GRAYSCALE);
+  const cv::Mat loaded = LoadedWindowGrey(settings.file);
   std::lock_guard<std::mutex> guard(stateLock);
   config.xScale = settings.scale;
   config.yScale = settings.scale;

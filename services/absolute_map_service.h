@@ -1,7 +1,7 @@
-// AbsoluteMapServiceSVC_impl: serves the map image named by the component's `MapData` as an
+// AbsoluteMapServiceSVC_impl: serves the map named by the component's `MapData` as an
 // occupancy grid over Zirn::AbsoluteMapService.
 //
-// The configuration request reloads the image; map requests cut windows from the image that the
+// The configuration request reloads the map with LoadMap and keeps its `windowGrey`; map requests cut windows from the image that the
 // last configuration request loaded. Map replies carry the servant's construction time.
 //
 // Concurrency: `stateLock` guards `mapImage` and `config`; a map request takes a reference to the

@@ -30,7 +30,7 @@ int RunWalls(const WallsArguments& arguments) {
   PipelineReport report;
   try {
     TraceWalls(converter, arguments.map, console, StageFiles{kWallFileName, ""}, report);
-  } catch (const MapImageError& e) {
+  } catch (const MapLoadError& e) {
     std::cout << std::endl;  // ends the converter's open "Now Proccessing: " line
     std::cerr << "atlas walls: " << e.what() << std::endl;
     return kBadInput;

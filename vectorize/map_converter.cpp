@@ -16,9 +16,10 @@ namespace {
 // Grey values above this are blocked, the rest free.
 constexpr double kFreeThreshold = 20.0;
 
-// The map image with grey values above the threshold turned to 255 and the rest to 0, in place.
+// The map's grey image with grey values above the threshold turned to 255 and the rest to 0, in
+// place.
 cv::Mat ThresholdedMap(const std::string& mapFile) {
-  cv::Mat map = LoadMapImage(mapFile);
+  cv::Mat map = LoadMap(mapFile).grey;
   cv::threshold(map, map, kFreeThreshold, 255.0, cv::THRESH_BINARY);
   return map;
 }

@@ -13,9 +13,10 @@
 // writes the wall file.
 //
 // Failures:
-// - a map image that cannot be read (missing, unreadable, empty, not an image): Convert stops
-//   right after ConversionStarted, before any image is made, and throws MapImageError;
-//   `freeSpace` stays as it was. The caller reports what() (one line) and goes no further.
+// - a map file that cannot be read (missing, unreadable, empty, not an image, a map YAML with a
+//   bad field; see map_loader.h): Convert stops right after ConversionStarted, before any image
+//   is made, and throws MapLoadError; `freeSpace` stays as it was. The caller reports what()
+//   (one line) and goes no further.
 // - unusable settings (see ConverterSettingsProblem): Convert throws std::invalid_argument
 //   before it tells the observer anything.
 //
@@ -30,7 +31,7 @@
 
 #include "geometry/wall_segment.h"
 #include "vectorize/conversion_observer.h"
-#include "vectorize/map_image.h"
+#include "vectorize/map_loader.h"
 
 namespace atlas {
 
@@ -59,8 +60,8 @@ class MapConverter {
   MapConverter(int turnWindow, double cornerCosine, double scale)
       : turnWindow(turnWindow), cornerCosine(cornerCosine), scale(scale) {}
 
-  // The walls of the map image in `mapFile`; see the opening block for failures. `report`,
-  // when given, receives the stage times.
+  // The walls of the map in `mapFile` (an image or a map YAML, read by LoadMap); see the
+  // opening block for failures. `report`, when given, receives the stage times.
   std::vector<WallSegment> Convert(const std::string& mapFile, ConvertReport* report = nullptr);
 };
 

@@ -1,6 +1,6 @@
 // AbsoluteMapServiceSVC_impl through a real ORB: the configuration reply, windows of a real
-// image file, when changes of `MapData` and `InputMapScale` take effect, the fixed stamp, and
-// oversized windows.
+// image file and of a map YAML, files that cannot be maps, when changes of `MapData` and
+// `InputMapScale` take effect, the fixed stamp, and oversized windows.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +14,7 @@
 #include "service_orb.h"
 #include "services/absolute_map_service.h"
 #include "test_support.h"
+#include "tests/vectorize/hostile_files.h"
 
 namespace atlas {
 namespace {
@@ -134,6 +135,35 @@ TEST_F(AbsoluteMapServiceTest, FailedLoadKeepsThePreviousSizeButNoImage) {
   Zirn::TimedAbsoluteOGMapData_var reply = service->getAbsoluteOGMap(0.0, 0.0, 1, 1);
   EXPECT_EQ(OctetCells(reply.in()), (std::vector<int>{255}));
   EXPECT_EQ(reply->mapconfig.width, 0u);
+}
+
+TEST_F(AbsoluteMapServiceTest, HostileMapDataFailsLikeAMissingFileWithoutBlocking) {
+  const std::string map = WriteImage("map.png", cv::Mat(30, 40, CV_8UC1, cv::Scalar(0)));
+  testing_support::MakeFifo(dir.path() + "/fifo.png");
+  const std::string files[] = {dir.write("huge.png", testing_support::PngHeaderOnly(100000, 100000)),
+                               dir.path() + "/fifo.png", dir.path(),
+                               dir.write("broken.yaml", "image: map.png\nresolution: [\n")};
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    mapData = map;
+    service->getAbsoluteOGMapConfig();
+    mapData = file;
+    EXPECT_EQ(service->getAbsoluteOGMapConfig().width, 40u);
+    Zirn::TimedAbsoluteOGMapData_var reply = service->getAbsoluteOGMap(0.0, 0.0, 1, 1);
+    EXPECT_EQ(OctetCells(reply.in()), (std::vector<int>{255}));
+    EXPECT_EQ(reply->mapconfig.width, 0u);
+  }
+}
+
+// Free, unknown (grey 205 with the default thresholds) and occupied, as the cells 0, 50 and 100.
+TEST_F(AbsoluteMapServiceTest, MapYamlIsServedAsItsOccupancy) {
+  WriteImage("floor.pgm", (cv::Mat_<std::uint8_t>(1, 3) << 254, 205, 0));
+  mapData = dir.write("floor.yaml", "image: floor.pgm\nresolution: 0.05\n");
+  EXPECT_EQ(service->getAbsoluteOGMapConfig().width, 3u);
+  Zirn::TimedAbsoluteOGMapData_var octets = service->getAbsoluteOGMap(0.0, 0.0, 3, 1);
+  EXPECT_EQ(OctetCells(octets.in()), (std::vector<int>{0, 50, 100}));
+  Zirn::TimedFloatAbsoluteOGMapData_var floats = service->getFloatAbsoluteOGMap(0.0, 0.0, 3, 1);
+  EXPECT_EQ(FloatCells(floats.in()), (std::vector<float>{0.0f, static_cast<float>(128 / 255.0), 1.0f}));
 }
 
 TEST_F(AbsoluteMapServiceTest, MapDataChangeTakesEffectAtTheNextConfigurationRequest) {

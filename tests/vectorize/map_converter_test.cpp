@@ -265,8 +265,8 @@ TEST_F(MapConverterTest, UnreadableImageStopsBeforeAnythingChanges) {
     err.str("");
     try {
       Trace(c.file);
-      ADD_FAILURE() << "no MapImageError";
-    } catch (const MapImageError& e) {
+      ADD_FAILURE() << "no MapLoadError";
+    } catch (const MapLoadError& e) {
       EXPECT_EQ(std::string(e.what()), std::string("cannot read map image \"") + c.file + "\": " + c.reason);
       EXPECT_EQ(e.File(), c.file);
     }
