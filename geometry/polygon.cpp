@@ -33,6 +33,17 @@ Polygon::Polygon(std::vector<Vec2> outline) : vertices(std::move(outline)) {
   centre = Vec2(sum.x / vertices.size(), sum.y / vertices.size());
 }
 
+Polygon Polygon::ConvexTriangle(const Vec2& a, const Vec2& b, const Vec2& c) {
+  Polygon triangle;
+  triangle.vertices = {a, b, c};
+  triangle.convex = true;
+  triangle.area = FanArea(triangle.vertices);
+  Vec2 sum;
+  for (const Vec2& v : triangle.vertices) sum += v;
+  triangle.centre = Vec2(sum.x / 3.0, sum.y / 3.0);
+  return triangle;
+}
+
 bool Polygon::CheckConvex(const std::vector<Vec2>& outline) {
   const size_t n = outline.size();
   if (n < 3) return false;

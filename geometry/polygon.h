@@ -24,6 +24,10 @@ class Polygon {
   bool IsConvex() const { return convex; }
   double Area() const { return area; }
 
+  // A triangle whose corners are finite, at least 1e-6 apart and far below 1e100 in size: its
+  // angles add up to pi within far less than CheckConvex's slack, so it is convex without the
+  // test, and the other fields come out as the constructor's.
+  static Polygon ConvexTriangle(const Vec2& a, const Vec2& b, const Vec2& c);
   // Angle-sum test, allowing 0.0001 radian per vertex.
   static bool CheckConvex(const std::vector<Vec2>& outline);
   // Sum of the fan triangles from the first vertex; the area only of a convex outline.

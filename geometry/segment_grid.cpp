@@ -205,4 +205,21 @@ bool SegmentGrid::AnyCrosses(const WallSegment& s, double reach, const Line* kno
   return AnyCandidate(s, reach, [&](const Entry& entry) { return entry.segment.Crosses(s); }, known);
 }
 
+bool SegmentGrid::AnyCrossesAround(const WallSegment& s, const Vec2& p, double reach) const {
+  auto crosses = [&](const Entry& entry) { return entry.segment.Crosses(s); };
+  if (!frame.Holds(s) || !frame.Holds(p)) return AnyOf(all, crosses);
+  return !frame.ForCellsInBox(p.x - reach, p.y - reach, p.x + reach, p.y + reach,
+                              [&](int cell) { return !AnyOf(cells[cell], crosses); });
+}
+
+bool SegmentGrid::AnyCrossesAlongLine(const WallSegment& s, const Line* known) const {
+  auto crosses = [&](const Entry& entry) { return entry.segment.Crosses(s); };
+  if (!frame.Holds(s)) return AnyOf(all, crosses);
+  if (AnyOf(outside, crosses)) return true;
+  for (const std::pair<long long, long long>& key : NearbyLines(LineOf(s, known))) {
+    if (MayHoldLine(key) && byLine.AnyIn(key, [&](int id) { return crosses(placed[id]); })) return true;
+  }
+  return false;
+}
+
 }  // namespace atlas

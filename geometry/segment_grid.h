@@ -51,6 +51,12 @@ class SegmentGrid {
   // Whether some segment as last added crosses s by WallSegment::Crosses; `known` may hold s's
   // line.
   bool AnyCrosses(const WallSegment& s, double reach, const Line* known = nullptr) const;
+  // The parts of AnyCrosses for a caller that finds the other candidates itself: the segments
+  // that may come within `reach` of p, and those outside the frame or on almost s's line.
+  bool AnyCrossesAround(const WallSegment& s, const Vec2& p, double reach) const;
+  bool AnyCrossesAlongLine(const WallSegment& s, const Line* known = nullptr) const;
+  // Whether some segment added lies outside the frame (every query then tests it).
+  bool AnyOutside() const { return !outside.empty(); }
 
  private:
   struct Entry {

@@ -36,6 +36,7 @@ namespace atlas {
 class BandCover;
 class CutBlockers;
 class Triangulation;
+struct TriangleMesh;
 
 namespace detail {
 
@@ -92,7 +93,7 @@ class ConvexDecomposer : public ConvexDecomposition {
   int AppendEdge(const GraphEdge& e, const SegmentGrid::Line* line = nullptr);
   void ReplaceEdge(int edge, const GraphEdge& replacement);
   void AddCrossingPoints(const WallSegment& added, int cutPoint);
-  bool PossiblyInsideBox(const ConvexPiece& triangle, std::array<double, 4>& box) const;
+  bool PossiblyInsideBox(const ConvexPiece& triangle, std::array<double, 4>& box, double* tip = nullptr) const;
 
   // The graph's size when a triangle passed IsClean.
   struct CleanGraph {
@@ -100,7 +101,12 @@ class ConvexDecomposer : public ConvexDecomposition {
     int edges;
   };
   int FindPoint(const Vec2& p) const;
-  bool FindCorners(const std::array<Vec2, 3>& corners, std::array<int, 3>& ends) const;
+  // What the triangulation says about the graph it was built from (see convex_collection.cpp).
+  struct MeshFacts;
+  MeshFacts StudyMesh(const TriangleMesh& mesh) const;
+  // IsClean of a face of that graph, asking the indexes only where the rounded tests can err.
+  bool IsCleanInMesh(const TriangleMesh& mesh, const MeshFacts& facts, int face, const ConvexPiece& triangle,
+                     std::array<SegmentGrid::Line, 3>& sides) const;
   // IsClean, keeping the lines of a triangle's sides in `sides` for their edges.
   bool IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) const;
   int AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean,
