@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "geometry/triangulation.h"
@@ -41,10 +42,21 @@ ConvexDecomposer::~ConvexDecomposer() = default;
 
 ConvexDecomposition ConvexDecomposer::TakeRecords() { return std::move(static_cast<ConvexDecomposition&>(*this)); }
 
+void ConvexDecomposer::LimitPoints(long limit, int wallCount) {
+  pointLimit = limit;
+  limitWalls = wallCount;
+}
+
 int ConvexDecomposer::AddPoint(const Vec2& p, int cutPoint) {
   CatchUpIndexes();
   const int found = FindPoint(p);
   if (found != -1) return found;
+  if (pointLimit >= 0 && static_cast<long>(points.size()) >= pointLimit) {
+    throw DecompositionLimitError("decomposition stopped: " + std::to_string(limitWalls) + " walls made " +
+                                  std::to_string(points.size()) + " graph points, the most allowed (" +
+                                  std::to_string(kGraphPointsPerWall) + " per wall and " +
+                                  std::to_string(kSpareGraphPoints) + "); walls nearly coincide");
+  }
   points.push_back(GraphPoint{p, cutPoint});
   const int added = static_cast<int>(points.size()) - 1;
   pointIndex.Add(added, p);

@@ -43,6 +43,8 @@ ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, Decompositio
   ConvexDecomposition result;
   {
     detail::ConvexDecomposer builder(walls);
+    const long wallCount = static_cast<long>(walls.size());
+    builder.LimitPoints(kGraphPointsPerWall * wallCount + kSpareGraphPoints, static_cast<int>(wallCount));
     Timed(timings, &DecompositionTimings::graph, [&] {
       for (const WallSegment& wall : walls) builder.AddSegment(wall, WallEdge);
     });

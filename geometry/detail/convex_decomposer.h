@@ -49,6 +49,10 @@ class ConvexDecomposer : public ConvexDecomposition {
   // The records, moved out; the builder is not used afterwards.
   ConvexDecomposition TakeRecords();
 
+  // AddPoint throws DecompositionLimitError rather than add a point beyond `limit` (none
+  // unless set).
+  void LimitPoints(long limit, int wallCount);
+
   // The graph.
   int AddPoint(const Vec2& p, int cutPoint);
   bool SplitEdgesAt(int point);
@@ -112,6 +116,8 @@ class ConvexDecomposer : public ConvexDecomposition {
   int AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean,
                       const SegmentGrid::Line& line);
 
+  long pointLimit = -1;
+  int limitWalls = 0;
   std::unique_ptr<Triangulation> triangulation;
   GridFrame frame;
   // Caught up lazily (see above), hence mutable.
