@@ -13,7 +13,7 @@
 // (eta for the crossing test, as LineBinning takes it; 4 x the clearance of PossiblyInsideBox
 // for containment). So
 // - an edge reported crossing side ab either lies on almost ab's line (the line bins), or
-//   passes within kEndReach of a or b (the line bins catch every angle whose error reaches
+//   passes within a reach of a or b (the line bins catch every angle whose error reaches
 //   farther), or has an end point within eta of the side: a vertex near the side;
 // - a point reported inside lies within 4 clearances of the triangle: a vertex near a side.
 // The triangles around a vertex v cover the disc about v out to the nearest side opposite v
@@ -37,9 +37,10 @@ constexpr double kNearReach = 2.0 * kSamePoint;
 // Bound of the relative rounding of the crossing test's products, as the line bins take it.
 constexpr double kRounding = 1e-15;
 // The reach around a side's end points that covers every edge the rounded crossing test can
-// report there and the line bins do not hold: the bins hold the angles up to a fifth of their
-// width, 4000 eta, so an edge elsewhere errs only within eta / (4000 eta) = 2.5e-4 of an end.
-constexpr double kEndReach = 2e-3;
+// report there and the line bins do not hold, in units of the edge grid's register reach R:
+// the bins hold the angles up to a fifth of their width, 4 eta / R, so an edge elsewhere errs
+// only within eta / (4 eta / R) = R / 4 of an end (2 R / 4 for an edge whose end lies near one).
+constexpr double kEndReaches = 2.0;
 // Coordinates beyond this could overflow the squares of lengths.
 constexpr double kLargest = 1e100;
 
@@ -259,6 +260,7 @@ bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, const MeshFacts& 
       if (!atCorner && triangle.Contains(position)) return false;
     }
   }
+  const double endReach = kEndReaches * edgeGrid.RegisterReach();
   for (int i = 0; i < 3; ++i) {
     const int from = face.corners[i], to = face.corners[(i + 1) % 3];
     const Vec2& a = corners[i];
@@ -274,7 +276,8 @@ bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, const MeshFacts& 
     // Beyond its clearance a corner's triangles cover the disc around it: an edge that comes
     // that near passes through the corner.
     for (int v : {from, to}) {
-      if (facts.clearance[facts.pointOf[v]] > 2.0 * kEndReach ? crossesAt(v) : edgeGrid.AnyCrossesAround(side, mesh.positions[v], kEndReach)) {
+      if (facts.clearance[facts.pointOf[v]] > 2.0 * endReach ? crossesAt(v)
+                                                           : edgeGrid.AnyCrossesAround(side, mesh.positions[v], endReach)) {
         return false;
       }
     }

@@ -8,8 +8,6 @@ namespace atlas {
 
 namespace {
 
-constexpr double kRegisterReach = LineBinning::kRegisterReach;
-
 // Bit for bit, so that a line worked out for one segment is used only for that segment.
 bool SameSegment(const WallSegment& a, const WallSegment& b) {
   return std::memcmp(&a, &b, sizeof(WallSegment)) == 0;
@@ -72,7 +70,7 @@ void SegmentGrid::Add(int id, const WallSegment& s, const Line* known) {
     outside.push_back(id);
     return;
   }
-  frame.ForCellsNearSegment(s, kRegisterReach, [&](int cell) {
+  frame.ForCellsNearSegment(s, binning.registerReach, [&](int cell) {
     std::vector<Entry>& list = cells[cell];
     if (list.empty() || list.back().id != id) list.push_back(entry);
     return true;
@@ -94,7 +92,7 @@ void SegmentGrid::Remove(const Entry& old) {
     EraseIf(outside, [&](int other) { return other == id; });
     return;
   }
-  frame.ForCellsNearSegment(old.segment, kRegisterReach, [&](int cell) {
+  frame.ForCellsNearSegment(old.segment, binning.registerReach, [&](int cell) {
     EraseIf(cells[cell], [&](const Entry& other) { return other.id == id; });
     return true;
   });

@@ -55,6 +55,8 @@ class SegmentGrid {
   // that may come within `reach` of p, and those outside the frame or on almost s's line.
   bool AnyCrossesAround(const WallSegment& s, const Vec2& p, double reach) const;
   bool AnyCrossesAlongLine(const WallSegment& s, const Line* known = nullptr) const;
+  // The reach the cells register segments within (see LineBinning).
+  double RegisterReach() const { return binning.registerReach; }
   // Whether some segment added lies outside the frame (every query then tests it).
   bool AnyOutside() const { return !outside.empty(); }
 
