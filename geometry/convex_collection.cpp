@@ -92,10 +92,66 @@ struct ConvexDecomposer::MeshFacts {
   std::vector<double> clearance;
   // Per graph point: the edges that end or pass there.
   std::vector<std::vector<int>> incident;
+  // Per graph point: a face it is a corner of.
+  std::vector<int> faceOf;
+  // Per face side (3 f + i): the diagonal appended on it and kept out of the grid's cells.
+  std::vector<int> diagonalOfSide;
+  // Per face: the walk that last reached it (see OutOfCellsCrosses).
+  std::vector<int> reachedBy;
+  int walks = 0;
+  std::vector<int> queue;
+  // Per graph point of small clearance: the face sides near it, nearSides[nearStart[p]] up to
+  // nearSides[nearStart[p + 1]].
+  std::vector<int> nearStart;
+  std::vector<int> nearSides;
   // The margin of both tests (eta, 4 clearances) with room to spare; a vertex whose clearance
   // is at most twice this makes the faces within this of it crowded.
   double margin = 0.0;
 };
+
+// Calls visit(3 g + k) for every side k of a face g within `reach` of the segment from p to q
+// (p == q: of the point), walking from the faces `first` and `second` (-1 for none), until
+// visit answers false; answers whether every visit answered true. The faces that meet the
+// region are connected through the sides that do, so the walk finds every such side.
+template <typename Visit>
+bool ConvexDecomposer::ForSidesNear(const TriangleMesh& mesh, MeshFacts& facts, int first, int second, const Vec2& p,
+                                    const Vec2& q, double reach, Visit visit) {
+  const int walk = ++facts.walks;
+  std::vector<int>& queue = facts.queue;
+  queue.clear();
+  for (int g : {first, second}) {
+    if (g >= 0 && facts.reachedBy[g] != walk) {
+      facts.reachedBy[g] = walk;
+      queue.push_back(g);
+    }
+  }
+  const double slack = reach * 1.001;
+  const double x0 = std::min(p.x, q.x) - slack, x1 = std::max(p.x, q.x) + slack;
+  const double y0 = std::min(p.y, q.y) - slack, y1 = std::max(p.y, q.y) + slack;
+  while (!queue.empty()) {
+    const int g = queue.back();
+    queue.pop_back();
+    const TriangleMesh::Face& face = mesh.faces[g];
+    for (int k = 0; k < 3; ++k) {
+      const Vec2& a = mesh.positions[face.corners[k]];
+      const Vec2& b = mesh.positions[face.corners[(k + 1) % 3]];
+      // Both ends beyond one side of the widened box: farther than the reach.
+      if ((a.x < x0 && b.x < x0) || (a.x > x1 && b.x > x1) || (a.y < y0 && b.y < y0) || (a.y > y1 && b.y > y1)) {
+        continue;
+      }
+      const double distance = std::min({SegmentDistance(a, p, q), SegmentDistance(b, p, q), SegmentDistance(p, a, b),
+                                        SegmentDistance(q, a, b)});
+      if (distance > slack) continue;
+      if (!visit(3 * g + k)) return false;
+      const int next = face.across[k];
+      if (next >= 0 && facts.reachedBy[next] != walk) {
+        facts.reachedBy[next] = walk;
+        queue.push_back(next);
+      }
+    }
+  }
+  return true;
+}
 
 ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh) const {
   MeshFacts facts;
@@ -128,6 +184,25 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
       neighbours[facts.pointOf[from]].push_back(facts.pointOf[to]);
     }
   }
+  facts.faceOf.assign(vertexCount, -1);
+  for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f) {
+    for (int v : mesh.faces[f].corners) facts.faceOf[facts.pointOf[v]] = f;
+  }
+  facts.diagonalOfSide.assign(3 * mesh.faces.size(), -1);
+  facts.reachedBy.assign(mesh.faces.size(), 0);
+  // Around each point of small clearance, the sides that the cells would bring near it.
+  const double endReach = kEndReaches * edgeGrid.RegisterReach();
+  facts.nearStart.assign(vertexCount + 1, 0);
+  for (int point = 0; point < vertexCount; ++point) {
+    facts.nearStart[point] = static_cast<int>(facts.nearSides.size());
+    if (vertexClearance[point] > 2.0 * endReach) continue;
+    const Vec2& p = points[point].position;
+    ForSidesNear(mesh, facts, facts.faceOf[point], -1, p, p, endReach, [&](int slot) {
+      facts.nearSides.push_back(slot);
+      return true;
+    });
+  }
+  facts.nearStart[vertexCount] = static_cast<int>(facts.nearSides.size());
   // An edge that is no side passes through the vertices on it, which lie within reach of it.
   facts.incident.resize(vertexCount);
   for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
@@ -193,24 +268,30 @@ void ConvexDecomposer::CollectTriangles() {
       ends[i] = unchanged ? facts.pointOf[face.corners[i]] : FindPoint(corners[i]);
     }
     if (ends[0] == -1 || ends[1] == -1 || ends[2] == -1) continue;
-    const bool shortcut = unchanged && facts.usable && !facts.crowded[f];
+    const bool inMesh = unchanged && facts.usable;
+    const bool shortcut = inMesh && !facts.crowded[f];
     ConvexPiece piece = shortcut ? ConvexPiece(Polygon::ConvexTriangle(corners[0], corners[1], corners[2]))
                                  : ConvexPiece(std::vector<Vec2>(corners.begin(), corners.end()));
     std::array<SegmentGrid::Line, 3> sides;
-    if (!(shortcut ? IsCleanInMesh(mesh, facts, f, piece, sides) : IsClean(piece, &sides))) continue;
+    const bool clean = shortcut ? IsCleanInMesh(mesh, facts, f, piece, sides)
+                       : inMesh ? IsCleanCrowded(mesh, facts, f, piece, sides)
+                                : IsClean(piece, &sides);
+    if (!clean) continue;
     const int index = static_cast<int>(collected.size());
-    const CleanGraph clean{static_cast<int>(points.size()), static_cast<int>(edges.size())};
+    const CleanGraph graph{static_cast<int>(points.size()), static_cast<int>(edges.size())};
     for (int i = 0; i < 3; ++i) {
-      const int e = AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], clean, sides[i]);
+      const int e =
+          AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], graph, sides[i], inMesh);
       if (edges[e].sideA == -1) {
         edges[e].sideA = index;
       } else {
         edges[e].sideB = index;
       }
       piece.edges.push_back(e);
+      if (inMesh && e >= graph.edges) NoteDiagonal(mesh, facts, f, i, e);
     }
-    if (facts.usable && static_cast<int>(points.size()) == graphPoints) {
-      for (int e = clean.edges; e < static_cast<int>(edges.size()); ++e) {
+    if (inMesh && static_cast<int>(points.size()) == graphPoints) {
+      for (int e = graph.edges; e < static_cast<int>(edges.size()); ++e) {
         facts.incident[edges[e].first].push_back(e);
         facts.incident[edges[e].second].push_back(e);
       }
@@ -222,7 +303,7 @@ void ConvexDecomposer::CollectTriangles() {
 
 // IsClean of a face that is not crowded, for a usable mesh (see the top): the points it can
 // report are the apexes across its sides, the edges those near its corners and those apexes.
-bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, const MeshFacts& facts, int f,
+bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, MeshFacts& facts, int f,
                                      const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>& sides) const {
   const TriangleMesh::Face& face = mesh.faces[f];
   const std::vector<Vec2>& corners = triangle.vertices;
@@ -276,8 +357,11 @@ bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, const MeshFacts& 
     // Beyond its clearance a corner's triangles cover the disc around it: an edge that comes
     // that near passes through the corner.
     for (int v : {from, to}) {
-      if (facts.clearance[facts.pointOf[v]] > 2.0 * endReach ? crossesAt(v)
-                                                           : edgeGrid.AnyCrossesAround(side, mesh.positions[v], endReach)) {
+      const int point = facts.pointOf[v];
+      const Vec2& p = mesh.positions[v];
+      if (facts.clearance[point] > 2.0 * endReach
+              ? crossesAt(v)
+              : edgeGrid.AnyCrossesAround(side, p, endReach) || NearDiagonalCrosses(facts, point, side)) {
         return false;
       }
     }
@@ -297,17 +381,19 @@ bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, const MeshFacts& 
 // the triangle's own sides, still need the crossing test. They share an end point with the
 // side, but the end that End() rounds to need not be exactly that point, so they are tested.
 int ConvexDecomposer::AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean,
-                                      const SegmentGrid::Line& line) {
+                                      const SegmentGrid::Line& line, bool outOfCells) {
   const bool unchanged = static_cast<int>(points.size()) == clean.points;
   if (!unchanged || points[first].position != from || points[second].position != to) {
     return AddSegment(from, to, DiagonalEdge);
   }
   const int existing = FirstEdgeJoining(first, second);
   if (existing != -1) return existing;
-  const int added = AppendEdge(GraphEdge{DiagonalEdge, first, second, -1, -1}, &line);
+  const GraphEdge diagonal{DiagonalEdge, first, second, -1, -1};
+  const int added = outOfCells ? AppendEdgeToLines(diagonal, line) : AppendEdge(diagonal, &line);
   const WallSegment side = EdgeSegment(added);
   for (int j = clean.edges; j < added; ++j) {
     if (EdgeSegment(j).Crosses(side)) {
+      CatchUpIndexes();
       AddCrossingPoints(side, CutFlag(DiagonalEdge));
       return static_cast<int>(edges.size()) - 1;
     }
@@ -319,6 +405,23 @@ bool ConvexDecomposer::IsClean(const ConvexPiece& triangle) const { return IsCle
 
 bool ConvexDecomposer::IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) const {
   CatchUpIndexes();
+  if (!HoldsNoPoint(triangle)) return false;
+  const std::vector<Vec2>& corners = triangle.vertices;
+  const size_t n = corners.size();
+  for (size_t i = 0; i < n; ++i) {
+    const WallSegment side(corners[i], corners[(i + 1) % n] - corners[i]);
+    // Crosses is symmetric: the other order computes the same four products.
+    if (sides && n == 3) {
+      (*sides)[i] = SegmentGrid::LineOf(side);
+      if (edgeGrid.AnyCrosses(side, kNearReach, &(*sides)[i])) return false;
+    } else if (edgeGrid.AnyCrosses(side, kNearReach)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ConvexDecomposer::HoldsNoPoint(const ConvexPiece& triangle) const {
   const std::vector<Vec2>& corners = triangle.vertices;
   auto holds = [&](int i) {
     const Vec2& position = points[i].position;
@@ -341,18 +444,61 @@ bool ConvexDecomposer::IsClean(const ConvexPiece& triangle, std::array<SegmentGr
       if (holds(i)) return false;
     }
   }
-  const size_t n = corners.size();
-  for (size_t i = 0; i < n; ++i) {
-    const WallSegment side(corners[i], corners[(i + 1) % n] - corners[i]);
-    // Crosses is symmetric: the other order computes the same four products.
-    if (sides && n == 3) {
-      (*sides)[i] = SegmentGrid::LineOf(side);
-      if (edgeGrid.AnyCrosses(side, kNearReach, &(*sides)[i])) return false;
-    } else if (edgeGrid.AnyCrosses(side, kNearReach)) {
+  return true;
+}
+
+// IsClean with the diagonals kept out of the cells found near each side by a walk: the cells
+// would answer the edges within their register reach of the side.
+bool ConvexDecomposer::IsCleanCrowded(const TriangleMesh& mesh, MeshFacts& facts, int f, const ConvexPiece& triangle,
+                                      std::array<SegmentGrid::Line, 3>& sides) const {
+  if (!HoldsNoPoint(triangle)) return false;
+  const std::vector<Vec2>& corners = triangle.vertices;
+  const double reach = edgeGrid.RegisterReach() + kNearReach;
+  for (int i = 0; i < 3; ++i) {
+    const Vec2& a = corners[i];
+    const Vec2& b = corners[(i + 1) % 3];
+    const WallSegment side(a, b - a);
+    sides[i] = SegmentGrid::LineOf(side);
+    if (edgeGrid.AnyCrosses(side, kNearReach, &sides[i]) ||
+        OutOfCellsCrosses(mesh, facts, f, mesh.faces[f].across[i], a, b, reach, side)) {
       return false;
     }
   }
   return true;
+}
+
+// The faces that meet the region within `reach` of the segment are connected through the sides
+// that meet it, and every side there is a side of such a face.
+bool ConvexDecomposer::OutOfCellsCrosses(const TriangleMesh& mesh, MeshFacts& facts, int first, int second,
+                                         const Vec2& p, const Vec2& q, double reach, const WallSegment& side) const {
+  if (outOfCells.empty()) return false;
+  return !ForSidesNear(mesh, facts, first, second, p, q, reach, [&](int slot) {
+    const int diagonal = facts.diagonalOfSide[slot];
+    return !(diagonal >= 0 && EdgeSegment(diagonal).Crosses(side));
+  });
+}
+
+bool ConvexDecomposer::NearDiagonalCrosses(const MeshFacts& facts, int point, const WallSegment& side) const {
+  for (int k = facts.nearStart[point]; k < facts.nearStart[point + 1]; ++k) {
+    const int diagonal = facts.diagonalOfSide[facts.nearSides[k]];
+    if (diagonal >= 0 && EdgeSegment(diagonal).Crosses(side)) return true;
+  }
+  return false;
+}
+
+// Records a diagonal appended on side i of face f on that side of both its faces.
+void ConvexDecomposer::NoteDiagonal(const TriangleMesh& mesh, MeshFacts& facts, int f, int i, int edge) const {
+  if (edges[edge].kind != DiagonalEdge) return;
+  facts.diagonalOfSide[3 * f + i] = edge;
+  const TriangleMesh::Face& face = mesh.faces[f];
+  const int across = face.across[i];
+  if (across < 0) return;
+  const TriangleMesh::Face& other = mesh.faces[across];
+  for (int k = 0; k < 3; ++k) {
+    if (other.corners[k] == face.corners[(i + 1) % 3] && other.corners[(k + 1) % 3] == face.corners[i]) {
+      facts.diagonalOfSide[3 * across + k] = edge;
+    }
+  }
 }
 
 // Contains answers false for a point on the far side of a side's line, away from the centre,

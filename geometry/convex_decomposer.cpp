@@ -158,9 +158,12 @@ void ConvexDecomposer::CatchUpIndexes() const {
     pointIndex = PointIndex(frame);
     edgeGrid = SegmentGrid(frame);
     edgesByLowerEnd.clear();
+    outOfCells.clear();
     indexedPoints = 0;
     indexedEdges = 0;
   }
+  for (int edge : outOfCells) edgeGrid.PlaceInCells(edge);
+  outOfCells.clear();
   for (; indexedPoints < static_cast<int>(points.size()); ++indexedPoints) {
     pointIndex.Add(indexedPoints, points[indexedPoints].position);
   }
@@ -194,6 +197,19 @@ int ConvexDecomposer::AppendEdge(const GraphEdge& e, const SegmentGrid::Line* li
   edges.push_back(e);
   const int added = static_cast<int>(edges.size()) - 1;
   IndexEdge(added, line);
+  indexedEdges = added + 1;
+  return added;
+}
+
+int ConvexDecomposer::AppendEdgeToLines(const GraphEdge& e, const SegmentGrid::Line& line) {
+  edges.push_back(e);
+  const int added = static_cast<int>(edges.size()) - 1;
+  const auto [lower, higher] = std::minmax(e.first, e.second);
+  const int list = std::max(lower, 0);
+  if (list >= static_cast<int>(edgesByLowerEnd.size())) edgesByLowerEnd.resize(list + 1);
+  edgesByLowerEnd[list].push_back(EdgeEnds{lower, higher, added});
+  edgeGrid.AddToLines(added, EdgeSegment(added), &line);
+  outOfCells.push_back(added);
   indexedEdges = added + 1;
   return added;
 }

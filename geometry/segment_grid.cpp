@@ -55,6 +55,23 @@ SegmentGrid::LineBins SegmentGrid::NearbyLines(const Line& line) const {
 }
 
 void SegmentGrid::Add(int id, const WallSegment& s, const Line* known) {
+  if (Register(id, s, known)) PlaceInCells(id);
+}
+
+void SegmentGrid::AddToLines(int id, const WallSegment& s, const Line* known) { Register(id, s, known); }
+
+void SegmentGrid::PlaceInCells(int id) {
+  const Entry& entry = placed[id];
+  if (!frame.Holds(entry.segment)) return;
+  frame.ForCellsNearSegment(entry.segment, binning.registerReach, [&](int cell) {
+    std::vector<Entry>& list = cells[cell];
+    if (list.empty() || list.back().id != id) list.push_back(entry);
+    return true;
+  });
+}
+
+// Everything of Add but the cells; false for a segment outside the frame, which has no cells.
+bool SegmentGrid::Register(int id, const WallSegment& s, const Line* known) {
   if (id >= static_cast<int>(placed.size())) {
     placed.resize(id + 1, Entry{-1, WallSegment()});
     placedLines.resize(id + 1);
@@ -64,18 +81,12 @@ void SegmentGrid::Add(int id, const WallSegment& s, const Line* known) {
   } else {
     Remove(placed[id]);
   }
-  const Entry entry{id, s};
-  placed[id] = entry;
+  placed[id] = Entry{id, s};
   if (!frame.Holds(s)) {
     outside.push_back(id);
-    return;
+    return false;
   }
-  frame.ForCellsNearSegment(s, binning.registerReach, [&](int cell) {
-    std::vector<Entry>& list = cells[cell];
-    if (list.empty() || list.back().id != id) list.push_back(entry);
-    return true;
-  });
-  if (s.direction.x == 0.0 && s.direction.y == 0.0) return;
+  if (s.direction.x == 0.0 && s.direction.y == 0.0) return true;
   const Line line = LineOf(s, known);
   placedLines[id] = {line.angle, line.offset};
   for (const std::pair<long long, long long>& key : LineKeys(line.angle, line.offset)) {
@@ -83,6 +94,7 @@ void SegmentGrid::Add(int id, const WallSegment& s, const Line* known) {
     const size_t bit = PairHash()(key) & (usedLines.size() * 64 - 1);
     usedLines[bit / 64] |= 1ull << (bit % 64);
   }
+  return true;
 }
 
 // Visits exactly the places that Add registered the segment in.

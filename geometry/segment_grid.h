@@ -38,6 +38,11 @@ class SegmentGrid {
   // Adds the segment under `id`, or moves it there when `id` was added before; `known` may hold
   // the segment's line.
   void Add(int id, const WallSegment& s, const Line* known = nullptr);
+  // Add for a segment that the cells are not to hold yet: only the line bins (or, outside the
+  // frame, every query) answer it until PlaceInCells(id), and the caller finds it meanwhile
+  // wherever the cells would.
+  void AddToLines(int id, const WallSegment& s, const Line* known = nullptr);
+  void PlaceInCells(int id);
   // Segments that may come within `reach` of p, in index order, each once.
   std::vector<int> Near(const Vec2& p, double reach) const;
   // Segments that may cross s (or come within `reach` of it), in index order, each once.
@@ -146,6 +151,7 @@ class SegmentGrid {
   }
   // Takes a segment added before out of every place it was added to.
   void Remove(const Entry& old);
+  bool Register(int id, const WallSegment& s, const Line* known);
 
   GridFrame frame;
   LineBinning binning;

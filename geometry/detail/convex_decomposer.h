@@ -95,6 +95,8 @@ class ConvexDecomposer : public ConvexDecomposition {
   // `line`, when given, may hold the line of the edge's segment (see SegmentGrid::Line).
   void IndexEdge(int edge, const SegmentGrid::Line* line = nullptr) const;
   int AppendEdge(const GraphEdge& e, const SegmentGrid::Line* line = nullptr);
+  // AppendEdge keeping the edge out of the grid's cells until CatchUpIndexes.
+  int AppendEdgeToLines(const GraphEdge& e, const SegmentGrid::Line& line);
   void ReplaceEdge(int edge, const GraphEdge& replacement);
   void AddCrossingPoints(const WallSegment& added, int cutPoint);
   bool PossiblyInsideBox(const ConvexPiece& triangle, std::array<double, 4>& box, double* tip = nullptr) const;
@@ -109,12 +111,29 @@ class ConvexDecomposer : public ConvexDecomposition {
   struct MeshFacts;
   MeshFacts StudyMesh(const TriangleMesh& mesh) const;
   // IsClean of a face of that graph, asking the indexes only where the rounded tests can err.
-  bool IsCleanInMesh(const TriangleMesh& mesh, const MeshFacts& facts, int face, const ConvexPiece& triangle,
+  bool IsCleanInMesh(const TriangleMesh& mesh, MeshFacts& facts, int face, const ConvexPiece& triangle,
                      std::array<SegmentGrid::Line, 3>& sides) const;
   // IsClean, keeping the lines of a triangle's sides in `sides` for their edges.
   bool IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) const;
+  // `outOfCells`: a new diagonal goes to the lines only (AppendEdgeToLines).
   int AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean,
-                      const SegmentGrid::Line& line);
+                      const SegmentGrid::Line& line, bool outOfCells);
+  // IsClean's test of the points.
+  bool HoldsNoPoint(const ConvexPiece& triangle) const;
+  // IsClean of a crowded face of that graph, with the diagonals kept out of the cells.
+  bool IsCleanCrowded(const TriangleMesh& mesh, MeshFacts& facts, int face, const ConvexPiece& triangle,
+                      std::array<SegmentGrid::Line, 3>& sides) const;
+  template <typename Visit>
+  static bool ForSidesNear(const TriangleMesh& mesh, MeshFacts& facts, int first, int second, const Vec2& p,
+                           const Vec2& q, double reach, Visit visit);
+  // Whether a diagonal kept out of the cells near a point of small clearance crosses `side`.
+  bool NearDiagonalCrosses(const MeshFacts& facts, int point, const WallSegment& side) const;
+  // Records a diagonal kept out of the cells on the faces beside it.
+  void NoteDiagonal(const TriangleMesh& mesh, MeshFacts& facts, int face, int side, int edge) const;
+  // Whether a diagonal kept out of the cells within `reach` of the segment from p to q crosses
+  // `side`, found by a walk over the faces from `first` and `second` (-1 for none).
+  bool OutOfCellsCrosses(const TriangleMesh& mesh, MeshFacts& facts, int first, int second, const Vec2& p,
+                         const Vec2& q, double reach, const WallSegment& side) const;
 
   long pointLimit = -1;
   int limitWalls = 0;
@@ -133,6 +152,8 @@ class ConvexDecomposer : public ConvexDecomposition {
   mutable std::vector<std::vector<EdgeEnds>> edgesByLowerEnd;
   mutable int indexedPoints = 0;
   mutable int indexedEdges = 0;
+  // Edges in the grid's lines but not yet in its cells.
+  mutable std::vector<int> outOfCells;
 };
 
 }  // namespace detail
