@@ -72,6 +72,14 @@ bool ConvexDecomposer::SplitEdgesAt(int point) {
   bool split = false;
   for (int i : edgeGrid.Near(p, kNearReach)) {
     if (i >= existing) break;
+    // An edge whose bounding box lies clearly farther than kSamePoint from p cannot pass the
+    // test: the rounding of the connection is far below the margin.
+    const Vec2& a = points[edges[i].first].position;
+    const Vec2& b = points[edges[i].second].position;
+    if (p.x < std::min(a.x, b.x) - kNearReach || p.x > std::max(a.x, b.x) + kNearReach ||
+        p.y < std::min(a.y, b.y) - kNearReach || p.y > std::max(a.y, b.y) + kNearReach) {
+      continue;
+    }
     if (EdgeSegment(i).ShortestConnection(p.x, p.y, 0.0).Length() >= kSamePoint) continue;
     const GraphEdge old = edges[i];
     ReplaceEdge(i, GraphEdge{old.kind, old.first, point, -1, -1});
