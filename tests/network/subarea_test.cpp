@@ -77,6 +77,14 @@ TEST(SubareaList, LookupsFindTheFirstContainingSubarea) {
   EXPECT_EQ(list.IdAt(3, 3), -1);
 }
 
+// Products of such coordinates overflow, and the containment test alone took them as inside.
+TEST(SubareaList, PointsTooFarAwayForTheArithmeticLieInNoSubarea) {
+  const SubareaList list(SubareaSequence{Rectangle(4, 0, 0, 1, 1), Rectangle(8, 1, 0, 2, 1)});
+  const double far[][2] = {{1e300, 1e300}, {-1e300, 5}, {0.5, 1e300}, {1e200, -1e200}, {NAN, 0.5}, {0.5, INFINITY}};
+  for (const auto& p : far) EXPECT_EQ(list.IndexAt(p[0], p[1]), -1) << p[0] << ", " << p[1];
+  EXPECT_TRUE(list.FindRoute(Vec2(1e300, 1e300), Vec2(-1e300, 5)).subareas.empty());
+}
+
 TEST(SubareaList, PointOutsideEverySubareaThrowsThePlainText) {
   for (const SubareaList& list : {SubareaList(), SubareaList(SubareaSequence{Rectangle(1, 0, 0, 1, 1)})}) {
     EXPECT_EQ(list.IndexAt(5, 5), -1);
