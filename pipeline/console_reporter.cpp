@@ -19,6 +19,10 @@ void ConsoleReporter::WallFileFailed(const std::string& file, const std::string&
   err << "cannot write wall file \"" << file << "\": " << reason << "\n" << std::flush;
 }
 
+void ConsoleReporter::ImageFileFailed(const std::string& file, const std::string& reason) {
+  err << "cannot write debug image \"" << file << "\": " << reason << "\n" << std::flush;
+}
+
 void ConsoleReporter::DecompositionStarted() { err << "Spatial network is constructed.\n" << std::flush; }
 
 void ConsoleReporter::MergeStarted() { out << "\nTriangules are merged into convex polygons.\n"; }

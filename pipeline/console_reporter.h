@@ -23,6 +23,7 @@ class ConsoleReporter : public PipelineObserver {
   void ConversionProgress(int count) override;
   void ConversionFinished(const std::vector<WallSegment>& walls) override;
   void WallFileFailed(const std::string& file, const std::string& reason) override;
+  void ImageFileFailed(const std::string& file, const std::string& reason) override;
   void DecompositionStarted() override;
   void MergeStarted() override;
   void SubareasGenerated(int count) override;

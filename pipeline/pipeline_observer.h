@@ -29,6 +29,8 @@ class PipelineObserver : public ConversionObserver {
  public:
   // The wall file could not be written; the run goes on.
   virtual void WallFileFailed(const std::string& /*file*/, const std::string& /*reason*/) {}
+  // A debug image could not be written; the run goes on.
+  virtual void ImageFileFailed(const std::string& /*file*/, const std::string& /*reason*/) {}
   // The walls are in the map frame; the decomposition starts.
   virtual void DecompositionStarted() {}
   // The triangles are about to be merged into convex pieces.

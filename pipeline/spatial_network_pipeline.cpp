@@ -22,17 +22,29 @@ double MillisecondsSince(Clock::time_point begin) {
 // What the decomposition shows: the merge line for the observer, the stage images for the files.
 class DecompositionViews : public DecompositionObserver {
  public:
-  DecompositionViews(PipelineObserver& observer, const StageFiles& files) : observer(observer), files(files) {}
+  DecompositionViews(PipelineObserver& shown, const StageFiles& saved, PipelineReport& counted)
+      : observer(shown), files(saved), report(counted) {}
 
   void GraphStage(int stage, const std::vector<GraphPoint>& points, const std::vector<GraphEdge>& edges) override {
-    files.SaveGraphStage(stage, points, edges);
+    std::string file;
+    Check(files.SaveGraphStage(stage, points, edges, file), file);
   }
   void MergeStarted() override { observer.MergeStarted(); }
-  void Finished(const ConvexDecomposition& result) override { files.SavePieces(result); }
+  void Finished(const ConvexDecomposition& result) override {
+    std::string file;
+    Check(files.SavePieces(result, file), file);
+  }
 
  private:
+  void Check(const std::string& reason, const std::string& file) {
+    if (reason.empty()) return;
+    ++report.unwrittenFiles;
+    observer.ImageFileFailed(file, reason);
+  }
+
   PipelineObserver& observer;
   const StageFiles& files;
+  PipelineReport& report;
 };
 
 void CountGraph(const ConvexDecomposition& decomposition, PipelineReport& report) {
@@ -84,7 +96,10 @@ std::vector<WallSegment> TraceWalls(MapConverter& converter, const std::string& 
   std::vector<WallSegment> walls = converter.Convert(mapFile, &report.conversion);
   const Clock::time_point begin = Clock::now();
   report.wallFileError = files.WriteWalls(walls);
-  if (!report.wallFileError.empty()) observer.WallFileFailed(files.wallFile, report.wallFileError);
+  if (!report.wallFileError.empty()) {
+    ++report.unwrittenFiles;
+    observer.WallFileFailed(files.wallFile, report.wallFileError);
+  }
   report.wallFileMs = MillisecondsSince(begin);
   return walls;
 }
@@ -106,7 +121,7 @@ PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObs
     observer.DecompositionStarted();
 
     begin = Clock::now();
-    DecompositionViews views(observer, files);
+    DecompositionViews views(observer, files, report);
     const ConvexDecomposition decomposition = DecomposeConvex(walls, &views, &report.decomposition);
     report.decomposeMs = MillisecondsSince(begin);
     CountGraph(decomposition, report);

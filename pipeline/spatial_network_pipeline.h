@@ -48,6 +48,7 @@ struct PipelineReport {
   int generatedCount = 0;
   int keptCount = 0;
   std::string wallFileError;  // empty when the wall file was written (or none was asked for)
+  int unwrittenFiles = 0;     // the wall file and debug images that could not be written
   ConvertReport conversion;
   DecompositionTimings decomposition;
 };

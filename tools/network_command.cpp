@@ -1,14 +1,14 @@
 // `atlas network MAP`: runs the activation pipeline on MAP in the current directory, with its
 // console output, the wall file and the debug images (when "Images" exists), and optionally
 // writes the reduced network as JSON.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <algorithm>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "pipeline/console_reporter.h"
+#include "pipeline/replace_file.h"
 #include "pipeline/spatial_network_pipeline.h"
 #include "tools/commands.h"
 #include "tools/network_arguments.h"
@@ -17,8 +17,9 @@
 namespace atlas {
 namespace {
 
-// Exit status when the network was built but the JSON file could not be written.
-constexpr int kJsonNotWritten = 1;
+// Exit status when the network was built but a file it should leave (the JSON, the wall file,
+// a debug image) could not be written.
+constexpr int kFileNotWritten = 1;
 
 struct NetworkArguments {
   PipelineSettings settings;
@@ -26,12 +27,12 @@ struct NetworkArguments {
 };
 
 int WriteJsonFile(const std::vector<AreaRecord>& areas, const std::string& file) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) WriteNetworkJson(areas, out);
-  out.close();
-  if (!out) {
-    std::cerr << "atlas network: cannot write \"" << file << "\": " << std::strerror(errno) << std::endl;
-    return kJsonNotWritten;
+  std::ostringstream text;
+  WriteNetworkJson(areas, text);
+  const std::string reason = ReplaceFile(file, text.str());
+  if (!reason.empty()) {
+    std::cerr << "atlas network: cannot write \"" << file << "\": " << reason << std::endl;
+    return kFileNotWritten;
   }
   return 0;
 }
@@ -42,14 +43,15 @@ int RunNetwork(const NetworkArguments& arguments) {
   ConsoleReporter console(toStandardOutput ? std::cerr : std::cout, std::cerr);
   const PipelineResult result = BuildSpatialNetwork(arguments.settings, console, WorkingDirectoryFiles());
   if (!result.network) return kBadInput;
-  if (arguments.json.empty()) return 0;
+  const int files = result.report.unwrittenFiles > 0 ? kFileNotWritten : 0;
+  if (arguments.json.empty()) return files;
   const std::vector<AreaRecord> areas = AreaRecordsOf(*result.network);
   if (toStandardOutput) {
     WriteNetworkJson(areas, std::cout);
     std::cout.flush();
-    return std::cout ? 0 : kJsonNotWritten;
+    return std::cout ? files : kFileNotWritten;
   }
-  return WriteJsonFile(areas, arguments.json);
+  return std::max(files, WriteJsonFile(areas, arguments.json));
 }
 
 }  // namespace

@@ -164,6 +164,36 @@ TEST_F(AtlasCommandTest, BadInputGivesOneMessageAndStatusTwo) {
   }
 }
 
+// A full disk once cut the wall file short and still exited 0; now every file that cannot be
+// written is named, the others are still written, and the status is 1.
+TEST_F(AtlasCommandTest, AFileThatCannotBeWrittenIsNamedAndGivesStatusOne) {
+  const std::string map = WriteTwoRooms();
+  struct Case {
+    const char* name;
+    std::string blocked;  // made a folder, so that a file of that name cannot be written
+    std::string arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"WallFile", "atlas.txt", " --json network.json", "cannot write wall file \"atlas.txt\": "},
+      {"DebugImage", "Images/0001.png", " --json network.json", "cannot write debug image \"Images/0001.png\": "},
+      {"Json", "out.json", " --json out.json", "atlas network: cannot write \"out.json\": "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(directory / "Images");
+    fs::remove_all(directory / "atlas.txt");
+    fs::remove_all(directory / "network.json");
+    fs::create_directories(directory / "Images");
+    fs::create_directories(directory / c.blocked);
+    const Outcome outcome = Atlas("network " + map + c.arguments);
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    if (c.blocked != "out.json") ExpectConsistentJson(ReadFile(directory / "network.json"));
+    fs::remove_all(directory / c.blocked);
+  }
+}
+
 TEST_F(AtlasCommandTest, NegativeRadiusIsAcceptedAndLinksLikeZero) {
   const std::string map = WriteTwoRooms();
   const Outcome zero = Atlas("network " + map + " --radius 0 --json zero.json");
