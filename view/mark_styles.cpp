@@ -12,7 +12,7 @@ const MarkStyle kStyles[] = {
     {"background", "#ffffff", 1.0, "none", 1.0, 0.0, false, false, false},
     {"backdrop-frame", "none", 1.0, "#8c8c8c", 1.0, 1.0, false, false, false},
     {"dropped", "none", 1.0, "none", 1.0, 0.0, false, true, true},
-    {"subarea", "#9ecae1", 0.9, "#2f2f2f", 1.0, 0.8, true, false, true},
+    {"subarea", "", 0.9, "#2f2f2f", 1.0, 0.8, true, false, true},
     {"graph", "none", 1.0, "#303030", 0.75, 0.7, false, false, true},
     {"centre", "#303030", 1.0, "none", 1.0, 0.0, false, false, true},
     {"link", "none", 1.0, "#1f4fd1", 1.0, 2.6, true, false, true},
@@ -43,9 +43,12 @@ std::string SvgStyleDefinitions(double unit, double networkUnit) {
   using detail::FixedNumber;
   std::string css = "<style>\n";
   for (const MarkStyle& s : kStyles) {
-    css += std::string(".") + s.name + "{fill:" + (s.hatched ? "url(#hatch)" : s.fill);
-    if (s.fillOpacity < 1.0) css += ";fill-opacity:" + FixedNumber(s.fillOpacity, 3);
-    css += std::string(";stroke:") + s.stroke;
+    css += std::string(".") + s.name + "{";
+    // A class without a fill of its own leaves it to each mark's fill attribute, which a
+    // style sheet's fill would override.
+    if (s.hatched || *s.fill != '\0') css += std::string("fill:") + (s.hatched ? "url(#hatch)" : s.fill) + ";";
+    if (s.fillOpacity < 1.0) css += "fill-opacity:" + FixedNumber(s.fillOpacity, 3) + ";";
+    css += std::string("stroke:") + s.stroke;
     if (s.strokeWidth > 0.0) {
       css += ";stroke-width:" + FixedNumber(s.strokeWidth * (s.network ? networkUnit : unit), 5) + "px";
     }

@@ -11,7 +11,7 @@ namespace atlas {
 
 struct MarkStyle {
   const char* name = "";
-  const char* fill = "none";  // "#rrggbb" or "none"
+  const char* fill = "none";  // "#rrggbb", "none", or "" where every mark brings its own
   double fillOpacity = 1.0;
   const char* stroke = "none";
   double strokeOpacity = 1.0;

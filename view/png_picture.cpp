@@ -151,7 +151,7 @@ class Painter {
     if (filled && style.hatched) {
       cairo_set_source(cr, hatch.get());
       cairo_fill_preserve(cr);
-    } else if (filled && (!mark.fill.empty() || std::string(style.fill) != "none")) {
+    } else if (filled && (!mark.fill.empty() || (std::string(style.fill) != "none" && *style.fill != '\0'))) {
       const Colour c = ParseColour(mark.fill.empty() ? style.fill : mark.fill);
       cairo_set_source_rgba(cr, c.r, c.g, c.b, style.fillOpacity);
       cairo_fill_preserve(cr);

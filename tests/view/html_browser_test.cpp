@@ -99,6 +99,11 @@ TEST_F(HtmlInBrowser, AClickShowsTheSubareaAndTheSearchJumps) {
   EXPECT_EQ(browser->Evaluate("document.getElementById('search-status').textContent"),
             "No subarea 77 in this network.");
   EXPECT_EQ(browser->Evaluate("document.querySelectorAll('#route-list li').length"), 1);
+  // The colours that tell neighbours apart survive the page's style sheet.
+  const nlohmann::json fills = browser->Evaluate(
+      "[1, 2, 4].map(id => getComputedStyle(document.getElementById('subarea-' + id)).fill)");
+  EXPECT_NE(fills[0], fills[1]);
+  EXPECT_NE(fills[0], fills[2]);
   EXPECT_EQ(browser->Errors(), std::vector<std::string>());
 }
 
