@@ -135,7 +135,8 @@ TEST(SvgPicture, HoldsTheDefaultMapsNetwork) {
 TEST(SvgPicture, LinkedSubareasHaveDifferentFills) {
   const Scene scene = SquaresScene();
   std::map<int, std::string> fill;
-  for (const XmlElement* e : OfClass(Parse(SvgPicture(scene)), "polygon", "subarea")) {
+  const std::vector<XmlElement> elements = Parse(SvgPicture(scene));
+  for (const XmlElement* e : OfClass(elements, "polygon", "subarea")) {
     fill[std::stoi(e->Attribute("data-id"))] = e->Attribute("fill");
   }
   for (const DrawnLink& link : UniqueLinks(scene.subareas)) EXPECT_NE(fill[link.first], fill[link.second]);
