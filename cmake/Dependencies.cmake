@@ -16,5 +16,9 @@ add_library(opencv INTERFACE)
 target_include_directories(opencv SYSTEM INTERFACE ${OpenCV_INCLUDE_DIR})
 target_link_libraries(opencv INTERFACE ${OpenCV_core_LIBRARY} ${OpenCV_imgproc_LIBRARY} ${OpenCV_imgcodecs_LIBRARY})
 
+# The PNG pictures are painted with Cairo; the SVG tests read the SVG with libxml2.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+find_package(LibXml2 REQUIRED)
+
 pkg_check_modules(OMNIORB REQUIRED IMPORTED_TARGET omniORB4 omniDynamic4 omnithread4)
 find_program(OMNIIDL omniidl REQUIRED)

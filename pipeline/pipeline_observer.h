@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "geometry/convex_decomposition.h"
+#include "network/subarea.h"
 #include "vectorize/conversion_observer.h"
 
 namespace atlas {
@@ -38,6 +40,10 @@ class PipelineObserver : public ConversionObserver {
   // The decomposition is done; the network is generated from here on.
   virtual void SubareasStarted() {}
   virtual void SubareasGenerated(int /*count*/) {}
+  // Everything the reduction starts from: the decomposition, the subareas generated from it and
+  // the map's most open point. For views that show what the network did not keep.
+  virtual void NetworkGenerated(const ConvexDecomposition& /*decomposition*/, const SubareaSequence& /*generated*/,
+                                const Vec2& /*seed*/) {}
   // The map's most open point lies in no subarea: the network is kept empty.
   virtual void SeedInNoSubarea() {}
   // The reduced network's size; the last call of a run that succeeds.

@@ -71,6 +71,7 @@ SubareaList ReachableNetwork(const PipelineSettings& settings, const ConvexDecom
   begin = Clock::now();
   const Vec2 seed = FarthestFreePoint(freeSpace, settings.scale);
   report.farthestFreePointMs = MillisecondsSince(begin);
+  observer.NetworkGenerated(decomposition, working.Subareas(), seed);
   begin = Clock::now();
   // One attempt: the same image and list can only give the same seed and the same result.
   SubareaList network(working.KeepReachable(seed));
