@@ -1,0 +1,73 @@
+#include "tools/view_sources.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "tools/commands.h"
+#include "tools/network_json_reader.h"
+#include "tools/record_scene.h"
+#include "vectorize/map_file.h"
+#include "vectorize/map_loader.h"
+#include "view/network_scene.h"
+
+namespace atlas {
+
+namespace {
+
+// No network JSON of a building comes near this; a larger file is refused before it is read.
+constexpr std::uint64_t kMostJsonBytes = std::uint64_t{1} << 30;
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+std::string FailureText(const PipelineError& error) {
+  if (error.kind == PipelineError::kFailed)
+    return "the spatial network of \"" + error.mapFile + "\" could not be built: " + error.reason;
+  return error.reason;
+}
+
+std::vector<AreaRecord> ReadJsonAreas(const std::string& file) {
+  const FileBytes read = ReadMapFileBytes(file, kMostJsonBytes);
+  if (!read.failure.empty()) throw ClientError{kBadInput, "cannot read network JSON \"" + file + "\": " + read.failure};
+  const NetworkJsonReading reading = ReadNetworkJson(std::string(read.bytes.begin(), read.bytes.end()));
+  if (!reading.problem.empty())
+    throw ClientError{kBadInput, "cannot read network JSON \"" + file + "\": " + reading.problem};
+  return reading.areas;
+}
+
+cv::Mat LoadMapImage(const std::string& file) {
+  try {
+    return LoadMap(file).grey;
+  } catch (const MapLoadError& e) {
+    throw ClientError{kBadInput, e.what()};
+  }
+}
+
+}  // namespace
+
+ViewedNetwork ViewOfMap(const PipelineSettings& settings) {
+  // The pipeline's progress is not this command's output; its failure is told below.
+  std::ostream quiet(nullptr);
+  NetworkScene built;
+  try {
+    built = BuildNetworkScene(settings, quiet, quiet);
+  } catch (const MapLoadError& e) {
+    // The map was read once for the network; this is its second reading, for the picture.
+    throw ClientError{kBadInput, e.what()};
+  }
+  if (!built.scene) throw ClientError{kBadInput, FailureText(*built.result.error)};
+  return {std::move(*built.scene), std::move(*built.result.network)};
+}
+
+ViewedNetwork ViewOfJson(const std::string& jsonFile, const std::string& mapFile, double metresPerPixel,
+                         double robotRadius) {
+  const std::vector<AreaRecord> areas = ReadJsonAreas(jsonFile);
+  const cv::Mat map = LoadMapImage(mapFile);
+  return {SceneOfRecords(areas, map, metresPerPixel, FileName(mapFile), robotRadius), NetworkOfRecords(areas)};
+}
+
+ViewedNetwork ViewOfComponent(const LiveNetwork& live, double robotRadius) {
+  return {SceneOfRecords(live.areas, live.map, live.metresPerPixel, live.mapName, robotRadius),
+          NetworkOfRecords(live.areas)};
+}
+
+}  // namespace atlas

@@ -1,0 +1,32 @@
+// The network `atlas view` draws, from each of its sources, as the scene to draw and the
+// network the route search runs over:
+// - a map file: the activation pipeline runs here (no wall file, no images), and the scene
+//   shows what the network did not keep, the unreachable pieces and the too-narrow borders;
+// - a network JSON of `atlas network --json` or `atlas areas --json`, on a map image;
+// - what a running component serves (live_network.h).
+// The last two hold the kept network only (record_scene.h).
+//
+//   const ViewedNetwork viewed = ViewOfMap({"data/atlas.png", 0.1, 0.5});  // throws ClientError
+#pragma once
+
+#include <string>
+
+#include "network/subarea_list.h"
+#include "pipeline/pipeline_settings.h"
+#include "tools/live_network.h"
+#include "view/scene.h"
+
+namespace atlas {
+
+struct ViewedNetwork {
+  Scene scene;
+  SubareaList network;
+};
+
+// Each throws ClientError (bad input) naming the file and the reason when it cannot be read.
+ViewedNetwork ViewOfMap(const PipelineSettings& settings);
+ViewedNetwork ViewOfJson(const std::string& jsonFile, const std::string& mapFile, double metresPerPixel,
+                         double robotRadius);
+ViewedNetwork ViewOfComponent(const LiveNetwork& live, double robotRadius);
+
+}  // namespace atlas
