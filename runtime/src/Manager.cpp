@@ -10,6 +10,8 @@
 #include "rtm/NameFormat.h"
 #include "rtm/NamingManager.h"
 #include "rtm/PeriodicExecutionContext.h"
+#include "rtm/PeriodicTask.h"
+#include "rtm/ReferenceFile.h"
 
 namespace RTC {
 
@@ -97,8 +99,13 @@ void Manager::initORB(const std::vector<std::string>& orb_args) {
   poa_ = PortableServer::POA::_narrow(obj);
   PortableServer::POAManager_var poaManager = poa_->the_POAManager();
   poaManager->activate();
-  if (coil::toBool(config_.getProperty("naming.enable"), true))
-    naming_ = std::make_unique<NamingManager>(orb_, coil::split(config_.getProperty("corba.nameservers"), ","));
+  if (!coil::toBool(config_.getProperty("naming.enable"), true)) return;
+  std::string warning;
+  const NamingUpdateSettings update = namingUpdateSettings(config_, warning);
+  if (!warning.empty()) std::cerr << "warning: " << warning << std::endl;
+  naming_ = std::make_unique<NamingManager>(orb_, coil::split(config_.getProperty("corba.nameservers"), ","),
+                                            update.rebind);
+  if (update.enable) namingUpdates_ = std::make_unique<PeriodicTask>(update.interval, [this] { naming_->update(); });
 }
 
 bool Manager::activateManager() {
@@ -165,6 +172,7 @@ void Manager::notifyFinalized(RTObject_impl* comp) {
 void Manager::shutdown() {
   std::lock_guard<std::mutex> lock(shutdownMutex_);
   if (shutDown_) return;
+  namingUpdates_.reset();
   for (RTObject_impl* comp : getComponents()) destroyComponent(comp, true);
   naming_.reset();
   try {
@@ -241,11 +249,36 @@ RTObject_impl* Manager::createComponent(const char* comp_args) {
   }
   ++factory->instances;
   components_.push_back(Entry{comp, factory});
-  if (naming_) {
-    RTObject_var ref = comp->getObjRef();
-    for (const std::string& path : paths) naming_->bindObject(path, ref.in());
-  }
+  registerComponent(comp, paths);
   return comp;
+}
+
+void Manager::registerComponent(RTObject_impl* comp, const std::vector<std::string>& paths) {
+  RTObject_var ref = comp->getObjRef();
+  CORBA::String_var ior = orb_->object_to_string(ref.in());
+  const coil::Properties& props = comp->getProperties();
+  const std::string file = props.getProperty("naming.ior_file");
+  std::string error;
+  if (!file.empty() && !writeReferenceFile(formatName(file, props), ior.in(), error))
+    std::cerr << "warning: naming.ior_file: " << error << std::endl;
+  if (!naming_ || paths.empty()) return;
+  bool bound = false;
+  for (const std::string& path : paths) bound = naming_->bindObject(path, ref.in()) || bound;
+  if (!bound)
+    std::cout << comp->getInstanceName() << ": no name server answers (tried " << naming_->serverList()
+              << "); its reference: " << ior.in() << std::endl;
+}
+
+void Manager::unregisterComponent(RTObject_impl* comp) {
+  const coil::Properties props = comp->currentProperties();
+  if (naming_) {
+    for (const std::string& path : coil::split(props.getProperty("naming.names"), ",")) naming_->unbindObject(path);
+  }
+  const std::string file = props.getProperty("naming.ior_file");
+  if (file.empty()) return;
+  RTObject_var ref = comp->getObjRef();
+  CORBA::String_var ior = orb_->object_to_string(ref.in());
+  removeReferenceFile(formatName(file, props), ior.in());
 }
 
 std::vector<RTObject_impl*> Manager::getComponents() {
@@ -277,10 +310,7 @@ void Manager::destroyComponent(RTObject_impl* comp, bool finalize) {
     --factory->instances;
   }
   if (finalize) comp->finalizeComponent();
-  if (naming_) {
-    for (const std::string& path : coil::split(comp->currentProperties().getProperty("naming.names"), ","))
-      naming_->unbindObject(path);
-  }
+  unregisterComponent(comp);
   if (comp->deactivateObjects()) {
     factory->deleteFunc(comp);
   } else {

@@ -7,6 +7,13 @@
 // else ./rtc.conf if present; "-o key:value" (repeatable, applied last); "-p PORT" (listen on
 // that port); "-h"; "-ORB..." options go to the ORB. The ORB's message size limit is raised
 // ("-ORBgiopMaxMsgSize 2097152000") unless "corba.args" says otherwise.
+//
+// Naming: every component is bound under "naming.formats" in every "corba.nameservers"
+// server. With "naming.update.enable" (YES) the names are checked every
+// "naming.update.interval" seconds (10) and bound again where a server lost them or came up
+// late; "naming.update.rebind" (NO) also takes back a name another object has taken. When no
+// name server takes a component at its creation, one line gives its reference (IOR);
+// "naming.ior_file: FILE" (%n and the other naming codes expand) also writes it to FILE.
 #pragma once
 
 #include <atomic>
@@ -25,6 +32,7 @@
 namespace RTC {
 
 class NamingManager;
+class PeriodicTask;
 
 class Manager {
  public:
@@ -77,6 +85,8 @@ class Manager {
   explicit Manager(const coil::Properties& config);
   void initORB(const std::vector<std::string>& orb_args);
   void preactivateComponents();
+  void registerComponent(RTObject_impl* comp, const std::vector<std::string>& paths);
+  void unregisterComponent(RTObject_impl* comp);
   void serve();
   void shutdown();
   void destroyComponent(RTObject_impl* comp, bool finalize);
@@ -87,6 +97,8 @@ class Manager {
   CORBA::ORB_var orb_;
   PortableServer::POA_var poa_;
   std::unique_ptr<NamingManager> naming_;
+  // Declared after naming_, which it uses, so that it is destroyed first.
+  std::unique_ptr<PeriodicTask> namingUpdates_;
   std::vector<std::unique_ptr<Factory>> factories_;
   std::recursive_mutex componentsMutex_;
   std::vector<Entry> components_;
