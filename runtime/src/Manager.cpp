@@ -54,6 +54,9 @@ Manager* Manager::init(int argc, char** argv) {
   // A manager that has shut down is replaced; its loop has ended and nothing refers to it.
   delete theManager;
   theManager = new Manager(config);
+  // Before any component exists, so that a signal never ends the process with a name bound.
+  Manager* manager = theManager;
+  theManager->signals_ = std::make_unique<SignalWatcher>([manager] { manager->requestShutdown(); });
   theManager->initORB(orbArguments(config, args.orbArgs));
   return theManager;
 }
@@ -116,6 +119,8 @@ bool Manager::activateManager() {
 
 void Manager::preactivateComponents() {
   for (const std::string& name : coil::split(config_.getProperty("manager.components.preactivation"), ",")) {
+    // A signal came during creation or an earlier activation: the manager is shutting down.
+    if (shutdownRequested()) return;
     RTObject_impl* comp = getComponent(name.c_str());
     if (comp == nullptr || comp->getOwnedContext() == nullptr) {
       std::cerr << "warning: preactivation: no component named " << name << std::endl;
@@ -134,7 +139,6 @@ void Manager::runManager(bool no_block) {
 }
 
 void Manager::serve() {
-  SignalWatcher signals([this] { requestShutdown(); });
   std::unique_lock<std::mutex> lock(loopMutex_);
   while (true) {
     loopWake_.wait(lock, [this] { return shutdownRequested_ || !finalized_.empty(); });
@@ -151,6 +155,11 @@ void Manager::serve() {
     }
     lock.lock();
   }
+}
+
+bool Manager::shutdownRequested() {
+  std::lock_guard<std::mutex> lock(loopMutex_);
+  return shutdownRequested_;
 }
 
 void Manager::requestShutdown() {
@@ -181,6 +190,7 @@ void Manager::shutdown() {
     // The ORB is going away either way.
   }
   shutDown_ = true;
+  signals_.reset();
 }
 
 bool Manager::registerFactory(coil::Properties& profile, RtcNewFunc new_func, RtcDeleteFunc delete_func) {

@@ -1,7 +1,9 @@
 // RTC::Manager: the process's component manager. init reads the command line and the
 // configuration file and starts the ORB; activateManager runs the module initialisation
 // procedure (which registers factories and creates components); runManager serves until
-// SIGINT, SIGTERM, terminate, or the last component's exit.
+// SIGINT, SIGTERM, terminate, or the last component's exit. SIGINT and SIGTERM are caught from
+// init on: one that arrives while a component is being created or activated lets that step
+// finish, then the manager shuts down as from runManager.
 //
 // Configuration: "-f FILE" (a missing file is an error unless "-i"), else RTC_MANAGER_CONFIG,
 // else ./rtc.conf if present; "-o key:value" (repeatable, applied last); "-p PORT" (listen on
@@ -33,6 +35,7 @@ namespace RTC {
 
 class NamingManager;
 class PeriodicTask;
+class SignalWatcher;
 
 class Manager {
  public:
@@ -85,6 +88,7 @@ class Manager {
   explicit Manager(const coil::Properties& config);
   void initORB(const std::vector<std::string>& orb_args);
   void preactivateComponents();
+  bool shutdownRequested();
   void registerComponent(RTObject_impl* comp, const std::vector<std::string>& paths);
   void unregisterComponent(RTObject_impl* comp);
   void serve();
@@ -96,6 +100,7 @@ class Manager {
   ModuleInitProc initProc_ = nullptr;
   CORBA::ORB_var orb_;
   PortableServer::POA_var poa_;
+  std::unique_ptr<SignalWatcher> signals_;
   std::unique_ptr<NamingManager> naming_;
   // Declared after naming_, which it uses, so that it is destroyed first.
   std::unique_ptr<PeriodicTask> namingUpdates_;
