@@ -5,6 +5,7 @@
 
 #include "coil/stringutil.h"
 #include "rtm/ComponentLayers.h"
+#include "rtm/ConnectionDefaults.h"
 #include "rtm/ManagerConfig.h"
 #include "rtm/ManagerSignals.h"
 #include "rtm/NameFormat.h"
@@ -97,7 +98,15 @@ void Manager::initORB(const std::vector<std::string>& orb_args) {
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(&w[0]);
   int argc = static_cast<int>(argv.size());
-  orb_ = CORBA::ORB_init(argc, argv.data(), "omniORB4");
+  // Beneath the command line: any -ORB option given there (or in corba.args) wins.
+  const auto defaults = connectionDefaults();
+  std::unique_ptr<const char* [][2]> options(new const char*[defaults.size() + 1][2]);
+  for (size_t i = 0; i < defaults.size(); ++i) {
+    options[i][0] = defaults[i].first.c_str();
+    options[i][1] = defaults[i].second.c_str();
+  }
+  options[defaults.size()][0] = options[defaults.size()][1] = nullptr;
+  orb_ = CORBA::ORB_init(argc, argv.data(), "omniORB4", options.get());
   CORBA::Object_var obj = orb_->resolve_initial_references("RootPOA");
   poa_ = PortableServer::POA::_narrow(obj);
   PortableServer::POAManager_var poaManager = poa_->the_POAManager();

@@ -8,7 +8,8 @@
 // Configuration: "-f FILE" (a missing file is an error unless "-i"), else RTC_MANAGER_CONFIG,
 // else ./rtc.conf if present; "-o key:value" (repeatable, applied last); "-p PORT" (listen on
 // that port); "-h"; "-ORB..." options go to the ORB. The ORB's message size limit is raised
-// ("-ORBgiopMaxMsgSize 2097152000") unless "corba.args" says otherwise.
+// ("-ORBgiopMaxMsgSize 2097152000") unless "corba.args" says otherwise, and incoming
+// connections are bounded as rtm/ConnectionDefaults.h describes.
 //
 // Naming: every component is bound under "naming.formats" in every "corba.nameservers"
 // server. With "naming.update.enable" (YES) the names are checked every
