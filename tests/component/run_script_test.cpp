@@ -26,7 +26,17 @@ void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }
 
 class RunScript : public ::testing::Test {
  protected:
-  std::unique_ptr<ChildProcess> startRun(const std::string& label) {
+  // A run.sh still running after a failed check is stopped the way a user stops it, so that
+  // its name server and component end with it.
+  void TearDown() override {
+    for (auto& run : runs) {
+      if (!run->running()) continue;
+      run->signal(SIGTERM);
+      waitForExit(*run);
+    }
+  }
+
+  ChildProcess& startRun(const std::string& label) {
     const char* tsan = std::getenv("TSAN_OPTIONS");
     const std::vector<std::string> args = {
         "ATLAS_NAMES_PORT=" + std::to_string(port),
@@ -36,7 +46,8 @@ class RunScript : public ::testing::Test {
         std::string("TSAN_OPTIONS=") + (tsan ? tsan : "") + " suppressions=" ATLAS_TSAN_SUPPRESSIONS,
         "bash",
         ATLAS_SOURCE_DIR "/scripts/run.sh"};
-    return std::make_unique<ChildProcess>("env", args, dir.path() + "/" + label + ".out");
+    runs.push_back(std::make_unique<ChildProcess>("env", args, dir.path() + "/" + label + ".out"));
+    return *runs.back();
   }
 
   std::string nameServer() const { return "127.0.0.1:" + std::to_string(port); }
@@ -85,38 +96,39 @@ class RunScript : public ::testing::Test {
   }
 
   TempDir dir;
+  std::vector<std::unique_ptr<ChildProcess>> runs;
   const int port = atlas::runtime_test::freeLoopbackPort();
   CORBA::ORB_ptr orb = atlas::runtime_test::clientOrb();
 };
 
 TEST_F(RunScript, ASecondRunBesideARunningOneRefusesAndLeavesItAlone) {
-  auto first = startRun("first");
-  CORBA::Object_var component = waitUntilBound(*first);
-  ASSERT_FALSE(CORBA::is_nil(component)) << first->output();
-  EXPECT_NE(first->output().find("Started omniNames on " + nameServer() + " (PID "), std::string::npos)
-      << first->output();
+  ChildProcess& first = startRun("first");
+  CORBA::Object_var component = waitUntilBound(first);
+  ASSERT_FALSE(CORBA::is_nil(component)) << first.output();
+  EXPECT_NE(first.output().find("Started omniNames on " + nameServer() + " (PID "), std::string::npos)
+      << first.output();
 
-  auto second = startRun("second");
-  ASSERT_TRUE(waitForExit(*second)) << "the second run.sh started a component\n" << second->output();
-  expectRefusal(*second);
+  ChildProcess& second = startRun("second");
+  ASSERT_TRUE(waitForExit(second)) << "the second run.sh started a component\n" << second.output();
+  expectRefusal(second);
   CORBA::Object_var now = bound();
   ASSERT_FALSE(CORBA::is_nil(now));
   EXPECT_TRUE(now->_is_equivalent(component)) << "the first component lost its name";
-  expectCleanStop(*first);
+  expectCleanStop(first);
 }
 
 TEST_F(RunScript, TwoRunsStartedTogetherGiveOneNameServerAndOneComponent) {
-  std::unique_ptr<ChildProcess> runs[] = {startRun("one"), startRun("two")};
+  ChildProcess* together[] = {&startRun("one"), &startRun("two")};
   int ended = -1;
   for (int i = 0; i < kPatience && ended < 0; ++i) {
     for (int k = 0; k < 2; ++k) {
-      if (!runs[k]->running()) ended = k;
+      if (!together[k]->running()) ended = k;
     }
     pause();
   }
-  ASSERT_GE(ended, 0) << "both run.sh started a component\n" << runs[0]->output() << runs[1]->output();
-  ChildProcess& survivor = *runs[1 - ended];
-  expectRefusal(*runs[ended]);
+  ASSERT_GE(ended, 0) << "both run.sh started a component\n" << together[0]->output() << together[1]->output();
+  ChildProcess& survivor = *together[1 - ended];
+  expectRefusal(*together[ended]);
   CORBA::Object_var component = waitUntilBound(survivor);
   EXPECT_FALSE(CORBA::is_nil(component)) << survivor.output();
   EXPECT_NE(survivor.output().find("Started omniNames on " + nameServer() + " (PID "), std::string::npos)
