@@ -18,7 +18,8 @@ const char kBannerRule[] = "----------------------------------------------------
 // wait for the network being built.
 class ActivationObserver : public ConsoleReporter {
  public:
-  explicit ActivationObserver(NetworkBuild& build) : ConsoleReporter(std::cout, std::cerr), build(build) {}
+  explicit ActivationObserver(NetworkBuild& networkBuild)
+      : ConsoleReporter(std::cout, std::cerr), build(networkBuild) {}
 
   void SubareasStarted() override { build.Begin(); }
 

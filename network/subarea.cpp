@@ -16,7 +16,7 @@ const SubareaLink* FirstLinkTo(const std::vector<SubareaLink>& links, int neighb
 
 }  // namespace
 
-Subarea::Subarea(int id, std::vector<Vec2> outline) : Polygon(std::move(outline)), id(id) {}
+Subarea::Subarea(int pieceId, std::vector<Vec2> outline) : Polygon(std::move(outline)), id(pieceId) {}
 
 Subarea& Subarea::operator=(Subarea&& other) noexcept {
   Polygon::operator=(std::move(other));

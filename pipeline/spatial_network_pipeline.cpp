@@ -22,7 +22,8 @@ double MillisecondsSince(Clock::time_point begin) {
 // What the decomposition shows: the merge line for the observer, the stage images for the files.
 class DecompositionViews : public DecompositionObserver {
  public:
-  DecompositionViews(PipelineObserver& observer, const StageFiles& files) : observer(observer), files(files) {}
+  DecompositionViews(PipelineObserver& pipelineObserver, const StageFiles& stageFiles)
+      : observer(pipelineObserver), files(stageFiles) {}
 
   void GraphStage(int stage, const std::vector<GraphPoint>& points, const std::vector<GraphEdge>& edges) override {
     files.SaveGraphStage(stage, points, edges);

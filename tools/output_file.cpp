@@ -9,11 +9,11 @@
 
 namespace atlas {
 
-OutputFile::OutputFile(const std::string& name)
-    : name(name), toStandardOutput(name == "-"), standardOutput(std::cout) {
+OutputFile::OutputFile(const std::string& fileName)
+    : name(fileName), toStandardOutput(fileName == "-"), standardOutput(std::cout) {
   if (toStandardOutput) return;
-  file.open(name, std::ios::binary | std::ios::trunc);
-  if (!file) throw ClientError{kBadInput, "cannot write \"" + name + "\": " + std::strerror(errno)};
+  file.open(fileName, std::ios::binary | std::ios::trunc);
+  if (!file) throw ClientError{kBadInput, "cannot write \"" + fileName + "\": " + std::strerror(errno)};
 }
 
 void OutputFile::Finish() {

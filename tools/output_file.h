@@ -10,9 +10,9 @@ namespace atlas {
 
 class OutputFile {
  public:
-  // Opens `name` for writing ("-": standard output); throws ClientError (bad input) naming the
-  // file and the reason when it cannot be opened.
-  explicit OutputFile(const std::string& name);
+  // Opens `fileName` for writing ("-": standard output); throws ClientError (bad input) naming
+  // the file and the reason when it cannot be opened.
+  explicit OutputFile(const std::string& fileName);
 
   std::ostream& Stream() { return toStandardOutput ? standardOutput : file; }
   bool IsStandardOutput() const { return toStandardOutput; }

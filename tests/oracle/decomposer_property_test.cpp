@@ -111,7 +111,7 @@ TEST_P(DecomposerProperty, RecordsMatchTheOracle) {
 INSTANTIATE_TEST_SUITE_P(Kinds, DecomposerProperty,
                          testing::Values(Kind{"AxisAligned", AxisAligned}, Kind{"AnyDirection", AnyDirection},
                                          Kind{"GridDirections", GridDirections}, Kind{"Degenerate", Degenerate}),
-                         [](const testing::TestParamInfo<Kind>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Kind>& instance) { return instance.param.name; });
 
 }  // namespace
 }  // namespace atlas

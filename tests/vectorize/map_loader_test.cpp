@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {128, 255, 0}, {128, 255, 0}},
         ShadeCase{"SixteenBitSamplesScaleToEight", CV_16U, {{65535}, {205 * 257}, {0}}, "", {0, 128, 255},
                   {0, 128, 255}}),
-    [](const testing::TestParamInfo<ShadeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ShadeCase>& instance) { return instance.param.name; });
 
 TEST_F(MapLoaderTest, PlainImageIsReadAsTheImageLibrarysGreyWithoutMetadata) {
   WritePng("colour.png", PixelRow({{0, 255, 255}, {255, 0, 0}, {17, 17, 17}}, CV_8U));
