@@ -48,6 +48,7 @@ std::vector<WallSegment> AxisAligned(std::mt19937& rng) {
 std::vector<WallSegment> AnyDirection(std::mt19937& rng) {
   std::vector<WallSegment> walls;
   const int count = Draw(rng, 1, 10);
+  walls.reserve(count);
   for (int i = 0; i < count; ++i) {
     walls.emplace_back(Uniform(rng, 0, 5), Uniform(rng, 0, 5), Uniform(rng, 0, 5), Uniform(rng, 0, 5));
   }

@@ -21,6 +21,7 @@ using namespace testing_support;
 
 std::vector<int> FirstRow(const cv::Mat& image) {
   std::vector<int> row;
+  row.reserve(image.cols);
   for (int c = 0; c < image.cols; ++c) row.push_back(image.at<std::uint8_t>(0, c));
   return row;
 }
