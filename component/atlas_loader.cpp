@@ -18,7 +18,8 @@ const char kBannerRule[] = "----------------------------------------------------
 // wait for the network being built.
 class ActivationObserver : public ConsoleReporter {
  public:
-  explicit ActivationObserver(NetworkBuild& build) : ConsoleReporter(std::cout, std::cerr), build(build) {}
+  explicit ActivationObserver(NetworkBuild& networkBuild)
+      : ConsoleReporter(std::cout, std::cerr), build(networkBuild) {}
 
   void SubareasStarted() override { build.Begin(); }
 
@@ -79,6 +80,7 @@ RTC::ReturnCode_t AtlasLoader::onExecute(RTC::UniqueId) { return RTC::RTC_OK; }
 void AtlasLoaderInit(RTC::Manager* manager) {
   const std::vector<std::string> table = atlas::AtlasLoaderProfile();
   std::vector<const char*> entries;
+  entries.reserve(table.size() + 1);
   for (const std::string& entry : table) entries.push_back(entry.c_str());
   // The table ends with an empty key.
   entries.push_back("");

@@ -17,7 +17,7 @@ namespace atlas {
 
 class ConsoleReporter : public PipelineObserver {
  public:
-  ConsoleReporter(std::ostream& out, std::ostream& err) : out(out), err(err) {}
+  ConsoleReporter(std::ostream& output, std::ostream& diagnostics) : out(output), err(diagnostics) {}
 
   void ConversionStarted() override;
   void ConversionProgress(int count) override;

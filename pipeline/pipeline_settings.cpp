@@ -7,7 +7,7 @@
 namespace atlas {
 
 std::string SettingsProblem(const PipelineSettings& settings) {
-  const std::string converter = ConverterSettingsProblem(kDefaultTurnWindow, kDefaultCornerCosine, settings.scale);
+  std::string converter = ConverterSettingsProblem(kDefaultTurnWindow, kDefaultCornerCosine, settings.scale);
   if (!converter.empty()) return converter;
   if (!std::isfinite(settings.safetyRadius)) return "the robot safety radius must be a finite number of metres";
   return std::string();

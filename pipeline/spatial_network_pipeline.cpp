@@ -22,8 +22,8 @@ double MillisecondsSince(Clock::time_point begin) {
 // What the decomposition shows: the merge line for the observer, the stage images for the files.
 class DecompositionViews : public DecompositionObserver {
  public:
-  DecompositionViews(PipelineObserver& shown, const StageFiles& saved, PipelineReport& counted)
-      : observer(shown), files(saved), report(counted) {}
+  DecompositionViews(PipelineObserver& pipelineObserver, const StageFiles& stageFiles, PipelineReport& counted)
+      : observer(pipelineObserver), files(stageFiles), report(counted) {}
 
   void GraphStage(int stage, const std::vector<GraphPoint>& points, const std::vector<GraphEdge>& edges) override {
     std::string file;

@@ -57,8 +57,8 @@ class MapConverter {
   cv::Mat freeSpace;    // 0 = kept free region, 255 elsewhere; empty until the first Convert
   ConversionObserver* observer = nullptr;  // told of the conversion's progress; not owned
 
-  MapConverter(int turnWindow, double cornerCosine, double scale)
-      : turnWindow(turnWindow), cornerCosine(cornerCosine), scale(scale) {}
+  MapConverter(int turnWindowPoints, double cornerCosineLimit, double metresPerPixel)
+      : turnWindow(turnWindowPoints), cornerCosine(cornerCosineLimit), scale(metresPerPixel) {}
 
   // The walls of the map in `mapFile` (an image or a map YAML, read by LoadMap); see the
   // opening block for failures. `report`, when given, receives the stage times.

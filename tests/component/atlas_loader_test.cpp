@@ -210,6 +210,7 @@ TEST_F(AtlasLoaderProcess, AreaRequestsDuringActivationSeeNoNetworkOrTheReducedO
   std::atomic<bool> activated{false};
   std::vector<std::vector<CORBA::ULong>> seen(4);
   std::vector<std::thread> requesters;
+  requesters.reserve(seen.size());
   for (std::vector<CORBA::ULong>& sizes : seen) {
     requesters.emplace_back([&areas, &activated, &sizes] {
       bool last = false;

@@ -69,7 +69,7 @@ std::string WriteTwoRooms(int doorRows) {
   map(cv::Rect(10, 10, 40, 60)).setTo(0);
   map(cv::Rect(60, 10, 50, 60)).setTo(0);
   map(cv::Rect(50, 40 - doorRows / 2, 10, doorRows)).setTo(0);
-  const std::string file = "two_rooms.png";
+  std::string file = "two_rooms.png";
   EXPECT_TRUE(cv::imwrite(file, map));
   return file;
 }

@@ -166,7 +166,7 @@ TEST_P(CornerTouchingRegions, OnlyTheLargerOrFirstSurvives) {
 INSTANTIATE_TEST_SUITE_P(Cases, CornerTouchingRegions,
                          testing::Values(RegionCase{"EqualSizesKeepTheFirstInRasterOrder", 9, 2, 5, 2, 5},
                                          RegionCase{"LargerLaterRegionWins", 10, 6, 10, 6, 9}),
-                         [](const testing::TestParamInfo<RegionCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RegionCase>& instance) { return instance.param.name; });
 
 TEST_F(MapConverterTest, EnclosedObstacleWallsComeFirst) {
   cv::Mat map = FilledMap(40, 40, 255);
@@ -228,7 +228,7 @@ TEST_P(UniformMap, GivesNoWallsAndAnEmptyWallFile) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, UniformMap,
                          testing::Values(UniformCase{"AllBlocked", 255, 0}, UniformCase{"AllFree", 0, 16 * 12}),
-                         [](const testing::TestParamInfo<UniformCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<UniformCase>& instance) { return instance.param.name; });
 
 // A damaged PNG: a noisy image (which does not compress away) cut in half.
 void WriteTruncatedPng(const std::string& file) {
@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnusableSettings,
                                          SettingsCase{"InfiniteScale", 16, 0.8, HUGE_VAL},
                                          SettingsCase{"ZeroTurnWindow", 0, 0.8, 0.1},
                                          SettingsCase{"NanCornerCosine", 16, std::nan(""), 0.1}),
-                         [](const testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SettingsCase>& instance) { return instance.param.name; });
 
 }  // namespace
 }  // namespace atlas

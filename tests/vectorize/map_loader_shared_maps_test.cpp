@@ -62,7 +62,7 @@ std::string ImageName(const fs::path& yaml) {
 fs::path SourceImage(const fs::path& yaml) {
   const std::string stem = yaml.stem().string();  // NAME.orig
   for (const char* extension : {".pgm", ".png"}) {
-    const fs::path image = yaml.parent_path() / (stem + extension);
+    fs::path image = yaml.parent_path() / (stem + extension);
     if (fs::exists(image)) return image;
   }
   return fs::path();
