@@ -54,6 +54,7 @@ RTC::ReturnCode_t AtlasLoader::onInitialize() {
   bindParameter("MapData", mapData, defaults.mapData.c_str(), ConvertTextLocked);
   bindParameter("InputMapScale", inputMapScale, defaults.inputMapScale.c_str(), ConvertNumberLocked);
   bindParameter("RobotSafetyRadius", robotSafetyRadius, defaults.robotSafetyRadius.c_str(), ConvertNumberLocked);
+  bindParameter("MaxMapPixels", maxMapPixels, defaults.maxMapPixels.c_str(), ConvertCountLocked);
   return RTC::RTC_OK;
 }
 
@@ -62,8 +63,9 @@ RTC::ReturnCode_t AtlasLoader::onActivated(RTC::UniqueId) {
   // values read here cannot change under the pipeline.
   NetworkBuild build(networkStore);
   ActivationObserver observer(build);
-  PipelineResult result =
-      BuildSpatialNetwork(PipelineSettings{mapData, inputMapScale, robotSafetyRadius}, observer, WorkingDirectoryFiles());
+  // InputMapScale counts as given: a map YAML whose resolution differs is said to override it.
+  const PipelineSettings settings{mapData, inputMapScale, robotSafetyRadius, true, maxMapPixels};
+  PipelineResult result = BuildSpatialNetwork(settings, observer, WorkingDirectoryFiles());
   if (result.network) build.Publish(AreaRecordsOf(*result.network));
   return RTC::RTC_OK;
 }
