@@ -41,6 +41,7 @@ CORBA::ORB_ptr StartOrb() {
   std::vector<std::string> words = {"service_bench", "-ORBendPoint", "giop:tcp:127.0.0.1:", "-ORBgiopMaxMsgSize",
                                     "2097152000"};
   std::vector<char*> argv;
+  argv.reserve(words.size());
   for (std::string& w : words) argv.push_back(&w[0]);
   int argc = static_cast<int>(argv.size());
   return CORBA::ORB_init(argc, argv.data(), "omniORB4");

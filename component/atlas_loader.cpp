@@ -18,7 +18,8 @@ const char kBannerRule[] = "----------------------------------------------------
 // wait for the network being built.
 class ActivationObserver : public ConsoleReporter {
  public:
-  explicit ActivationObserver(NetworkBuild& build) : ConsoleReporter(std::cout, std::cerr), build(build) {}
+  explicit ActivationObserver(NetworkBuild& networkBuild)
+      : ConsoleReporter(std::cout, std::cerr), build(networkBuild) {}
 
   void SubareasStarted() override { build.Begin(); }
 
@@ -53,6 +54,7 @@ RTC::ReturnCode_t AtlasLoader::onInitialize() {
   bindParameter("MapData", mapData, defaults.mapData.c_str(), ConvertTextLocked);
   bindParameter("InputMapScale", inputMapScale, defaults.inputMapScale.c_str(), ConvertNumberLocked);
   bindParameter("RobotSafetyRadius", robotSafetyRadius, defaults.robotSafetyRadius.c_str(), ConvertNumberLocked);
+  bindParameter("MaxMapPixels", maxMapPixels, defaults.maxMapPixels.c_str(), ConvertCountLocked);
   return RTC::RTC_OK;
 }
 
@@ -61,8 +63,9 @@ RTC::ReturnCode_t AtlasLoader::onActivated(RTC::UniqueId) {
   // values read here cannot change under the pipeline.
   NetworkBuild build(networkStore);
   ActivationObserver observer(build);
-  PipelineResult result =
-      BuildSpatialNetwork(PipelineSettings{mapData, inputMapScale, robotSafetyRadius}, observer, WorkingDirectoryFiles());
+  // InputMapScale counts as given: a map YAML whose resolution differs is said to override it.
+  const PipelineSettings settings{mapData, inputMapScale, robotSafetyRadius, true, maxMapPixels};
+  PipelineResult result = BuildSpatialNetwork(settings, observer, WorkingDirectoryFiles());
   if (result.network) build.Publish(AreaRecordsOf(*result.network));
   return RTC::RTC_OK;
 }
@@ -79,6 +82,7 @@ RTC::ReturnCode_t AtlasLoader::onExecute(RTC::UniqueId) { return RTC::RTC_OK; }
 void AtlasLoaderInit(RTC::Manager* manager) {
   const std::vector<std::string> table = atlas::AtlasLoaderProfile();
   std::vector<const char*> entries;
+  entries.reserve(table.size() + 1);
   for (const std::string& entry : table) entries.push_back(entry.c_str());
   // The table ends with an empty key.
   entries.push_back("");

@@ -22,7 +22,8 @@ void EraseIf(List& list, Matches matches) {
 
 }  // namespace
 
-SegmentGrid::SegmentGrid(const GridFrame& frame) : frame(frame), binning(frame), cells(frame.CellCount()) {
+SegmentGrid::SegmentGrid(const GridFrame& gridFrame)
+    : frame(gridFrame), binning(gridFrame), cells(gridFrame.CellCount()) {
   // At least 128 bits per cell (a graph has about ten line bins per cell), so that few empty
   // bins share a bit with a used one.
   size_t words = 1;

@@ -2,6 +2,7 @@
 # Installs the missing Debian packages (root or sudo needed only when something is missing),
 # then configures and builds one flavour of the project.
 #   scripts/setup.sh [plain|asan|tsan]   ->  build/, build-asan/ or build-tsan/
+# Under CI (CI=true) every compiler warning is an error; a developer's build only warns.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-plain}
@@ -25,6 +26,9 @@ case "$flavour" in
   tsan)  dir=build-tsan; opts=(-DATLAS_SANITIZE=thread) ;;
   *) echo "setup.sh: unknown flavour '$flavour' (plain, asan or tsan)" >&2; exit 2 ;;
 esac
+
+# Set either way, so that a build folder once configured under CI does not keep -Werror.
+if [ "${CI:-}" = true ]; then opts+=(-DATLAS_WERROR=ON); else opts+=(-DATLAS_WERROR=OFF); fi
 
 cmake -S "$here" -B "$here/$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${opts[@]}" >/dev/null
 cmake --build "$here/$dir" -j "$(nproc)"

@@ -40,8 +40,8 @@ cv::Mat LoadedWindowGrey(const std::string& file) {
 
 }  // namespace
 
-AbsoluteMapServiceSVC_impl::AbsoluteMapServiceSVC_impl(MapSettingsReader currentSettings)
-    : currentSettings(std::move(currentSettings)) {
+AbsoluteMapServiceSVC_impl::AbsoluteMapServiceSVC_impl(MapSettingsReader settingsReader)
+    : currentSettings(std::move(settingsReader)) {
   config.xScale = 0.0;
   config.yScale = 0.0;
   config.width = 0;

@@ -35,7 +35,7 @@ using MapSettingsReader = std::function<MapSettings()>;
 class AbsoluteMapServiceSVC_impl : public virtual POA_Zirn::AbsoluteMapService,
                                    public virtual PortableServer::RefCountServantBase {
  public:
-  explicit AbsoluteMapServiceSVC_impl(MapSettingsReader currentSettings);
+  explicit AbsoluteMapServiceSVC_impl(MapSettingsReader settingsReader);
 
   RTC::OGMapConfig getAbsoluteOGMapConfig() override;
   Zirn::TimedAbsoluteOGMapData* getAbsoluteOGMap(CORBA::Double originX, CORBA::Double originY,

@@ -42,7 +42,7 @@ Pax::TimedAreaInfo* MakeAreaInfo(const std::vector<AreaRecord>* areas, std::uint
   return reply.release();
 }
 
-AreaInfoServiceSVC_impl::AreaInfoServiceSVC_impl(const NetworkStore& store) : store(store) {}
+AreaInfoServiceSVC_impl::AreaInfoServiceSVC_impl(const NetworkStore& networkStore) : store(networkStore) {}
 
 Pax::TimedAreaInfo* AreaInfoServiceSVC_impl::getAreaInfo() {
   const std::shared_ptr<const NetworkStore::Areas> areas = store.Current();

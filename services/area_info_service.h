@@ -21,7 +21,7 @@ Pax::TimedAreaInfo* MakeAreaInfo(const std::vector<AreaRecord>* areas, std::uint
 class AreaInfoServiceSVC_impl : public virtual POA_Pax::AreaInfoService,
                                 public virtual PortableServer::RefCountServantBase {
  public:
-  explicit AreaInfoServiceSVC_impl(const NetworkStore& store);
+  explicit AreaInfoServiceSVC_impl(const NetworkStore& networkStore);
 
   Pax::TimedAreaInfo* getAreaInfo() override;
 

@@ -48,14 +48,6 @@ std::string Message(MapLoadError::FileKind kind, const std::string& file, const 
   return OneLine(std::string("cannot read ") + what + " \"" + file + "\": " + reason);
 }
 
-bool IsYamlPath(const std::string& path) {
-  const std::size_t dot = path.find_last_of("./");
-  if (dot == std::string::npos || path[dot] != '.') return false;
-  std::string extension = path.substr(dot + 1);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == "yaml" || extension == "yml";
-}
-
 std::uint64_t PixelCount(const ImageHeader& header) {
   if (header.height > std::numeric_limits<std::uint64_t>::max() / header.width) {
     return std::numeric_limits<std::uint64_t>::max();
@@ -104,7 +96,9 @@ std::uint64_t FileLimit(const MapLoadOptions& options) {
 }
 
 LoadedMap LoadPlainImage(const std::string& path, const MapLoadOptions& options) {
-  const auto fail = [&](const std::string& reason) { return MapLoadError(MapLoadError::FileKind::Image, path, reason); };
+  const auto fail = [&](const std::string& reason) {
+    return MapLoadError(MapLoadError::FileKind::Image, path, reason);
+  };
   FileBytes file = ReadMapFileBytes(path, FileLimit(options));
   if (!file.failure.empty()) throw fail(file.failure);
   const Decoded decoded = DecodeImage(file.bytes, cv::IMREAD_GRAYSCALE, options);
@@ -158,11 +152,20 @@ LoadedMap LoadYamlMap(const std::string& path, const MapLoadOptions& options) {
 
 }  // namespace
 
+bool IsMapYamlPath(const std::string& path) {
+  const std::size_t dot = path.find_last_of("./");
+  if (dot == std::string::npos || path[dot] != '.') return false;
+  std::string extension = path.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == "yaml" || extension == "yml";
+}
+
 MapLoadError::MapLoadError(FileKind kind, const std::string& file, const std::string& reason)
     : std::runtime_error(Message(kind, file, reason)), kind_(kind), file_(file), reason_(reason) {}
 
 LoadedMap LoadMap(const std::string& path, const MapLoadOptions& options) {
-  const MapLoadError::FileKind kind = IsYamlPath(path) ? MapLoadError::FileKind::Yaml : MapLoadError::FileKind::Image;
+  const MapLoadError::FileKind kind =
+      IsMapYamlPath(path) ? MapLoadError::FileKind::Yaml : MapLoadError::FileKind::Image;
   if (path.empty()) throw MapLoadError(kind, path, "no map file given");
   try {
     return kind == MapLoadError::FileKind::Yaml ? LoadYamlMap(path, options) : LoadPlainImage(path, options);
@@ -170,7 +173,8 @@ LoadedMap LoadMap(const std::string& path, const MapLoadOptions& options) {
     throw;
   } catch (const cv::Exception& e) {
     // The library's text spans lines and names its own sources; the reason is what matters.
-    throw MapLoadError(kind, path, e.code == cv::Error::StsNoMem ? "not enough memory for the map" : "not a readable image");
+    throw MapLoadError(kind, path,
+                       e.code == cv::Error::StsNoMem ? "not enough memory for the map" : "not a readable image");
   } catch (const std::bad_alloc&) {
     throw MapLoadError(kind, path, "not enough memory for the map");
   }

@@ -62,8 +62,8 @@ void CheckSurface(cairo_surface_t* surface, const char* what) {
 // Paints marks in picture metres onto a context scaled to pixels.
 class Painter {
  public:
-  Painter(cairo_t* cr, const Drawing& drawing, double scaleX, double scaleY)
-      : cr(cr), drawing(drawing), scaleX(scaleX), scaleY(scaleY), hatch(MakeHatch()) {}
+  Painter(cairo_t* context, const Drawing& picture, double xScale, double yScale)
+      : cr(context), drawing(picture), scaleX(xScale), scaleY(yScale), hatch(MakeHatch()) {}
 
   void Paint(const Mark& mark) {
     switch (mark.shape) {

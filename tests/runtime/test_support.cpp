@@ -127,17 +127,34 @@ bool ChildProcess::waitForOutput(const std::string& text) {
   return true;
 }
 
-NameServer::NameServer() : port_(freeLoopbackPort()) {
+NameServer::NameServer(bool started) : port_(freeLoopbackPort()) {
+  if (started) start();
+}
+
+void NameServer::start() {
   const std::string port = std::to_string(port_);
+  const std::string data = dir_.path() + "/data";
+  std::error_code ignored;
+  std::filesystem::remove_all(data, ignored);
+  std::filesystem::create_directory(data);
   pid_ = spawn("omniNames",
-               {"-start", port, "-always", "-datadir", dir_.path(), "-ORBendPoint", "giop:tcp:127.0.0.1:" + port},
+               {"-start", port, "-always", "-datadir", data, "-ORBendPoint", "giop:tcp:127.0.0.1:" + port},
                dir_.path() + "/omniNames.out");
   // omniNames answers as soon as its endpoint accepts connections.
   for (int i = 0; i < 1500 && !portAnswers(port_); ++i) pause();
 }
 
+void NameServer::kill() {
+  if (pid_ < 0) return;
+  ::kill(pid_, SIGKILL);
+  int raw = 0;
+  waitpid(pid_, &raw, 0);
+  pid_ = -1;
+}
+
 NameServer::~NameServer() {
-  kill(pid_, SIGTERM);
+  if (pid_ < 0) return;
+  ::kill(pid_, SIGTERM);
   int raw = 0;
   waitpid(pid_, &raw, 0);
 }

@@ -42,7 +42,7 @@ class AbsoluteMapServiceTest : public ::testing::Test {
   }
 
   std::string WriteImage(const std::string& name, const cv::Mat& image) {
-    const std::string file = dir.path() + "/" + name;
+    std::string file = dir.path() + "/" + name;
     EXPECT_TRUE(cv::imwrite(file, image));
     return file;
   }
