@@ -16,23 +16,22 @@ namespace atlas {
 
 namespace {
 
-// The map loader's own bound: no map image holds more pixels.
-constexpr std::uint64_t kMostMapPixels = std::uint64_t{1} << 28;
-
 std::vector<AreaRecord> RequestAreas(CORBA::ORB_ptr orb, RTC::RTObject_ptr component) {
   ProvidedService port(orb, component, "AreaInfoService", "Pax::AreaInfoService", "AreaInfoService");
   Pax::AreaInfoService_var service = Pax::AreaInfoService::_narrow(port.Object());
-  if (CORBA::is_nil(service)) throw ClientError{kRemoteFailure, "the AreaInfoService port serves no Pax::AreaInfoService"};
+  if (CORBA::is_nil(service))
+    throw ClientError{kRemoteFailure, "the AreaInfoService port serves no Pax::AreaInfoService"};
   Pax::TimedAreaInfo_var reply = service->getAreaInfo();
   return AreaRecords(reply.in());
 }
 
-void CheckMapConfig(const RTC::OGMapConfig& config) {
+void CheckMapConfig(const RTC::OGMapConfig& config, std::uint64_t maxPixels) {
   if (config.width == 0 || config.height == 0)
     throw ClientError{kRemoteFailure, "the component's map service holds no map image (its MapData cannot be read)"};
-  if (std::uint64_t{config.width} * config.height > kMostMapPixels)
+  if (std::uint64_t{config.width} * config.height > maxPixels)
     throw ClientError{kRemoteFailure, "the component's map of " + std::to_string(config.width) + " x " +
-                                          std::to_string(config.height) + " cells is larger than any map image"};
+                                          std::to_string(config.height) + " cells is over the limit of " +
+                                          std::to_string(maxPixels) + " pixels"};
   if (!std::isfinite(config.xScale) || config.xScale <= 0.0)
     throw ClientError{kRemoteFailure, "the component's map scale is not a number of metres above 0"};
 }
@@ -57,13 +56,13 @@ void FetchBand(Zirn::AbsoluteMapService_ptr service, const RTC::OGMapConfig& con
   PlaceBand(reply->cells.get_buffer(), rows, firstRow, image);
 }
 
-LiveNetwork RequestMap(CORBA::ORB_ptr orb, RTC::RTObject_ptr component) {
+LiveNetwork RequestMap(CORBA::ORB_ptr orb, RTC::RTObject_ptr component, std::uint64_t maxPixels) {
   ProvidedService port(orb, component, "AbsoluteMapService", "Zirn::AbsoluteMapService", "AbsoluteMapService");
   Zirn::AbsoluteMapService_var service = Zirn::AbsoluteMapService::_narrow(port.Object());
   if (CORBA::is_nil(service))
     throw ClientError{kRemoteFailure, "the AbsoluteMapService port serves no Zirn::AbsoluteMapService"};
   const RTC::OGMapConfig config = service->getAbsoluteOGMapConfig();
-  CheckMapConfig(config);
+  CheckMapConfig(config, maxPixels);
   LiveNetwork live;
   live.metresPerPixel = config.xScale;
   live.map = cv::Mat(static_cast<int>(config.height), static_cast<int>(config.width), CV_8UC1);
@@ -100,9 +99,9 @@ std::optional<double> NumberOf(const std::optional<std::string>& text) {
 
 }  // namespace
 
-LiveNetwork FetchLiveNetwork(CORBA::ORB_ptr orb, const ServiceClientOptions& options) {
+LiveNetwork FetchLiveNetwork(CORBA::ORB_ptr orb, const ServiceClientOptions& options, std::uint64_t maxMapPixels) {
   RTC::RTObject_var component = FindComponent(orb, options);
-  LiveNetwork live = RequestMap(orb, component);
+  LiveNetwork live = RequestMap(orb, component, maxMapPixels);
   live.areas = RequestAreas(orb, component);
   const std::optional<std::string> mapData = ActiveParameter(component, "MapData");
   live.mapName = mapData ? std::filesystem::path(*mapData).filename().string() : std::string();

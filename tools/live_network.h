@@ -4,12 +4,13 @@
 // over the whole image in bands of rows, map_cells.h), and the robot radius and map file from
 // the component's active configuration.
 //
-//   const LiveNetwork live = FetchLiveNetwork(orb, options);  // throws ClientError
+//   const LiveNetwork live = FetchLiveNetwork(orb, options, 1 << 28);  // throws ClientError
 //   const Scene scene = SceneOfRecords(live.areas, live.map, live.metresPerPixel, live.mapName, 0.5);
 #pragma once
 
 #include <opencv2/core.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ struct LiveNetwork {
 };
 
 // Throws ClientError when the component cannot be reached, a call fails, or the map service
-// holds no usable map image.
-LiveNetwork FetchLiveNetwork(CORBA::ORB_ptr orb, const ServiceClientOptions& options);
+// holds no usable map image (none, or one of more than `maxMapPixels` pixels).
+LiveNetwork FetchLiveNetwork(CORBA::ORB_ptr orb, const ServiceClientOptions& options, std::uint64_t maxMapPixels);
 
 }  // namespace atlas

@@ -11,7 +11,7 @@
 
 namespace atlas {
 
-ViewOutputs::ViewOutputs(const ViewFiles& files) : files(files) {
+ViewOutputs::ViewOutputs(const ViewFiles& requested) : files(requested) {
   // The PNG first: its size bound is the likeliest to refuse the scene, before the others are drawn.
   const struct {
     Format format;

@@ -28,7 +28,7 @@ struct ViewFiles {
 
 class ViewOutputs {
  public:
-  explicit ViewOutputs(const ViewFiles& files);
+  explicit ViewOutputs(const ViewFiles& requested);
 
   bool Empty() const { return outputs.empty(); }
   bool UsesStandardOutput() const;

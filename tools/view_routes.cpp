@@ -24,8 +24,8 @@ bool InsideMap(const Vec2& p, const Scene& scene) {
 std::string EndProblem(const std::string& which, const std::string& text, const Vec2& p, const SubareaList& network,
                        const Scene& scene) {
   if (!InsideMap(p, scene))
-    return "the " + which + " " + text + " lies outside the map (x 0 to " + Short(scene.WidthMetres()) +
-           ", y 0 to " + Short(scene.HeightMetres()) + " m)";
+    return "the " + which + " " + text + " lies outside the map (x 0 to " + Short(scene.WidthMetres()) + ", y 0 to " +
+           Short(scene.HeightMetres()) + " m)";
   if (network.IndexAt(p.x, p.y) < 0) return "the " + which + " " + text + " lies in no subarea of the network";
   return std::string();
 }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <ostream>
 
+#include "pipeline/map_scale.h"
+#include "pipeline/parameter_defaults.h"
 #include "tools/commands.h"
 #include "tools/network_json_reader.h"
 #include "tools/record_scene.h"
@@ -34,12 +36,19 @@ std::vector<AreaRecord> ReadJsonAreas(const std::string& file) {
   return reading.areas;
 }
 
-cv::Mat LoadMapImage(const std::string& file) {
+LoadedMap LoadMapFile(const std::string& file, std::uint64_t maxPixels) {
   try {
-    return LoadMap(file).grey;
+    return LoadMap(file, MapLoadOptions{maxPixels});
   } catch (const MapLoadError& e) {
     throw ClientError{kBadInput, e.what()};
   }
+}
+
+std::string ScaleNote(const PipelineSettings& settings, const std::string& mapFile, const MapMetadata& map) {
+  const ScaleChoice choice = ChooseScale(settings.scale, settings.scaleGiven, map);
+  if (!choice.ignoresGiven) return std::string();
+  return "--scale " + ParameterText(settings.scale) + " is ignored: the map YAML \"" + mapFile + "\" gives " +
+         ParameterText(choice.scale) + " m per pixel";
 }
 
 }  // namespace
@@ -55,19 +64,21 @@ ViewedNetwork ViewOfMap(const PipelineSettings& settings) {
     throw ClientError{kBadInput, e.what()};
   }
   if (!built.scene) throw ClientError{kBadInput, FailureText(*built.result.error)};
-  return {std::move(*built.scene), std::move(*built.result.network)};
+  const std::string note = ScaleNote(settings, settings.mapFile, built.result.report.map);
+  return {std::move(*built.scene), std::move(*built.result.network), note};
 }
 
-ViewedNetwork ViewOfJson(const std::string& jsonFile, const std::string& mapFile, double metresPerPixel,
-                         double robotRadius) {
+ViewedNetwork ViewOfJson(const std::string& jsonFile, const std::string& mapFile, const PipelineSettings& settings) {
   const std::vector<AreaRecord> areas = ReadJsonAreas(jsonFile);
-  const cv::Mat map = LoadMapImage(mapFile);
-  return {SceneOfRecords(areas, map, metresPerPixel, FileName(mapFile), robotRadius), NetworkOfRecords(areas)};
+  LoadedMap map = LoadMapFile(mapFile, settings.maxMapPixels);
+  const double scale = ChooseScale(settings.scale, settings.scaleGiven, map.metadata).scale;
+  return {SceneOfRecords(areas, map.grey, scale, FileName(mapFile), settings.safetyRadius), NetworkOfRecords(areas),
+          ScaleNote(settings, mapFile, map.metadata)};
 }
 
 ViewedNetwork ViewOfComponent(const LiveNetwork& live, double robotRadius) {
   return {SceneOfRecords(live.areas, live.map, live.metresPerPixel, live.mapName, robotRadius),
-          NetworkOfRecords(live.areas)};
+          NetworkOfRecords(live.areas), std::string()};
 }
 
 }  // namespace atlas
