@@ -159,16 +159,16 @@ cv::Mat BackdropOf(const std::vector<XmlElement>& svg) {
   return cv::Mat();
 }
 
-// The features of the network itself (subareas and links), one line each as the writer puts them.
-std::vector<std::string> NetworkFeatureLines(const std::string& geojson) {
-  std::vector<std::string> lines;
-  std::istringstream in(geojson);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.find("\"kind\": \"subarea\"") != std::string::npos || line.find("\"kind\": \"link\"") != std::string::npos)
-      lines.push_back(line);
+// The features of the network itself, subareas and links, in the document's order.
+std::vector<nlohmann::json> NetworkFeatures(const std::string& geojson) {
+  std::vector<nlohmann::json> features;
+  const nlohmann::json document = nlohmann::json::parse(geojson);
+  for (const nlohmann::json& feature : document.at("features")) {
+    const nlohmann::json& kind = feature.at("properties").at("kind");
+    if (kind == "subarea" || kind == "link") features.push_back(feature);
   }
-  return lines;
+  EXPECT_FALSE(features.empty());
+  return features;
 }
 
 class ViewCommandTest : public ::testing::Test {
@@ -315,7 +315,7 @@ TEST_F(ViewCommandTest, NetworkJsonOnItsMapDrawsTheKeptNetworkOnly) {
   EXPECT_EQ(view.err, "");
   const NetworkFacts facts = FactsOf(json);
   ExpectGeoJsonHolds(Read("view.geojson"), facts);
-  EXPECT_EQ(NetworkFeatureLines(Read("view.geojson")), NetworkFeatureLines(Read("map.geojson")));
+  EXPECT_EQ(NetworkFeatures(Read("view.geojson")), NetworkFeatures(Read("map.geojson")));
   const std::vector<XmlElement> svg = ParseSvg(Read("view.svg"));
   ExpectSvgHolds(svg, facts);
   // Nothing but the kept network is known: no seed, no dropped pieces, no narrow borders.
@@ -347,7 +347,7 @@ TEST_F(ViewCommandTest, MapYamlIsDrawnAtItsOwnResolution) {
       << outside.err;
   const Outcome onYaml = Atlas("view network.json --map rooms.yaml --geojson json.geojson");
   ASSERT_EQ(onYaml.status, 0) << onYaml.err;
-  EXPECT_EQ(NetworkFeatureLines(Read("json.geojson")), NetworkFeatureLines(Read("map.geojson")));
+  EXPECT_EQ(NetworkFeatures(Read("json.geojson")), NetworkFeatures(Read("map.geojson")));
 }
 
 TEST_F(ViewCommandTest, FailuresGiveOneLineExitTwoAndLeaveNoFile) {
