@@ -105,6 +105,10 @@ NetworkJsonReading ReadNetworkJson(const std::string& text) {
     reading.problem = "not JSON (" + std::string(e.id == 101 ? "syntax error" : "unreadable text") + " at byte " +
                       std::to_string(e.byte) + ")";
     return reading;
+  } catch (const Json::out_of_range&) {
+    // The parser's only range failure: a number such as 1e999 that no double holds.
+    reading.problem = "not JSON (a number beyond the range of a double)";
+    return reading;
   }
   try {
     reading.areas = AreasOf(document);
