@@ -350,6 +350,14 @@ TEST_F(ViewCommandTest, MapYamlIsDrawnAtItsOwnResolution) {
   EXPECT_EQ(NetworkFeatures(Read("json.geojson")), NetworkFeatures(Read("map.geojson")));
 }
 
+TEST_F(ViewCommandTest, ViewOnStandardOutputSendsTheCountsToStandardError) {
+  const Outcome view = Atlas("view '" + kDefaultMap + "' --geojson - --svg view.svg");
+  ASSERT_EQ(view.status, 0) << view.err;
+  EXPECT_EQ(view.err.rfind("subareas: ", 0), 0u) << view.err;
+  ExpectGeoJsonHolds(view.out, FactsOf(NetworkJson(kDefaultMap)));
+  EXPECT_EQ(Files(), (std::set<std::string>{"network.json", "view.svg"}));
+}
+
 TEST_F(ViewCommandTest, FailuresGiveOneLineExitTwoAndLeaveNoFile) {
   WriteFile(directory / "notes.txt", "not a map\n");
   WriteFile(directory / "broken.json", "{\"subareas\": [{\"id\": 1, \"population\": 0, \"vertexes\": [[0, 0]]}]}");
