@@ -1,7 +1,8 @@
 // service_bench [--size N] [--repeat R]: round trips of the AtlasLoader's service calls over
 // loopback TCP: getAreaInfo, and getAbsoluteOGMap and getFloatAbsoluteOGMap of the whole map,
 // on the default map and on a generated building map of N x N pixels (2000 unless given), at
-// 0.1 m per pixel and a safety radius of 0.5 m; each call R times (9 unless given).
+// 0.1 m per pixel and a safety radius of 0.5 m, and a window of no columns and 2^32 - 1 rows;
+// each call R times (9 unless given).
 //
 // The servants run in server processes of the bench's own, forked before any ORB starts: each
 // builds its network with the activation pipeline, activates the two servants in its own ORB on
@@ -262,6 +263,10 @@ bool Bench(CORBA::ORB_ptr orb, const Server& server, int repeat) {
       }));
   row(size, "getFloatAbsoluteOGMap", Measure(repeat, [&] {
         return Zirn::TimedFloatAbsoluteOGMapData_var(map->getFloatAbsoluteOGMap(0.0, 0.0, config.width, config.height));
+      }));
+  // No cells, but as many rows as a window can have: costs what its reply holds.
+  row("0 x 4294967295", "getAbsoluteOGMap", Measure(repeat, [&] {
+        return Zirn::TimedAbsoluteOGMapData_var(map->getAbsoluteOGMap(0.0, 0.0, 0, 4294967295u));
       }));
   return true;
 }

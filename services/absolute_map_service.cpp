@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "services/map_window.h"
-#include "services/reply_stamp.h"
 #include "services/reply_size.h"
+#include "services/reply_stamp.h"
 #include "vectorize/map_loader.h"
 
 namespace atlas {
@@ -14,7 +14,7 @@ namespace {
 
 template <typename Reply, typename Cell>
 Reply* MakeWindowReply(const cv::Mat& image, const RTC::OGMapConfig& config, const RTC::Time& stamp,
-                       const MapWindow& window, double scale, Cell outsideValue, Cell (*encode)(std::uint8_t)) {
+                       const MapWindow& window, double scale, Cell outsideValue, const CellTable<Cell>& table) {
   const CORBA::ULong count = CheckedCellCount(window.columns, window.rows, sizeof(Cell));
   std::unique_ptr<Reply> reply(new Reply);
   reply->tm = stamp;
@@ -22,9 +22,7 @@ Reply* MakeWindowReply(const cv::Mat& image, const RTC::OGMapConfig& config, con
   reply->mapconfig.origin.position.x = window.originX;
   reply->mapconfig.origin.position.y = window.originY;
   reply->cells.length(count);
-  ForEachWindowCell(
-      image, window, scale, [&](std::uint64_t i, std::uint8_t grey) { reply->cells[i] = encode(grey); },
-      [&](std::uint64_t i) { reply->cells[i] = outsideValue; });
+  if (count > 0) FillWindowCells(image, window, scale, table, outsideValue, reply->cells.get_buffer());
   return reply.release();
 }
 
@@ -82,13 +80,12 @@ AbsoluteMapServiceSVC_impl::WindowSource AbsoluteMapServiceSVC_impl::BeginWindow
   return WindowSource{mapImage, config};
 }
 
-Zirn::TimedAbsoluteOGMapData* AbsoluteMapServiceSVC_impl::getAbsoluteOGMap(CORBA::Double originX,
-                                                                           CORBA::Double originY,
+Zirn::TimedAbsoluteOGMapData* AbsoluteMapServiceSVC_impl::getAbsoluteOGMap(CORBA::Double originX, CORBA::Double originY,
                                                                            CORBA::ULong columns, CORBA::ULong rows) {
   const WindowSource source = BeginWindow();
-  return MakeWindowReply<Zirn::TimedAbsoluteOGMapData, CORBA::Octet>(
-      source.image, source.config, stamp, MapWindow{originX, originY, columns, rows}, source.config.xScale,
-      kOutsideOctet, &OctetCell);
+  return MakeWindowReply<Zirn::TimedAbsoluteOGMapData, CORBA::Octet>(source.image, source.config, stamp,
+                                                                     MapWindow{originX, originY, columns, rows},
+                                                                     source.config.xScale, kOutsideOctet, kOctetCells);
 }
 
 Zirn::TimedFloatAbsoluteOGMapData* AbsoluteMapServiceSVC_impl::getFloatAbsoluteOGMap(CORBA::Double originX,
@@ -98,7 +95,7 @@ Zirn::TimedFloatAbsoluteOGMapData* AbsoluteMapServiceSVC_impl::getFloatAbsoluteO
   const WindowSource source = BeginWindow();
   return MakeWindowReply<Zirn::TimedFloatAbsoluteOGMapData, CORBA::Float>(
       source.image, source.config, stamp, MapWindow{originX, originY, columns, rows}, source.config.xScale,
-      kOutsideFloat, &FloatCell);
+      kOutsideFloat, kFloatCells);
 }
 
 }  // namespace atlas

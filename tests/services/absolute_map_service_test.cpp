@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <opencv2/imgcodecs.hpp>
@@ -111,6 +112,22 @@ TEST_F(AbsoluteMapServiceTest, WindowsWithoutCellsStillCarryTheConfiguration) {
   EXPECT_EQ(floats->cells.length(), 0u);
   EXPECT_EQ(floats->tm.sec, reply->tm.sec);
   EXPECT_EQ(floats->tm.nsec, reply->tm.nsec);
+}
+
+// Such a window once walked all 2^32 - 1 rows of nothing, seconds of servant time per request.
+TEST_F(AbsoluteMapServiceTest, WindowsOfNoCellsAndTheLongestOtherSideAreEmpty) {
+  mapData = WriteEncodingImage();
+  service->getAbsoluteOGMapConfig();
+  const CORBA::ULong longest = 4294967295u;
+  const std::pair<CORBA::ULong, CORBA::ULong> shapes[] = {{0, longest}, {longest, 0}};
+  for (const auto& [columns, rows] : shapes) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows));
+    Zirn::TimedAbsoluteOGMapData_var octets = service->getAbsoluteOGMap(-0.05, 0.1, columns, rows);
+    EXPECT_EQ(octets->cells.length(), 0u);
+    EXPECT_EQ(octets->mapconfig.width, 4u);
+    Zirn::TimedFloatAbsoluteOGMapData_var floats = service->getFloatAbsoluteOGMap(-0.05, 0.1, columns, rows);
+    EXPECT_EQ(floats->cells.length(), 0u);
+  }
 }
 
 TEST_F(AbsoluteMapServiceTest, WithoutAnImageEveryCellIsOutside) {
