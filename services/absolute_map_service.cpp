@@ -31,7 +31,7 @@ template <typename Reply, typename Cell>
 Reply* MakeWindowReply(const ServedMap* map, const RTC::OGMapConfig& config, const RTC::Time& stamp,
                        const MapWindow& window, ReplyBudget& budget, Cell outsideValue, const CellTable<Cell>& table) {
   const CORBA::ULong count = CheckedCellCount(window.columns, window.rows, sizeof(Cell));
-  const ReplyBudget::Share share = budget.Reserve(std::uint64_t{count} * sizeof(Cell));
+  ReplyBudget::Share share = budget.Reserve(std::uint64_t{count} * sizeof(Cell));
   try {
     std::unique_ptr<Reply> reply(new Reply);
     reply->tm = stamp;
@@ -44,6 +44,7 @@ Reply* MakeWindowReply(const ServedMap* map, const RTC::OGMapConfig& config, con
       FillWindowCells(map != nullptr ? map->windowGrey : none, window, config.xScale, table, outsideValue,
                       reply->cells.get_buffer());
     }
+    ReplySendScope::HoldUntilSent(std::move(share));
     return reply.release();
   } catch (const std::bad_alloc&) {
     throw CORBA::NO_MEMORY(kMinorNoMemoryForReply, CORBA::COMPLETED_NO);
@@ -58,6 +59,11 @@ AbsoluteMapServiceSVC_impl::AbsoluteMapServiceSVC_impl(MapSettingsReader current
   const ReplyStamp now = StampNow();
   stamp.sec = now.sec;
   stamp.nsec = now.nsec;
+}
+
+CORBA::Boolean AbsoluteMapServiceSVC_impl::_dispatch(omniCallHandle& handle) {
+  const ReplySendScope untilSent;
+  return POA_Zirn::AbsoluteMapService::_dispatch(handle);
 }
 
 RTC::OGMapConfig AbsoluteMapServiceSVC_impl::getAbsoluteOGMapConfig() {

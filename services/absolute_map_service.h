@@ -14,10 +14,10 @@
 // so a map YAML's `origin` is not reported. A window reply carries the whole image's
 // configuration with the window's origin in it. Map replies carry the servant's construction time.
 //
-// Memory: window replies being built at once hold at most the reply budget (ReplyBudget: 512 MiB
-// and waits of at most 10 s unless the constructor is given other limits); a window over the
-// whole budget raises CORBA::IMP_LIMIT at once, one that waited in vain CORBA::NO_RESOURCES
-// (minor codes in reply_size.h).
+// Memory: window replies being built or sent at once hold at most the reply budget
+// (ReplyBudget: 512 MiB and waits of at most 10 s unless the constructor is given other limits);
+// a window over the whole budget raises CORBA::IMP_LIMIT at once, one that waited in vain
+// CORBA::NO_RESOURCES (minor codes in reply_size.h).
 //
 // Concurrency: every operation runs on ORB threads. The settings reader and the reporter are
 // called on them too, the reporter possibly from several threads at once.
@@ -60,6 +60,11 @@ class AbsoluteMapServiceSVC_impl : public virtual POA_Zirn::AbsoluteMapService,
                                                  CORBA::ULong rows) override;
   Zirn::TimedFloatAbsoluteOGMapData* getFloatAbsoluteOGMap(CORBA::Double originX, CORBA::Double originY,
                                                            CORBA::ULong columns, CORBA::ULong rows) override;
+
+  // omniORB's entry for a request from a peer: it runs the operation, then marshals, sends and
+  // frees the reply. Wrapped in a ReplySendScope so that a window's share of the reply budget
+  // is given back only once its reply has left.
+  CORBA::Boolean _dispatch(omniCallHandle& handle) override;
 
  private:
   struct WindowSource {

@@ -1,5 +1,6 @@
 // ReplyBudget without an ORB: what is refused at once, what is granted at once, who waits, in
-// which order waiters are served and what a wait that runs out raises.
+// which order waiters are served and what a wait that runs out raises; and how long a
+// ReplySendScope keeps the shares handed to it.
 #include "services/reply_budget.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,41 @@ TEST(ReplyBudget, AWaitThatRunsOutRaisesNoResourcesAndLeavesTheQueue) {
   EXPECT_EQ(budget.Waiting(), 0u);
   held.reset();
   const ReplyBudget::Share whole = budget.Reserve(1000);
+}
+
+// What is free now: whether `bytes` can be had without waiting.
+bool Free(ReplyBudget& budget, std::uint64_t bytes) {
+  try {
+    budget.Reserve(bytes);
+    return true;
+  } catch (const CORBA::NO_RESOURCES&) {
+    return false;
+  }
+}
+
+TEST(ReplySendScope, SharesHandedToAScopeLiveUntilItEndsAndWithoutOneGoAtOnce) {
+  ReplyBudget budget(ReplyBudgetLimits{1000, milliseconds(0)});
+  ReplySendScope::HoldUntilSent(budget.Reserve(1000));
+  EXPECT_TRUE(Free(budget, 1000)) << "no scope: given back at once";
+  {
+    const ReplySendScope outer;
+    {
+      const ReplySendScope inner;
+      ReplySendScope::HoldUntilSent(budget.Reserve(600));
+      EXPECT_FALSE(Free(budget, 1000));
+    }
+    EXPECT_TRUE(Free(budget, 1000)) << "the innermost scope held it";
+    ReplySendScope::HoldUntilSent(budget.Reserve(700));
+    std::thread other([&] {
+      // Another thread's scope is its own.
+      const ReplySendScope theirs;
+      ReplySendScope::HoldUntilSent(budget.Reserve(300));
+    });
+    other.join();
+    EXPECT_TRUE(Free(budget, 300));
+    EXPECT_FALSE(Free(budget, 301));
+  }
+  EXPECT_TRUE(Free(budget, 1000));
 }
 
 }  // namespace
