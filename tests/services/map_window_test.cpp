@@ -17,9 +17,8 @@ constexpr int kOutside = -1;
 // The pixel index (row * cols + column) of every cell in reply order; kOutside for outside cells.
 std::vector<int> WindowPixels(const cv::Mat& image, const MapWindow& window, double scale) {
   std::vector<int> pixels(static_cast<size_t>(window.columns) * window.rows, -2);
-  ForEachWindowCell(
-      image, window, scale, [&](std::uint64_t i, std::uint8_t grey) { pixels[i] = grey; },
-      [&](std::uint64_t i) { pixels[i] = kOutside; });
+  const CellTable<int> greys = TableOf<int>([](std::uint8_t grey) { return int{grey}; });
+  FillWindowCells(image, window, scale, greys, kOutside, pixels.data());
   return pixels;
 }
 
