@@ -32,6 +32,9 @@ struct MapWindow {
 // reply order. `image` may be empty: every cell is then outside.
 template <typename Fill, typename Outside>
 void ForEachWindowCell(const cv::Mat& image, const MapWindow& window, double scale, Fill fill, Outside outside) {
+  // A window without columns has no cells, however many rows it names: walking them would hold
+  // the caller for seconds on a request of 0 x 4294967295.
+  if (window.columns == 0) return;
   const std::int64_t firstColumn = FirstCell(window.originX, scale);
   const std::int64_t firstRow = FirstCell(window.originY, scale);
   std::uint64_t index = 0;
