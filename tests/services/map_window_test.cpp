@@ -86,5 +86,15 @@ TEST(WindowOrder, EmptyWindowsAndEmptyImages) {
   EXPECT_EQ(WindowPixels(image, {0.0, 0.0, 2, 1}, 0.0), (std::vector<int>{kOutside, kOutside}));
 }
 
+TEST(WindowOrder, ZeroColumnWindowDoesNotWalkItsRows) {
+  // Four billion rows of no cells once took seconds of an ORB thread (found by services_fuzz).
+  const cv::Mat image = NumberedImage(3, 2);
+  const std::uint32_t allRows = std::numeric_limits<std::uint32_t>::max();
+  for (const double originY : {0.0, -0.15, -1e9}) {
+    const WindowOverlap overlap = OverlapOf(image, {0.0, originY, 0, allRows}, 0.1);
+    EXPECT_EQ(overlap.firstRow, overlap.endRow) << originY;
+  }
+}
+
 }  // namespace
 }  // namespace atlas
