@@ -16,7 +16,7 @@ namespace atlas::fuzz {
 
 class InputBytes {
  public:
-  InputBytes(const std::uint8_t* data, std::size_t size) : data(data), size(size) {}
+  InputBytes(const std::uint8_t* bytes, std::size_t count) : data(bytes), size(count) {}
 
   bool Empty() const { return offset >= size; }
   std::size_t Remaining() const { return Empty() ? 0 : size - offset; }
