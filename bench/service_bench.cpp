@@ -15,7 +15,9 @@
 // needs for as many bytes, with two servants of its own:
 // - echo: AtlasBench::OctetEcho (octet_echo.idl) takes an octet sequence as long as the call's
 //   reply and returns a copy, the plain omniORB call of that size; `of echo` is the echo's
-//   median over the call's, the share of omniORB's throughput the call reaches.
+//   median over the call's, the share of omniORB's throughput the call reaches. For
+//   getAreaInfo the echo is AtlasBench::AreaEcho's of the reply itself: a structured reply
+//   costs omniORB more per byte than octets, and the same shape is the fair measure.
 // - one-way: an AbsoluteMapService whose octet windows point into a buffer it holds, so that only
 //   the reply travels and nothing is filled, copied or allocated on the servant's side: the
 //   least any reply of that size can cost.
@@ -53,6 +55,11 @@ constexpr double kSafetyRadius = 0.5;
 class OctetEchoSVC_impl : public virtual POA_AtlasBench::OctetEcho {
  public:
   AtlasBench::Octets* echo(const AtlasBench::Octets& data) override { return new AtlasBench::Octets(data); }
+};
+
+class AreaEchoSVC_impl : public virtual POA_AtlasBench::AreaEcho {
+ public:
+  Pax::TimedAreaInfo* echo(const Pax::TimedAreaInfo& data) override { return new Pax::TimedAreaInfo(data); }
 };
 
 // Octet windows whose cells point into one buffer the servant keeps, so that a call costs only
@@ -115,8 +122,9 @@ void WriteText(int fd, const std::string& text) {
   auto* areas = new atlas::AreaInfoServiceSVC_impl(store);
   auto* echo = new OctetEchoSVC_impl;
   auto* oneWay = new OneWayMapServiceSVC_impl;
+  auto* areaEcho = new AreaEchoSVC_impl;
   for (PortableServer::ServantBase* servant :
-       std::initializer_list<PortableServer::ServantBase*>{map, areas, echo, oneWay}) {
+       std::initializer_list<PortableServer::ServantBase*>{map, areas, echo, oneWay, areaEcho}) {
     PortableServer::ObjectId_var id = poa->activate_object(servant);
     CORBA::Object_var reference = poa->id_to_reference(id);
     WriteText(pipeOut, CORBA::String_var(orb->object_to_string(reference)).in());
@@ -134,6 +142,7 @@ struct Server {
   std::string areasIor;
   std::string echoIor;
   std::string oneWayIor;
+  std::string areaEchoIor;
 };
 
 Server Fork(const std::string& label, const std::string& file) {
@@ -151,7 +160,7 @@ Server Fork(const std::string& label, const std::string& file) {
   return server;
 }
 
-// Waits for the server's four references; false when it ended without them.
+// Waits for the server's five references; false when it ended without them.
 bool ReadReferences(Server& server) {
   std::string text;
   char buffer[4096];
@@ -162,11 +171,12 @@ bool ReadReferences(Server& server) {
   for (size_t start = 0, end = 0; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
     lines.push_back(text.substr(start, end - start));
   }
-  if (lines.size() != 4) return false;
+  if (lines.size() != 5) return false;
   server.mapIor = lines[0];
   server.areasIor = lines[1];
   server.echoIor = lines[2];
   server.oneWayIor = lines[3];
+  server.areaEchoIor = lines[4];
   return true;
 }
 
@@ -243,10 +253,12 @@ bool Bench(CORBA::ORB_ptr orb, const Server& server, int repeat) {
   CORBA::Object_var areasObject = orb->string_to_object(server.areasIor.c_str());
   CORBA::Object_var echoObject = orb->string_to_object(server.echoIor.c_str());
   CORBA::Object_var oneWayObject = orb->string_to_object(server.oneWayIor.c_str());
+  CORBA::Object_var areaEchoObject = orb->string_to_object(server.areaEchoIor.c_str());
   Zirn::AbsoluteMapService_var map = Zirn::AbsoluteMapService::_narrow(mapObject);
   Pax::AreaInfoService_var areas = Pax::AreaInfoService::_narrow(areasObject);
   AtlasBench::OctetEcho_var echo = AtlasBench::OctetEcho::_narrow(echoObject);
   Zirn::AbsoluteMapService_var oneWay = Zirn::AbsoluteMapService::_narrow(oneWayObject);
+  AtlasBench::AreaEcho_var areaEcho = AtlasBench::AreaEcho::_narrow(areaEchoObject);
   const auto row = [&](const std::string& what, const std::string& call, const Timing& timing) {
     PrintRow(server.label, what, call, timing, MeasureEcho(repeat, echo, timing.bytes),
              MeasureOneWay(repeat, oneWay, timing.bytes));
@@ -258,7 +270,10 @@ bool Bench(CORBA::ORB_ptr orb, const Server& server, int repeat) {
   CORBA::ULong links = 0;
   for (CORBA::ULong i = 0; i < probe->data.length(); ++i) links += probe->data[i].links.length();
   const std::string network = std::to_string(probe->data.length()) + " areas " + std::to_string(links) + " links";
-  row(network, "getAreaInfo", Measure(repeat, [&] { return Pax::TimedAreaInfo_var(areas->getAreaInfo()); }));
+  const Timing areaInfo = Measure(repeat, [&] { return Pax::TimedAreaInfo_var(areas->getAreaInfo()); });
+  PrintRow(server.label, network, "getAreaInfo", areaInfo,
+           Measure(repeat, [&] { return Pax::TimedAreaInfo_var(areaEcho->echo(probe.in())); }),
+           MeasureOneWay(repeat, oneWay, areaInfo.bytes));
   row(size, "getAbsoluteOGMap", Measure(repeat, [&] {
         return Zirn::TimedAbsoluteOGMapData_var(map->getAbsoluteOGMap(0.0, 0.0, config.width, config.height));
       }));

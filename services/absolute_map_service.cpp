@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "services/map_window.h"
+#include "services/reply_send_scope.h"
 #include "services/reply_size.h"
 #include "services/reply_stamp.h"
 
@@ -44,7 +45,7 @@ Reply* MakeWindowReply(const ServedMap* map, const RTC::OGMapConfig& config, con
       FillWindowCells(map != nullptr ? map->windowGrey : none, window, config.xScale, table, outsideValue,
                       reply->cells.get_buffer());
     }
-    ReplySendScope::HoldUntilSent(std::move(share));
+    ReplySendScope::HoldUntilSent(std::make_shared<const ReplyBudget::Share>(std::move(share)));
     return reply.release();
   } catch (const std::bad_alloc&) {
     throw CORBA::NO_MEMORY(kMinorNoMemoryForReply, CORBA::COMPLETED_NO);
@@ -62,8 +63,7 @@ AbsoluteMapServiceSVC_impl::AbsoluteMapServiceSVC_impl(MapSettingsReader setting
 }
 
 CORBA::Boolean AbsoluteMapServiceSVC_impl::_dispatch(omniCallHandle& handle) {
-  const ReplySendScope untilSent;
-  return POA_Zirn::AbsoluteMapService::_dispatch(handle);
+  return DispatchUntilSent(handle, [&] { return POA_Zirn::AbsoluteMapService::_dispatch(handle); });
 }
 
 RTC::OGMapConfig AbsoluteMapServiceSVC_impl::getAbsoluteOGMapConfig() {

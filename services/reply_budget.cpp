@@ -9,11 +9,6 @@
 
 namespace atlas {
 
-namespace {
-
-thread_local ReplySendScope* innermostScope = nullptr;
-
-}  // namespace
 
 ReplyBudget::Share::Share(Share&& other) noexcept
     : budget(std::exchange(other.budget, nullptr)), bytes(std::exchange(other.bytes, 0)) {}
@@ -60,14 +55,6 @@ void ReplyBudget::GiveBack(std::uint64_t bytes) {
     reserved -= bytes;
   }
   changed.notify_all();
-}
-
-ReplySendScope::ReplySendScope() : outer(innermostScope) { innermostScope = this; }
-
-ReplySendScope::~ReplySendScope() { innermostScope = outer; }
-
-void ReplySendScope::HoldUntilSent(ReplyBudget::Share share) {
-  if (innermostScope != nullptr) innermostScope->held.push_back(std::move(share));
 }
 
 }  // namespace atlas

@@ -2,8 +2,8 @@
 // large windows never ask the system for more memory together than the budget.
 //
 // A window reserves its cells' bytes before it allocates them and gives them back once the ORB
-// has sent the reply and freed it (ReplySendScope below), or, called in-process, when the
-// reply is handed to the caller. The rule:
+// has sent the reply and freed it (ReplySendScope), or, called in-process, when the reply is
+// handed to the caller. The rule:
 // - a reservation larger than the whole budget is refused at once: CORBA::IMP_LIMIT,
 //   minor kMinorPastReplyBudget;
 // - one that fits beside the bytes reserved now is granted at once, unless earlier reservations
@@ -22,7 +22,6 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <vector>
 
 namespace atlas {
 
@@ -73,25 +72,6 @@ class ReplyBudget {
   std::uint64_t reserved = 0;
   std::uint64_t nextTicket = 0;
   std::deque<std::uint64_t> queue;  // tickets of the waiting reservations, first come first
-};
-
-// The ORB marshals, sends and frees a reply after the operation has returned it, on the thread
-// that dispatched the request. A servant opens a scope around that dispatch; shares its
-// operation hands to HoldUntilSent live until the scope ends, so that a reply's bytes count
-// against the budget until they have left. Scopes nest; the innermost one holds.
-class ReplySendScope {
- public:
-  ReplySendScope();
-  ~ReplySendScope();
-  ReplySendScope(const ReplySendScope&) = delete;
-  ReplySendScope& operator=(const ReplySendScope&) = delete;
-
-  // Keeps `share` until this thread's innermost scope ends; without a scope it goes at once.
-  static void HoldUntilSent(ReplyBudget::Share share);
-
- private:
-  ReplySendScope* outer;
-  std::vector<ReplyBudget::Share> held;
 };
 
 }  // namespace atlas

@@ -11,9 +11,12 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
+#include "services/reply_send_scope.h"
 #include "services/reply_size.h"
 
 namespace atlas {
@@ -131,23 +134,27 @@ bool Free(ReplyBudget& budget, std::uint64_t bytes) {
   }
 }
 
+void HoldUntilSent(ReplyBudget::Share share) {
+  ReplySendScope::HoldUntilSent(std::make_shared<const ReplyBudget::Share>(std::move(share)));
+}
+
 TEST(ReplySendScope, SharesHandedToAScopeLiveUntilItEndsAndWithoutOneGoAtOnce) {
   ReplyBudget budget(ReplyBudgetLimits{1000, milliseconds(0)});
-  ReplySendScope::HoldUntilSent(budget.Reserve(1000));
+  HoldUntilSent(budget.Reserve(1000));
   EXPECT_TRUE(Free(budget, 1000)) << "no scope: given back at once";
   {
     const ReplySendScope outer;
     {
       const ReplySendScope inner;
-      ReplySendScope::HoldUntilSent(budget.Reserve(600));
+      HoldUntilSent(budget.Reserve(600));
       EXPECT_FALSE(Free(budget, 1000));
     }
     EXPECT_TRUE(Free(budget, 1000)) << "the innermost scope held it";
-    ReplySendScope::HoldUntilSent(budget.Reserve(700));
+    HoldUntilSent(budget.Reserve(700));
     std::thread other([&] {
       // Another thread's scope is its own.
       const ReplySendScope theirs;
-      ReplySendScope::HoldUntilSent(budget.Reserve(300));
+      HoldUntilSent(budget.Reserve(300));
     });
     other.join();
     EXPECT_TRUE(Free(budget, 300));
