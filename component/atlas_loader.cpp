@@ -27,13 +27,19 @@ class ActivationObserver : public ConsoleReporter {
   NetworkBuild& build;
 };
 
+// The map service's line for a configuration request that found no map; written whole at once,
+// as ORB threads may report side by side.
+void ReportMapProblem(const std::string& problem) {
+  std::cerr << "Error: " + problem + "; the map service serves no image.\n" << std::flush;
+}
+
 }  // namespace
 
 AtlasLoader::AtlasLoader(RTC::Manager* manager)
     : RTC::DataFlowComponentBase(manager),
       absoluteMapPort("AbsoluteMapService"),
       areaInfoPort("AreaInfoService"),
-      mapService([this] { return CurrentMapSettings(); }),
+      mapService([this] { return CurrentMapSettings(); }, ReportMapProblem),
       areaService(networkStore) {
   std::cerr << kBannerRule << " AtlasLoader Component (Ver. 29th July 2011)\n" << kBannerRule << "\n" << std::flush;
 }

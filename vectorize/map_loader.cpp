@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "vectorize/image_codecs.h"
 #include "vectorize/image_header.h"
 #include "vectorize/map_file.h"
 #include "vectorize/map_yaml.h"
@@ -73,15 +74,17 @@ struct Decoded {
 };
 
 // The image in `bytes` decoded with `flags`, after the header allows it.
-Decoded DecodeImage(const std::vector<std::uint8_t>& bytes, int flags, const MapLoadOptions& options) {
+Decoded DecodeMapImage(const std::vector<std::uint8_t>& bytes, int flags, const MapLoadOptions& options) {
   Decoded d;
   d.failure = HeaderFailure(bytes, options);
   if (!d.failure.empty()) return d;
   try {
-    const cv::Mat encoded(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<std::uint8_t*>(bytes.data()));
-    d.image = cv::imdecode(encoded, flags);
+    d.image = DecodeImage(bytes.data(), bytes.size(), flags);
   } catch (const cv::Exception&) {
     d.image.release();
+  } catch (const ImageCodecsUnavailable& e) {
+    d.failure = std::string("cannot be decoded: ") + e.what();
+    return d;
   } catch (const std::bad_alloc&) {
     d.failure = "not enough memory to decode it";
     return d;
@@ -101,7 +104,7 @@ LoadedMap LoadPlainImage(const std::string& path, const MapLoadOptions& options)
   };
   FileBytes file = ReadMapFileBytes(path, FileLimit(options));
   if (!file.failure.empty()) throw fail(file.failure);
-  const Decoded decoded = DecodeImage(file.bytes, cv::IMREAD_GRAYSCALE, options);
+  const Decoded decoded = DecodeMapImage(file.bytes, cv::IMREAD_GRAYSCALE, options);
   if (!decoded.failure.empty()) throw fail(decoded.failure);
   LoadedMap map;
   map.grey = decoded.image;
@@ -141,7 +144,7 @@ LoadedMap LoadYamlMap(const std::string& path, const MapLoadOptions& options) {
   const std::string imageField = "field \"image\": \"" + map.metadata.imageFile + "\": ";
   FileBytes image = ReadMapFileBytes(map.metadata.imageFile, FileLimit(options));
   if (!image.failure.empty()) throw fail(imageField + image.failure);
-  const Decoded decoded = EightBit(DecodeImage(image.bytes, cv::IMREAD_UNCHANGED, options));
+  const Decoded decoded = EightBit(DecodeMapImage(image.bytes, cv::IMREAD_UNCHANGED, options));
   image.bytes = std::vector<std::uint8_t>();  // the encoded file need not live beside the maps
   if (!decoded.failure.empty()) throw fail(imageField + decoded.failure);
   const OccupancyImages occupancy = OccupancyFromShades(decoded.image, map.metadata);

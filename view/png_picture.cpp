@@ -2,7 +2,6 @@
 
 #include <cairo.h>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "vectorize/image_codecs.h"
 #include "view/mark_styles.h"
 #include "view/markup_text.h"
 #include "view/scene_drawing.h"
@@ -274,7 +274,7 @@ std::vector<unsigned char> PngPicture(const Scene& scene, const PngOptions& opti
   const Drawing drawing = DrawScene(scene, BackdropBudget(scene, options.pixelsPerMetre));
   const cv::Mat picture = PaintDrawing(drawing, PngSizeOf(scene, options.pixelsPerMetre));
   std::vector<unsigned char> png;
-  if (!cv::imencode(".png", picture, png)) throw std::runtime_error("the picture could not be encoded as PNG");
+  if (!EncodePng(picture, png)) throw std::runtime_error("the picture could not be encoded as PNG");
   return png;
 }
 

@@ -274,6 +274,29 @@ TEST_F(AtlasLoaderProcess, RemoteConfigurationReachesTheMapServiceAsDocumented) 
   EXPECT_EQ(reloaded->cells[0], 100);
 }
 
+// The configuration once answered the previous map's size for a map it could not read, and
+// nothing was printed.
+TEST_F(AtlasLoaderProcess, MapConfigOfAnUnreadableMapAnswersNoImageAndPrintsOneLine) {
+  ASSERT_NO_FATAL_FAILURE(Start(MapOptions(WriteKnownImage(dir), kKnownScale)));
+  Zirn::AbsoluteMapService_var map = MapService();
+  ASSERT_FALSE(CORBA::is_nil(map));
+  EXPECT_EQ(map->getAbsoluteOGMapConfig().width, static_cast<CORBA::ULong>(kKnownWidth));
+  const std::string missing = dir.path() + "/missing.png";
+  SetConfiguration("MapData", missing);
+  Activate();
+
+  const RTC::OGMapConfig config = map->getAbsoluteOGMapConfig();
+  EXPECT_EQ(config.width, 0u);
+  EXPECT_EQ(config.height, 0u);
+  EXPECT_EQ(config.xScale, kKnownScale);
+  Zirn::TimedAbsoluteOGMapData_var window = map->getAbsoluteOGMap(0.0, 0.0, 1, 1);
+  EXPECT_EQ(window->mapconfig.width, 0u);
+  const std::string line =
+      "Error: cannot read map image \"" + missing + "\": no such file; the map service serves no image.\n";
+  EXPECT_EQ(CountOf(Stderr(), line), 1) << Stderr();
+  ExpectCleanExitOnSigint();
+}
+
 TEST_F(AtlasLoaderProcess, UnreadableMapAtActivationLeavesTheComponentUsable) {
   const std::string broken = dir.write("broken.png", "not an image");
   ASSERT_NO_FATAL_FAILURE(Start(MapOptions(broken, kKnownScale)));
