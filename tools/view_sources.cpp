@@ -1,7 +1,9 @@
 #include "tools/view_sources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 
 #include "pipeline/map_scale.h"
 #include "pipeline/parameter_defaults.h"
@@ -51,6 +53,29 @@ std::string ScaleNote(const PipelineSettings& settings, const std::string& mapFi
          ParameterText(choice.scale) + " m per pixel";
 }
 
+// Six significant digits, as a person reads metres.
+std::string Metres(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
+}
+
+// A network built from this map lies on it; one that does not was built from another map or
+// scale, or written in a map YAML's world frame.
+void CheckNetworkOnMap(const std::vector<AreaRecord>& areas, const std::string& jsonFile, const std::string& mapFile,
+                       double width, double height) {
+  const double slack = 1e-9 * std::max(width, height);
+  for (const AreaRecord& area : areas) {
+    for (const Vec2& v : area.vertexes) {
+      if (v.x >= -slack && v.x <= width + slack && v.y >= -slack && v.y <= height + slack) continue;
+      throw ClientError{kBadInput, "the network JSON \"" + jsonFile + "\" does not lie on the map \"" + mapFile +
+                                       "\": subarea " + std::to_string(area.id) + " reaches " + Metres(v.x) + "," +
+                                       Metres(v.y) + ", outside x 0 to " + Metres(width) + ", y 0 to " +
+                                       Metres(height) + " m"};
+    }
+  }
+}
+
 }  // namespace
 
 ViewedNetwork ViewOfMap(const PipelineSettings& settings) {
@@ -72,6 +97,7 @@ ViewedNetwork ViewOfJson(const std::string& jsonFile, const std::string& mapFile
   const std::vector<AreaRecord> areas = ReadJsonAreas(jsonFile);
   LoadedMap map = LoadMapFile(mapFile, settings.maxMapPixels);
   const double scale = ChooseScale(settings.scale, settings.scaleGiven, map.metadata).scale;
+  CheckNetworkOnMap(areas, jsonFile, mapFile, map.grey.cols * scale, map.grey.rows * scale);
   return {SceneOfRecords(areas, map.grey, scale, FileName(mapFile), settings.safetyRadius), NetworkOfRecords(areas),
           ScaleNote(settings, mapFile, map.metadata)};
 }

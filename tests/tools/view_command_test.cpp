@@ -375,6 +375,8 @@ TEST_F(ViewCommandTest, FailuresGiveOneLineExitTwoAndLeaveNoFile) {
        "cannot read network JSON \"broken.json\": subareas[0].vertexes: fewer than three vertexes"},
       {"view missing.json --map " + map + " --svg out.svg", "cannot read network JSON \"missing.json\""},
       {"view network.json --map missing.png --svg out.svg", "cannot read map image \"missing.png\""},
+      {"view network.json --map " + map + " --scale 0.05 --svg out.svg",
+       "the network JSON \"network.json\" does not lie on the map \"" + kDefaultMap + "\": subarea "},
       {"view " + map + " --svg out.svg --route 100,10:50,8",
        "--route 100,10:50,8: the start 100,10 lies outside the map"},
       {"view " + map + " --svg out.svg --route 10,10:50,-1",
