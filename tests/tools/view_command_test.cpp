@@ -184,10 +184,11 @@ class ViewCommandTest : public ::testing::Test {
 
   // Runs `atlas ARGUMENTS` in the test's directory; standard output and error go to files
   // outside it, so that the directory holds only what atlas leaves.
-  Outcome Atlas(const std::string& arguments) {
+  // `shell` runs first in the same shell (limits, traps).
+  Outcome Atlas(const std::string& arguments, const std::string& shell = "") {
     const fs::path out = directory.string() + ".out";
     const fs::path err = directory.string() + ".err";
-    const std::string command = "cd '" + directory.string() + "' && '" ATLAS_PROGRAM "' " + arguments + " >'" +
+    const std::string command = shell + "cd '" + directory.string() + "' && '" ATLAS_PROGRAM "' " + arguments + " >'" +
                                 out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
@@ -404,6 +405,26 @@ TEST_F(ViewCommandTest, FailuresGiveOneLineExitTwoAndLeaveNoFile) {
     EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
     EXPECT_EQ(Files(), before);
   }
+}
+
+TEST_F(ViewCommandTest, WriteFailingPartWayLeavesNoPartialFile) {
+  // A file size limit between the sizes of the default map's SVG and its larger HTML page: the
+  // SVG is written, the page is not.
+  const Outcome probe = Atlas("view '" + kDefaultMap + "' --svg probe.svg --html probe.html");
+  ASSERT_EQ(probe.status, 0) << probe.err;
+  const std::string svg = Read("probe.svg");
+  const std::size_t html = Read("probe.html").size();
+  ASSERT_GT(html, svg.size() + 1024);
+  fs::remove(directory / "probe.svg");
+  fs::remove(directory / "probe.html");
+  const std::size_t blocks = (svg.size() + html) / 2 / 512;  // ulimit -f counts 512-byte blocks
+
+  const Outcome outcome = Atlas("view '" + kDefaultMap + "' --svg out.svg --html out.html",
+                                "trap '' XFSZ; ulimit -f " + std::to_string(blocks) + "; ");
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.err, "atlas view: cannot write \"out.html\": File too large\n");
+  EXPECT_EQ(Files(), std::set<std::string>{"out.svg"});
+  EXPECT_EQ(Read("out.svg"), svg);
 }
 
 TEST_F(ViewCommandTest, FailedRunLeavesTheEarlierFileAsItWas) {
