@@ -188,8 +188,10 @@ class ViewCommandTest : public ::testing::Test {
   Outcome Atlas(const std::string& arguments, const std::string& shell = "") {
     const fs::path out = directory.string() + ".out";
     const fs::path err = directory.string() + ".err";
-    const std::string command = shell + "cd '" + directory.string() + "' && '" ATLAS_PROGRAM "' " + arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
+    // Under LeakSanitizer the program's standard error holds only what atlas says.
+    const std::string command = shell + "cd '" + directory.string() +
+                                "' && LSAN_OPTIONS=\"${LSAN_OPTIONS:-}:print_suppressions=0\" '" ATLAS_PROGRAM "' " +
+                                arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
     fs::remove(out);
