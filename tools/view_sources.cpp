@@ -60,6 +60,14 @@ std::string Metres(double value) {
   return text.str();
 }
 
+// Why a vertex at `v` of subarea `id` cannot be a network's built from a map of that size.
+std::string OffMapText(const std::string& jsonFile, const std::string& mapFile, int id, const Vec2& v, double width,
+                       double height) {
+  return "the network JSON \"" + jsonFile + "\" does not lie on the map \"" + mapFile + "\": subarea " +
+         std::to_string(id) + " reaches " + Metres(v.x) + "," + Metres(v.y) + ", outside x 0 to " + Metres(width) +
+         ", y 0 to " + Metres(height) + " m";
+}
+
 // A network built from this map lies on it; one that does not was built from another map or
 // scale, or written in a map YAML's world frame.
 void CheckNetworkOnMap(const std::vector<AreaRecord>& areas, const std::string& jsonFile, const std::string& mapFile,
@@ -67,11 +75,8 @@ void CheckNetworkOnMap(const std::vector<AreaRecord>& areas, const std::string& 
   const double slack = 1e-9 * std::max(width, height);
   for (const AreaRecord& area : areas) {
     for (const Vec2& v : area.vertexes) {
-      if (v.x >= -slack && v.x <= width + slack && v.y >= -slack && v.y <= height + slack) continue;
-      throw ClientError{kBadInput, "the network JSON \"" + jsonFile + "\" does not lie on the map \"" + mapFile +
-                                       "\": subarea " + std::to_string(area.id) + " reaches " + Metres(v.x) + "," +
-                                       Metres(v.y) + ", outside x 0 to " + Metres(width) + ", y 0 to " +
-                                       Metres(height) + " m"};
+      if (v.x < -slack || v.x > width + slack || v.y < -slack || v.y > height + slack)
+        throw ClientError{kBadInput, OffMapText(jsonFile, mapFile, area.id, v, width, height)};
     }
   }
 }
