@@ -69,7 +69,13 @@ std::uint32_t WindowSide(InputBytes& in) {
   return in.U32();
 }
 
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(double a, double b) {
+  std::uint64_t aBits = 0;
+  std::uint64_t bBits = 0;
+  std::memcpy(&aBits, &a, sizeof a);
+  std::memcpy(&bBits, &b, sizeof b);
+  return aBits == bBits;
+}
 
 // Windows the servant must serve but that would only slow the fuzzer down.
 bool IsLargeButLegal(std::uint64_t cells, std::size_t bytesPerCell) {
