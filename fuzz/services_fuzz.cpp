@@ -30,6 +30,7 @@
 #include "fuzz/finding.h"
 #include "fuzz/input_bytes.h"
 #include "fuzz/scratch_folder.h"
+#include "geometry/same_bits.h"
 #include "network/area_records.h"
 #include "services/absolute_map_service.h"
 #include "services/area_info_service.h"
@@ -39,6 +40,7 @@ namespace {
 using atlas::fuzz::InputBytes;
 using atlas::fuzz::ReportFinding;
 using atlas::fuzz::ScratchFolder;
+using atlas::SameBits;
 
 const char* const kTarget = "services_fuzz";
 constexpr int kMaxRequests = 12;
@@ -67,14 +69,6 @@ std::uint32_t WindowSide(InputBytes& in) {
   if (choice < 128) return in.Byte();
   if (choice < 192) return in.U32() & 0xFFFF;
   return in.U32();
-}
-
-bool SameBits(double a, double b) {
-  std::uint64_t aBits = 0;
-  std::uint64_t bBits = 0;
-  std::memcpy(&aBits, &a, sizeof a);
-  std::memcpy(&bBits, &b, sizeof b);
-  return aBits == bBits;
 }
 
 // Windows the servant must serve but that would only slow the fuzzer down.

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
+#include "geometry/same_bits.h"
 
 namespace atlas {
 
@@ -12,14 +11,6 @@ namespace {
 constexpr double kRegisterReach = LineBinning::kRegisterReach;
 
 // Bit for bit, so that a line worked out for one segment is used only for that segment.
-bool SameBits(double a, double b) {
-  std::uint64_t aBits = 0;
-  std::uint64_t bBits = 0;
-  std::memcpy(&aBits, &a, sizeof a);
-  std::memcpy(&bBits, &b, sizeof b);
-  return aBits == bBits;
-}
-
 bool SameSegment(const WallSegment& a, const WallSegment& b) {
   return SameBits(a.start.x, b.start.x) && SameBits(a.start.y, b.start.y) && SameBits(a.direction.x, b.direction.x) &&
          SameBits(a.direction.y, b.direction.y);
