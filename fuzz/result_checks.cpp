@@ -62,11 +62,11 @@ std::string DecompositionProblem(const ConvexDecomposition& d) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return "point " + std::to_string(i) + " is not finite";
   }
   for (int e = 0; e < static_cast<int>(d.edges.size()); ++e) {
-    const std::string problem = EdgeProblem(d, e);
+    std::string problem = EdgeProblem(d, e);
     if (!problem.empty()) return problem;
   }
   for (int p = 0; p < static_cast<int>(d.pieces.size()); ++p) {
-    const std::string problem = PieceProblem(d, p);
+    std::string problem = PieceProblem(d, p);
     if (!problem.empty()) return problem;
   }
   return std::string();

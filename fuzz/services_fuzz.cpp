@@ -30,6 +30,7 @@
 #include "fuzz/finding.h"
 #include "fuzz/input_bytes.h"
 #include "fuzz/scratch_folder.h"
+#include "geometry/same_bits.h"
 #include "network/area_records.h"
 #include "services/absolute_map_service.h"
 #include "services/area_info_service.h"
@@ -39,6 +40,7 @@ namespace {
 using atlas::fuzz::InputBytes;
 using atlas::fuzz::ReportFinding;
 using atlas::fuzz::ScratchFolder;
+using atlas::SameBits;
 
 const char* const kTarget = "services_fuzz";
 constexpr int kMaxRequests = 12;
@@ -68,8 +70,6 @@ std::uint32_t WindowSide(InputBytes& in) {
   if (choice < 192) return in.U32() & 0xFFFF;
   return in.U32();
 }
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Windows the servant must serve but that would only slow the fuzzer down.
 bool IsLargeButLegal(std::uint64_t cells, std::size_t bytesPerCell) {

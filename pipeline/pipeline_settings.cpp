@@ -9,10 +9,10 @@ namespace atlas {
 
 std::string SettingsProblem(const PipelineSettings& settings) {
   if (UsesConfiguredScale(settings.mapFile)) {
-    const std::string scale = ScaleProblem(settings.scale);
+    std::string scale = ScaleProblem(settings.scale);
     if (!scale.empty()) return scale;
   }
-  const std::string tracing = TracingProblem(kDefaultTurnWindow, kDefaultCornerCosine);
+  std::string tracing = TracingProblem(kDefaultTurnWindow, kDefaultCornerCosine);
   if (!tracing.empty()) return tracing;
   if (!std::isfinite(settings.safetyRadius)) return "the robot safety radius must be a finite number of metres";
   if (settings.maxMapPixels < 1) return "the map pixel limit must be at least 1";

@@ -63,7 +63,7 @@ void CountGraph(const ConvexDecomposition& decomposition, PipelineReport& report
 // Why the converter cannot trace the map of `settings`; the scale counts only when it is used.
 std::string ConverterProblem(const MapConverter& converter, const PipelineSettings& settings) {
   if (UsesConfiguredScale(settings.mapFile)) {
-    const std::string scale = ScaleProblem(settings.scale);
+    std::string scale = ScaleProblem(settings.scale);
     if (!scale.empty()) return scale;
   }
   return TracingProblem(converter.turnWindow, converter.cornerCosine);

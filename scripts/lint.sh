@@ -18,7 +18,7 @@ done
 
 cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 # The libraries whose sources omniidl generates; building them writes the headers.
-if ! cmake --build "$dir" -j "$(nproc)" --target rtc_idl atlas_idl runtime_probe >"$dir/generated.log" 2>&1; then
+if ! cmake --build "$dir" -j "$(nproc)" --target rtc_idl atlas_idl runtime_probe service_bench_idl >"$dir/generated.log" 2>&1; then
   cat "$dir/generated.log" >&2
   echo "lint.sh: building the generated interface code failed (above)" >&2
   exit 2

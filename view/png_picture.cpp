@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -96,7 +97,7 @@ class Painter {
     const std::uint32_t ground = Premultiplied(ParseColour(kHatchGround), kHatchGroundOpacity);
     const std::uint32_t line = Premultiplied(ParseColour(kHatchLine), kHatchLineOpacity);
     for (int y = 0; y < side; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+      auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
       for (int x = 0; x < side; ++x) row[x] = (x + y) % side < stripe ? line : ground;
     }
     cairo_surface_mark_dirty(tile.get());
@@ -194,7 +195,7 @@ class Painter {
     const int stride = cairo_image_surface_get_stride(image.get());
     for (int y = 0; y < grey.rows; ++y) {
       const unsigned char* in = grey.ptr<unsigned char>(y);
-      auto* out = reinterpret_cast<std::uint32_t*>(data + y * stride);
+      auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
       for (int x = 0; x < grey.cols; ++x) out[x] = 0xff000000u | in[x] << 16 | in[x] << 8 | in[x];
     }
     cairo_surface_mark_dirty(image.get());

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 class MapStoreTest : public ::testing::Test {
  protected:
   std::string WriteImage(const std::string& name, const cv::Mat& image) {
-    const std::string file = dir.path() + "/" + name;
+    std::string file = dir.path() + "/" + name;
     EXPECT_TRUE(cv::imwrite(file, image));
     return file;
   }

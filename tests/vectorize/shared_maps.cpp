@@ -61,7 +61,7 @@ std::vector<SharedMapYaml> SharedMapYamls(const fs::path& folder) {
 fs::path StageMapYaml(const SharedMapYaml& map, const fs::path& folder) {
   if (map.image.empty()) throw std::runtime_error("map YAML " + map.yaml.string() + " has no image beside it");
   fs::create_directories(folder);
-  const fs::path yaml = fs::absolute(folder) / map.yaml.filename();
+  fs::path yaml = fs::absolute(folder) / map.yaml.filename();
   fs::create_symlink(fs::absolute(map.yaml), yaml);
   fs::path image;
   try {
