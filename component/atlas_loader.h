@@ -7,6 +7,7 @@
 // periodic step does nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <rtm/CorbaPort.h>
@@ -36,6 +37,7 @@ class AtlasLoader : public RTC::DataFlowComponentBase {
   std::string mapData;
   double inputMapScale = 0.0;
   double robotSafetyRadius = 0.0;
+  std::uint64_t maxMapPixels = 0;
   NetworkStore networkStore;
   RTC::CorbaPort absoluteMapPort;
   RTC::CorbaPort areaInfoPort;

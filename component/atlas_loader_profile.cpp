@@ -1,12 +1,14 @@
 #include "component/atlas_loader_profile.h"
 
+#include <string>
+
 #include "pipeline/parameter_defaults.h"
 
 namespace atlas {
 
 ParameterDefaultTexts DefaultParameterTexts() {
   return ParameterDefaultTexts{kDefaultMapData, ParameterText(kDefaultInputMapScale),
-                               ParameterText(kDefaultRobotSafetyRadius)};
+                               ParameterText(kDefaultRobotSafetyRadius), std::to_string(kDefaultMaxMapPixels)};
 }
 
 std::vector<std::string> AtlasLoaderProfile() {
@@ -26,9 +28,11 @@ std::vector<std::string> AtlasLoaderProfile() {
       "conf.default.MapData", defaults.mapData,
       "conf.default.InputMapScale", defaults.inputMapScale,
       "conf.default.RobotSafetyRadius", defaults.robotSafetyRadius,
+      "conf.default.MaxMapPixels", defaults.maxMapPixels,
       "conf.__widget__.MapData", "text",
       "conf.__widget__.InputMapScale", "text",
       "conf.__widget__.RobotSafetyRadius", "text",
+      "conf.__widget__.MaxMapPixels", "text",
   };
 }
 

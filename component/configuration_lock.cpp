@@ -1,5 +1,6 @@
 #include "component/configuration_lock.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,6 +26,21 @@ bool ConvertNumberLocked(double& variable, const char* text) {
   // the variable keeps its previous value.
   while (end != nullptr && (*end == ' ' || *end == '\t')) ++end;
   if (end == text || *end != '\0' || !std::isfinite(value)) return false;
+  std::lock_guard<std::mutex> guard(ConfigurationLock());
+  variable = value;
+  return true;
+}
+
+bool ConvertCountLocked(std::uint64_t& variable, const char* text) {
+  if (text == nullptr) return false;
+  // strtoull would take a sign or leading spaces; a count is digits and nothing else, trailing
+  // blanks aside, as for numbers.
+  if (*text < '0' || *text > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end != '\0' || errno == ERANGE || value < 1) return false;
   std::lock_guard<std::mutex> guard(ConfigurationLock());
   variable = value;
   return true;

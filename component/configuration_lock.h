@@ -7,6 +7,7 @@
 // the copy of one value.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -16,5 +17,7 @@ std::mutex& ConfigurationLock();
 
 bool ConvertTextLocked(std::string& variable, const char* text);
 bool ConvertNumberLocked(double& variable, const char* text);
+// A whole number of at least 1, digits only (a pixel count).
+bool ConvertCountLocked(std::uint64_t& variable, const char* text);
 
 }  // namespace atlas

@@ -381,7 +381,7 @@ bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, MeshFacts& facts,
 // the triangle's own sides, still need the crossing test. They share an end point with the
 // side, but the end that End() rounds to need not be exactly that point, so they are tested.
 int ConvexDecomposer::AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean,
-                                      const SegmentGrid::Line& line, bool outOfCells) {
+                                      const SegmentGrid::Line& line, bool keepOutOfCells) {
   const bool unchanged = static_cast<int>(points.size()) == clean.points;
   if (!unchanged || points[first].position != from || points[second].position != to) {
     return AddSegment(from, to, DiagonalEdge);
@@ -389,7 +389,7 @@ int ConvexDecomposer::AddTriangleSide(const Vec2& from, const Vec2& to, int firs
   const int existing = FirstEdgeJoining(first, second);
   if (existing != -1) return existing;
   const GraphEdge diagonal{DiagonalEdge, first, second, -1, -1};
-  const int added = outOfCells ? AppendEdgeToLines(diagonal, line) : AppendEdge(diagonal, &line);
+  const int added = keepOutOfCells ? AppendEdgeToLines(diagonal, line) : AppendEdge(diagonal, &line);
   const WallSegment side = EdgeSegment(added);
   for (int j = clean.edges; j < added; ++j) {
     if (EdgeSegment(j).Crosses(side)) {

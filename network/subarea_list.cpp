@@ -1,15 +1,31 @@
 #include "network/subarea_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 #include <vector>
 
 namespace atlas {
 
+namespace {
+
+// Coordinates this far from a subarea's centre are far beyond any map, and the containment
+// test cannot judge them: its products overflow (at 1e300, say), every crossing it computes is
+// undefined and the point seemed to lie inside. Such a point, and one that is not finite, lies
+// in no subarea.
+constexpr double kFarBeyondAnyMap = 1e100;
+
+bool IsBeyondTheArithmetic(const Subarea& subarea, double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return true;
+  return std::fabs(x - subarea.centre.x) > kFarBeyondAnyMap || std::fabs(y - subarea.centre.y) > kFarBeyondAnyMap;
+}
+
+}  // namespace
+
 int SubareaList::IndexAt(double x, double y) const {
   for (std::size_t i = 0; i < subareas.size(); ++i) {
-    if (subareas[i].Contains(x, y)) return static_cast<int>(i);
+    if (!IsBeyondTheArithmetic(subareas[i], x, y) && subareas[i].Contains(x, y)) return static_cast<int>(i);
   }
   return -1;
 }

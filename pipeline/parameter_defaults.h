@@ -2,20 +2,25 @@
 // defined once for the component's profile and bindParameter, the pipeline, `atlas` and the
 // shipped rtc.conf (a test checks that file against these).
 //
-//   PipelineSettings settings;                        // MapData, InputMapScale, RobotSafetyRadius
+//   PipelineSettings settings;                        // MapData, InputMapScale, RobotSafetyRadius, MaxMapPixels
 //   const std::string text = ParameterText(kDefaultInputMapScale);  // "0.1", as the profile says
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "vectorize/map_load_options.h"
 
 namespace atlas {
 
-// The map image, relative to the working directory.
+// The map image or map YAML, relative to the working directory.
 inline constexpr const char* kDefaultMapData = "data/atlas.png";
-// Metres per map pixel.
+// Metres per pixel of a plain map image; a map YAML gives its own.
 inline constexpr double kDefaultInputMapScale = 0.1;
 // The robot's safety radius in metres; links need borders at least twice as long.
 inline constexpr double kDefaultRobotSafetyRadius = 0.5;
+// The most pixels a map image may have; larger ones are refused before they are decoded.
+inline constexpr std::uint64_t kDefaultMaxMapPixels = MapLoadOptions{}.maxPixels;
 
 // The converter: chain points on each side of a turn measure, and the largest turn cosine at
 // which a chain point may become a corner.

@@ -9,7 +9,10 @@
 
 #include <string>
 
+#include "geometry/convex_decomposition.h"
+#include "network/subarea.h"
 #include "vectorize/conversion_observer.h"
+#include "vectorize/map_metadata.h"
 
 namespace atlas {
 
@@ -27,8 +30,15 @@ struct PipelineError {
 
 class PipelineObserver : public ConversionObserver {
  public:
+  // The map file is read (after ConversionStarted, before the first progress mark); `metadata`
+  // is what it says beyond its pixels: a map YAML's resolution and origin, or nothing.
+  virtual void MapRead(const std::string& /*mapFile*/, const MapMetadata& /*metadata*/) {}
+  // The map YAML's resolution replaces the scale that was given, which differs from it.
+  virtual void ScaleIgnored(double /*givenScale*/, const std::string& /*mapFile*/, double /*resolution*/) {}
   // The wall file could not be written; the run goes on.
   virtual void WallFileFailed(const std::string& /*file*/, const std::string& /*reason*/) {}
+  // A debug image could not be written; the run goes on.
+  virtual void ImageFileFailed(const std::string& /*file*/, const std::string& /*reason*/) {}
   // The walls are in the map frame; the decomposition starts.
   virtual void DecompositionStarted() {}
   // The triangles are about to be merged into convex pieces.
@@ -36,6 +46,10 @@ class PipelineObserver : public ConversionObserver {
   // The decomposition is done; the network is generated from here on.
   virtual void SubareasStarted() {}
   virtual void SubareasGenerated(int /*count*/) {}
+  // Everything the reduction starts from: the decomposition, the subareas generated from it and
+  // the map's most open point. For views that show what the network did not keep.
+  virtual void NetworkGenerated(const ConvexDecomposition& /*decomposition*/, const SubareaSequence& /*generated*/,
+                                const Vec2& /*seed*/) {}
   // The map's most open point lies in no subarea: the network is kept empty.
   virtual void SeedInNoSubarea() {}
   // The reduced network's size; the last call of a run that succeeds.

@@ -1,7 +1,6 @@
 #include "pipeline/stage_files.h"
 
-#include <opencv2/imgcodecs.hpp>
-
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -10,6 +9,7 @@
 
 #include "pipeline/replace_file.h"
 #include "pipeline/stage_images.h"
+#include "vectorize/image_codecs.h"
 #include "vectorize/wall_file.h"
 
 namespace atlas {
@@ -24,15 +24,17 @@ bool ImagesWanted(const std::string& folder) {
 }
 
 // The network does not depend on a debug image: one that cannot be encoded or written is
-// skipped, and the previous file under its name stays as it was.
-void SaveImage(const std::string& file, const cv::Mat& image) {
-  std::vector<unsigned char> png;
+// skipped with its reason, and the previous file under its name stays as it was.
+std::string SaveImage(const std::string& file, const cv::Mat& image) {
+  std::vector<std::uint8_t> png;
   try {
-    if (!cv::imencode(".png", image, png)) return;
+    if (!EncodePng(image, png)) return "the image cannot be encoded as PNG";
   } catch (const cv::Exception&) {
-    return;
+    return "the image cannot be encoded as PNG";
+  } catch (const ImageCodecsUnavailable& e) {
+    return e.what();
   }
-  ReplaceFile(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  return ReplaceFile(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
 }  // namespace
@@ -44,17 +46,19 @@ std::string StageFiles::WriteWalls(const std::vector<WallSegment>& walls) const 
   return ReplaceFile(wallFile, WallFileText(walls));
 }
 
-void StageFiles::SaveGraphStage(int stage, const std::vector<GraphPoint>& points,
-                                const std::vector<GraphEdge>& edges) const {
-  if (!ImagesWanted(imageFolder)) return;
+std::string StageFiles::SaveGraphStage(int stage, const std::vector<GraphPoint>& points,
+                                       const std::vector<GraphEdge>& edges, std::string& file) const {
+  if (!ImagesWanted(imageFolder)) return std::string();
   char name[16];
   std::snprintf(name, sizeof name, "/%04d.png", stage);
-  SaveImage(imageFolder + name, GraphStageImage(points, edges, kStageImageScale));
+  file = imageFolder + name;
+  return SaveImage(file, GraphStageImage(points, edges, kStageImageScale));
 }
 
-void StageFiles::SavePieces(const ConvexDecomposition& decomposition) const {
-  if (!ImagesWanted(imageFolder)) return;
-  SaveImage(imageFolder + "/Polygons.png", PiecesImage(decomposition, kStageImageScale));
+std::string StageFiles::SavePieces(const ConvexDecomposition& decomposition, std::string& file) const {
+  if (!ImagesWanted(imageFolder)) return std::string();
+  file = imageFolder + "/Polygons.png";
+  return SaveImage(file, PiecesImage(decomposition, kStageImageScale));
 }
 
 }  // namespace atlas

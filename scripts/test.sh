@@ -10,6 +10,10 @@ case "$flavour" in
   tsan)  dir=build-tsan ;;
 esac
 labels=()
+# Fontconfig, which Cairo's text uses, keeps its caches until the process ends.
+if [ "$flavour" = asan ]; then
+  export LSAN_OPTIONS="suppressions=$here/tests/lsan_suppressions.txt ${LSAN_OPTIONS:-}"
+fi
 # Under ThreadSanitizer only the tests of threaded code run: the rest is single-threaded.
 if [ "$flavour" = tsan ]; then
   labels=(-L threaded)

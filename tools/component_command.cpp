@@ -16,6 +16,8 @@ namespace atlas {
 namespace {
 
 constexpr int kRemoteFailure = 1;
+// Calls give up after this long rather than hang on a stuck peer.
+constexpr int kCallTimeoutSeconds = 10;
 
 // A failure with the exit status it gives.
 struct CommandError {
@@ -36,10 +38,11 @@ struct Target {
 };
 
 CORBA::ORB_ptr clientOrb() {
-  // Calls give up after ten seconds rather than hang on a stuck peer.
   std::vector<std::string> words = {"atlas", "-ORBgiopMaxMsgSize", "2097152000", "-ORBclientCallTimeOutPeriod",
-                                    "10000", "-ORBclientConnectTimeOutPeriod", "5000"};
+                                    std::to_string(kCallTimeoutSeconds * 1000), "-ORBclientConnectTimeOutPeriod",
+                                    "5000"};
   std::vector<char*> argv;
+  argv.reserve(words.size());
   for (std::string& w : words) argv.push_back(&w[0]);
   int argc = static_cast<int>(argv.size());
   return CORBA::ORB_init(argc, argv.data(), "omniORB4");
@@ -182,9 +185,18 @@ int printStatus(const Target& t) {
 int changeState(const Target& t, const std::string& action) {
   RTC::ExecutionContext_var ec = ownedContext(t.rtc);
   RTC::ReturnCode_t rc = RTC::RTC_OK;
-  if (action == "activate") rc = ec->activate_component(t.rtc);
-  if (action == "deactivate") rc = ec->deactivate_component(t.rtc);
-  if (action == "reset") rc = ec->reset_component(t.rtc);
+  try {
+    if (action == "activate") rc = ec->activate_component(t.rtc);
+    if (action == "deactivate") rc = ec->deactivate_component(t.rtc);
+    if (action == "reset") rc = ec->reset_component(t.rtc);
+  } catch (const CORBA::TIMEOUT&) {
+    // Only this client gave up: the component carries on and may still complete the change.
+    const std::string name = lastComponent(t.path);
+    throw CommandError{kRemoteFailure, action + " " + name + ": no reply within " +
+                                           std::to_string(kCallTimeoutSeconds) +
+                                           " s; the component may still be at it: check with 'atlas component status " +
+                                           name + "'"};
+  }
   if (rc != RTC::RTC_OK)
     throw CommandError{kRemoteFailure, action + " " + lastComponent(t.path) + ": " + returnCodeName(rc) + " (state " +
                                            stateName(ec->get_component_state(t.rtc)) + ")"};

@@ -1,37 +1,43 @@
-// `atlas network MAP`: runs the activation pipeline on MAP in the current directory, with its
-// console output, the wall file and the debug images (when "Images" exists), and optionally
-// writes the reduced network as JSON.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+// `atlas network MAP`: runs the activation pipeline on MAP (an image or a map YAML) in the
+// current directory, with its console output, the wall file and the debug images (when "Images"
+// exists), and optionally writes the reduced network as JSON, in the map YAML's world frame with
+// --world-frame.
+#include <algorithm>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pipeline/console_reporter.h"
+#include "pipeline/replace_file.h"
 #include "pipeline/spatial_network_pipeline.h"
 #include "tools/commands.h"
 #include "tools/network_arguments.h"
 #include "tools/network_json.h"
+#include "tools/world_frame.h"
 
 namespace atlas {
 namespace {
 
-// Exit status when the network was built but the JSON file could not be written.
-constexpr int kJsonNotWritten = 1;
+// Exit status when the network was built but a file it should leave (the JSON, the wall file,
+// a debug image) could not be written.
+constexpr int kFileNotWritten = 1;
 
 struct NetworkArguments {
   PipelineSettings settings;
   std::string json;  // empty: no JSON; "-": standard output
+  bool worldFrame = false;
 };
 
 int WriteJsonFile(const std::vector<AreaRecord>& areas, const std::string& file) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) WriteNetworkJson(areas, out);
-  out.close();
-  if (!out) {
-    std::cerr << "atlas network: cannot write \"" << file << "\": " << std::strerror(errno) << std::endl;
-    return kJsonNotWritten;
+  std::ostringstream text;
+  WriteNetworkJson(areas, text);
+  const std::string reason = ReplaceFile(file, text.str());
+  if (!reason.empty()) {
+    std::cerr << "atlas network: cannot write \"" << file << "\": " << reason << std::endl;
+    return kFileNotWritten;
   }
   return 0;
 }
@@ -39,17 +45,19 @@ int WriteJsonFile(const std::vector<AreaRecord>& areas, const std::string& file)
 int RunNetwork(const NetworkArguments& arguments) {
   const bool toStandardOutput = arguments.json == "-";
   // With the JSON on standard output, everything the pipeline shows goes to standard error.
-  ConsoleReporter console(toStandardOutput ? std::cerr : std::cout, std::cerr);
+  ConsoleReporter console(toStandardOutput ? std::cerr : std::cout, std::cerr, "--scale");
   const PipelineResult result = BuildSpatialNetwork(arguments.settings, console, WorkingDirectoryFiles());
   if (!result.network) return kBadInput;
-  if (arguments.json.empty()) return 0;
-  const std::vector<AreaRecord> areas = AreaRecordsOf(*result.network);
+  const int files = result.report.unwrittenFiles > 0 ? kFileNotWritten : 0;
+  if (arguments.json.empty()) return files;
+  std::vector<AreaRecord> areas = AreaRecordsOf(*result.network);
+  if (arguments.worldFrame) areas = InWorldFrame(WorldFrameOf(result.report.map), std::move(areas));
   if (toStandardOutput) {
     WriteNetworkJson(areas, std::cout);
     std::cout.flush();
-    return std::cout ? 0 : kJsonNotWritten;
+    return std::cout ? files : kFileNotWritten;
   }
-  return WriteJsonFile(areas, arguments.json);
+  return std::max(files, WriteJsonFile(areas, arguments.json));
 }
 
 }  // namespace
@@ -57,14 +65,18 @@ int RunNetwork(const NetworkArguments& arguments) {
 void AddNetworkCommand(CLI::App& app, CommandRun& run) {
   CLI::App* command = app.add_subcommand(
       "network",
-      "Build the spatial network of a map image as the component does at activation: prints the pipeline's "
-      "progress, writes \"atlas.txt\" here (and the debug images when \"Images\" exists).");
+      "Build the spatial network of a map image or ROS map YAML as the component does at activation: prints the "
+      "pipeline's progress, writes \"atlas.txt\" here (and the debug images when \"Images\" exists).");
   auto arguments = std::make_shared<NetworkArguments>();
-  AddPipelineOptions(*command, arguments->settings);
+  CLI::Option* scale = AddPipelineOptions(*command, arguments->settings);
   command->add_option("--json", arguments->json,
                       "Write the reduced network as JSON to this file; - for standard output (the progress "
                       "then goes to standard error)");
-  command->callback([arguments, &run] { run = [arguments] { return RunNetwork(*arguments); }; });
+  AddWorldFrameOption(*command, arguments->worldFrame, "Write the JSON's coordinates");
+  command->callback([arguments, scale, &run] {
+    arguments->settings.scaleGiven = scale->count() > 0;
+    run = [arguments] { return RunNetwork(*arguments); };
+  });
 }
 
 }  // namespace atlas

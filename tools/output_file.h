@@ -1,29 +1,36 @@
-// Where a client command writes a file: a named file, opened before any remote call so that an
+// Where a client command writes a file: a named file, checked before any remote call so that an
 // unusable name is refused as bad input, or standard output for "-".
+//
+// A named file is written whole at Finish (ReplaceFile): a reply lost on the way, or a write
+// that fails part way, leaves the previous file as it was.
+//
+//   OutputFile json(arguments.json);   // throws ClientError (bad input) for an unusable name
+//   WriteNetworkJson(areas, json.Stream());
+//   json.Finish();
 #pragma once
 
-#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 namespace atlas {
 
 class OutputFile {
  public:
-  // Opens `name` for writing ("-": standard output); throws ClientError (bad input) naming the
-  // file and the reason when it cannot be opened.
-  explicit OutputFile(const std::string& name);
+  // Checks that `fileName` can be written ("-": standard output); throws ClientError (bad input)
+  // naming the file and the reason when it cannot.
+  explicit OutputFile(const std::string& fileName);
 
-  std::ostream& Stream() { return toStandardOutput ? standardOutput : file; }
+  std::ostream& Stream() { return toStandardOutput ? standardOutput : text; }
   bool IsStandardOutput() const { return toStandardOutput; }
-  // Flushes and closes; throws ClientError (remote-failure status, as the reply was lost on the
-  // way to the file) when the text could not be written.
+  // Writes the file (or flushes standard output); throws ClientError (remote-failure status, as
+  // the reply was lost on the way to the file) naming the file and the reason when it fails.
   void Finish();
 
  private:
   std::string name;
   bool toStandardOutput;
-  std::ofstream file;
+  std::ostringstream text;
   std::ostream& standardOutput;
 };
 

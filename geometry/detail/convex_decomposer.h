@@ -115,9 +115,9 @@ class ConvexDecomposer : public ConvexDecomposition {
                      std::array<SegmentGrid::Line, 3>& sides) const;
   // IsClean, keeping the lines of a triangle's sides in `sides` for their edges.
   bool IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) const;
-  // `outOfCells`: a new diagonal goes to the lines only (AppendEdgeToLines).
+  // `keepOutOfCells`: a new diagonal goes to the lines only (AppendEdgeToLines).
   int AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean,
-                      const SegmentGrid::Line& line, bool outOfCells);
+                      const SegmentGrid::Line& line, bool keepOutOfCells);
   // IsClean's test of the points.
   bool HoldsNoPoint(const ConvexPiece& triangle) const;
   // IsClean of a crowded face of that graph, with the diagonals kept out of the cells.

@@ -30,6 +30,11 @@ ReturnCode_t ComponentStateMachine::request(Request request, LifeCycleState from
   return state_ == from ? RTC_ERROR : RTC_OK;
 }
 
+bool ComponentStateMachine::waitUntilIdle(double timeout) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return handled_.wait_for(lock, std::chrono::duration<double>(timeout), [&] { return pending_ == Request::None; });
+}
+
 LifeCycleState ComponentStateMachine::abort() {
   component_.on_aborting(handle_);
   return ERROR_STATE;

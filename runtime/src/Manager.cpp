@@ -5,11 +5,14 @@
 
 #include "coil/stringutil.h"
 #include "rtm/ComponentLayers.h"
+#include "rtm/ConnectionDefaults.h"
 #include "rtm/ManagerConfig.h"
 #include "rtm/ManagerSignals.h"
 #include "rtm/NameFormat.h"
 #include "rtm/NamingManager.h"
 #include "rtm/PeriodicExecutionContext.h"
+#include "rtm/PeriodicTask.h"
+#include "rtm/ReferenceFile.h"
 
 namespace RTC {
 
@@ -52,6 +55,9 @@ Manager* Manager::init(int argc, char** argv) {
   // A manager that has shut down is replaced; its loop has ended and nothing refers to it.
   delete theManager;
   theManager = new Manager(config);
+  // Before any component exists, so that a signal never ends the process with a name bound.
+  Manager* manager = theManager;
+  theManager->signals_ = std::make_unique<SignalWatcher>([manager] { manager->requestShutdown(); });
   theManager->initORB(orbArguments(config, args.orbArgs));
   return theManager;
 }
@@ -92,13 +98,26 @@ void Manager::initORB(const std::vector<std::string>& orb_args) {
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(&w[0]);
   int argc = static_cast<int>(argv.size());
-  orb_ = CORBA::ORB_init(argc, argv.data(), "omniORB4");
+  // Beneath the command line: any -ORB option given there (or in corba.args) wins.
+  const auto defaults = connectionDefaults();
+  std::unique_ptr<const char* [][2]> options(new const char*[defaults.size() + 1][2]);
+  for (size_t i = 0; i < defaults.size(); ++i) {
+    options[i][0] = defaults[i].first.c_str();
+    options[i][1] = defaults[i].second.c_str();
+  }
+  options[defaults.size()][0] = options[defaults.size()][1] = nullptr;
+  orb_ = CORBA::ORB_init(argc, argv.data(), "omniORB4", options.get());
   CORBA::Object_var obj = orb_->resolve_initial_references("RootPOA");
   poa_ = PortableServer::POA::_narrow(obj);
   PortableServer::POAManager_var poaManager = poa_->the_POAManager();
   poaManager->activate();
-  if (coil::toBool(config_.getProperty("naming.enable"), true))
-    naming_ = std::make_unique<NamingManager>(orb_, coil::split(config_.getProperty("corba.nameservers"), ","));
+  if (!coil::toBool(config_.getProperty("naming.enable"), true)) return;
+  std::string warning;
+  const NamingUpdateSettings update = namingUpdateSettings(config_, warning);
+  if (!warning.empty()) std::cerr << "warning: " << warning << std::endl;
+  naming_ = std::make_unique<NamingManager>(orb_, coil::split(config_.getProperty("corba.nameservers"), ","),
+                                            update.rebind);
+  if (update.enable) namingUpdates_ = std::make_unique<PeriodicTask>(update.interval, [this] { naming_->update(); });
 }
 
 bool Manager::activateManager() {
@@ -109,6 +128,8 @@ bool Manager::activateManager() {
 
 void Manager::preactivateComponents() {
   for (const std::string& name : coil::split(config_.getProperty("manager.components.preactivation"), ",")) {
+    // A signal came during creation or an earlier activation: the manager is shutting down.
+    if (shutdownRequested()) return;
     RTObject_impl* comp = getComponent(name.c_str());
     if (comp == nullptr || comp->getOwnedContext() == nullptr) {
       std::cerr << "warning: preactivation: no component named " << name << std::endl;
@@ -127,7 +148,6 @@ void Manager::runManager(bool no_block) {
 }
 
 void Manager::serve() {
-  SignalWatcher signals([this] { requestShutdown(); });
   std::unique_lock<std::mutex> lock(loopMutex_);
   while (true) {
     loopWake_.wait(lock, [this] { return shutdownRequested_ || !finalized_.empty(); });
@@ -144,6 +164,11 @@ void Manager::serve() {
     }
     lock.lock();
   }
+}
+
+bool Manager::shutdownRequested() {
+  std::lock_guard<std::mutex> lock(loopMutex_);
+  return shutdownRequested_;
 }
 
 void Manager::requestShutdown() {
@@ -165,6 +190,7 @@ void Manager::notifyFinalized(RTObject_impl* comp) {
 void Manager::shutdown() {
   std::lock_guard<std::mutex> lock(shutdownMutex_);
   if (shutDown_) return;
+  namingUpdates_.reset();
   for (RTObject_impl* comp : getComponents()) destroyComponent(comp, true);
   naming_.reset();
   try {
@@ -173,6 +199,7 @@ void Manager::shutdown() {
     // The ORB is going away either way.
   }
   shutDown_ = true;
+  signals_.reset();
 }
 
 bool Manager::registerFactory(coil::Properties& profile, RtcNewFunc new_func, RtcDeleteFunc delete_func) {
@@ -241,11 +268,36 @@ RTObject_impl* Manager::createComponent(const char* comp_args) {
   }
   ++factory->instances;
   components_.push_back(Entry{comp, factory});
-  if (naming_) {
-    RTObject_var ref = comp->getObjRef();
-    for (const std::string& path : paths) naming_->bindObject(path, ref.in());
-  }
+  registerComponent(comp, paths);
   return comp;
+}
+
+void Manager::registerComponent(RTObject_impl* comp, const std::vector<std::string>& paths) {
+  RTObject_var ref = comp->getObjRef();
+  CORBA::String_var ior = orb_->object_to_string(ref.in());
+  const coil::Properties& props = comp->getProperties();
+  const std::string file = props.getProperty("naming.ior_file");
+  std::string error;
+  if (!file.empty() && !writeReferenceFile(formatName(file, props), ior.in(), error))
+    std::cerr << "warning: naming.ior_file: " << error << std::endl;
+  if (!naming_ || paths.empty()) return;
+  bool bound = false;
+  for (const std::string& path : paths) bound = naming_->bindObject(path, ref.in()) || bound;
+  if (!bound)
+    std::cout << comp->getInstanceName() << ": no name server answers (tried " << naming_->serverList()
+              << "); its reference: " << ior.in() << std::endl;
+}
+
+void Manager::unregisterComponent(RTObject_impl* comp) {
+  const coil::Properties props = comp->currentProperties();
+  if (naming_) {
+    for (const std::string& path : coil::split(props.getProperty("naming.names"), ",")) naming_->unbindObject(path);
+  }
+  const std::string file = props.getProperty("naming.ior_file");
+  if (file.empty()) return;
+  RTObject_var ref = comp->getObjRef();
+  CORBA::String_var ior = orb_->object_to_string(ref.in());
+  removeReferenceFile(formatName(file, props), ior.in());
 }
 
 std::vector<RTObject_impl*> Manager::getComponents() {
@@ -277,10 +329,7 @@ void Manager::destroyComponent(RTObject_impl* comp, bool finalize) {
     --factory->instances;
   }
   if (finalize) comp->finalizeComponent();
-  if (naming_) {
-    for (const std::string& path : coil::split(comp->currentProperties().getProperty("naming.names"), ","))
-      naming_->unbindObject(path);
-  }
+  unregisterComponent(comp);
   if (comp->deactivateObjects()) {
     factory->deleteFunc(comp);
   } else {

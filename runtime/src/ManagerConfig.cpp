@@ -93,6 +93,9 @@ coil::Properties managerDefaults() {
   static const char* const table[] = {
       "naming.enable", "YES",
       "naming.formats", "%h.host_cxt/%n.rtc",
+      "naming.update.enable", "YES",
+      "naming.update.interval", "10.0",
+      "naming.update.rebind", "NO",
       "corba.nameservers", "localhost",
       "corba.endpoints", "",
       "corba.args", "",
@@ -124,6 +127,25 @@ bool loadManagerConfig(const ManagerArguments& args, coil::Properties& config, s
   if (!args.port.empty()) config.setProperty("corba.endpoints", ":" + args.port);
   for (const auto& kv : args.overrides) config.setProperty(kv.first, kv.second);
   return true;
+}
+
+NamingUpdateSettings namingUpdateSettings(const coil::Properties& config, std::string& warning) {
+  NamingUpdateSettings settings;
+  settings.enable = coil::toBool(config.getProperty("naming.update.enable"), settings.enable);
+  settings.rebind = coil::toBool(config.getProperty("naming.update.rebind"), settings.rebind);
+  const std::string text = config.getProperty("naming.update.interval");
+  double interval = 0.0;
+  if (text.empty()) return settings;
+  if (!coil::stringTo(interval, text.c_str()) || !(interval > 0.0) || interval > 1e6) {
+    warning = "naming.update.interval: \"" + text + "\" is not a number of seconds; checking every " +
+              std::to_string(static_cast<int>(settings.interval)) + " s";
+  } else if (interval < kMinNamingUpdateInterval) {
+    warning = "naming.update.interval: " + text + " s is too short; checking every 0.1 s";
+    settings.interval = kMinNamingUpdateInterval;
+  } else {
+    settings.interval = interval;
+  }
+  return settings;
 }
 
 std::vector<std::string> orbArguments(const coil::Properties& config, const std::vector<std::string>& cmdline_orb_args) {

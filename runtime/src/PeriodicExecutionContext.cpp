@@ -50,6 +50,13 @@ bool PeriodicExecutionContext::onContextThread() const {
   return thread_.get_id() == std::this_thread::get_id();
 }
 
+void PeriodicExecutionContext::waitForTransition() {
+  if (onContextThread()) return;
+  // In slices, so that a context stopped meanwhile (which handles nothing more) ends the wait.
+  while (is_running() && !machine_.waitUntilIdle(0.1)) {
+  }
+}
+
 void PeriodicExecutionContext::setOwnerReference(RTObject_ptr owner) {
   std::lock_guard<std::mutex> lock(mutex_);
   ownerRef_ = RTObject::_duplicate(owner);

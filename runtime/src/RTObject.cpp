@@ -133,6 +133,8 @@ ReturnCode_t RTObject_impl::finalizeComponent() {
   std::lock_guard<std::mutex> lock(exitMutex_);
   if (finalized_) return RTC_OK;
   finalized_ = true;
+  // An activation under way finishes first, so that an activated component is deactivated.
+  if (ownedContext_) ownedContext_->waitForTransition();
   if (ownedContext_ && ownedContext_->ownerState() == ACTIVE_STATE) ownedContext_->deactivateOwner();
   leaveForeignContexts();
   guarded([this] { return onFinalize(); });

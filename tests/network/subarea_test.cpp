@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "network/subarea_list.h"
 #include "tests/network/network_fixtures.h"
@@ -56,6 +57,25 @@ TEST(Subarea, CopyHasItsOwnLinks) {
   EXPECT_FALSE(original.IsLinkedTo(2));
 }
 
+TEST(Subarea, MoveAssignmentTakesOutlineLinksPopulationAndId) {
+  Subarea source = Rectangle(3, 0, 0, 2, 1);
+  source.AddLink(4, WallSegment(2, 0, 2, 1));
+  source.population = 6;
+  Subarea target = Rectangle(1, 5, 5, 6, 6);
+  target = std::move(source);
+  EXPECT_EQ(target.Id(), 3);
+  EXPECT_EQ(target.Vertices(), Rectangle(3, 0, 0, 2, 1).Vertices());
+  EXPECT_DOUBLE_EQ(target.Area(), 2.0);
+  EXPECT_TRUE(target.IsLinkedTo(4));
+  EXPECT_EQ(target.population, 6);
+
+  Subarea& same = target;
+  target = std::move(same);
+  EXPECT_EQ(target.Id(), 3);
+  EXPECT_EQ(target.Vertices().size(), 4u);
+  EXPECT_TRUE(target.IsLinkedTo(4));
+}
+
 TEST(Subarea, DensityIsPopulationPerArea) {
   Subarea s = Rectangle(1, 0, 0, 2, 2);
   s.population = 2;
@@ -75,6 +95,14 @@ TEST(SubareaList, LookupsFindTheFirstContainingSubarea) {
   EXPECT_EQ(list.SubareaAt(1.0, 0.5).Id(), 4);
   EXPECT_EQ(list.IndexAt(3, 3), -1);
   EXPECT_EQ(list.IdAt(3, 3), -1);
+}
+
+// Products of such coordinates overflow, and the containment test alone took them as inside.
+TEST(SubareaList, PointsTooFarAwayForTheArithmeticLieInNoSubarea) {
+  const SubareaList list(SubareaSequence{Rectangle(4, 0, 0, 1, 1), Rectangle(8, 1, 0, 2, 1)});
+  const double far[][2] = {{1e300, 1e300}, {-1e300, 5}, {0.5, 1e300}, {1e200, -1e200}, {NAN, 0.5}, {0.5, INFINITY}};
+  for (const auto& p : far) EXPECT_EQ(list.IndexAt(p[0], p[1]), -1) << p[0] << ", " << p[1];
+  EXPECT_TRUE(list.FindRoute(Vec2(1e300, 1e300), Vec2(-1e300, 5)).subareas.empty());
 }
 
 TEST(SubareaList, PointOutsideEverySubareaThrowsThePlainText) {

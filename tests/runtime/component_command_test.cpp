@@ -1,8 +1,10 @@
 // `atlas component ...` against a test component registered in a test-started omniNames.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <sys/wait.h>
+#include <thread>
 
 #include "test_support.h"
 
@@ -79,6 +81,23 @@ TEST_F(ComponentCommand, ListsDrivesAndConfiguresAComponent) {
   r = atlasOnNames({"list"});
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output, "");
+}
+
+TEST_F(ComponentCommand, AnActivationOutlastingTheCallTimeoutIsReportedAsStillRunning) {
+  // Longer than the client's ten seconds, well within the component's own transition timeout.
+  Result r = atlasOnNames({"config", "cmd_probe", "set", "activation_delay", "11000"});
+  ASSERT_EQ(r.status, 0) << r.output;
+  r = atlasOnNames({"activate", "cmd_probe"});
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_EQ(r.output,
+            "atlas component: activate cmd_probe: no reply within 10 s; the component may still be at it: check with "
+            "'atlas component status cmd_probe'\n");
+  // The activation goes on in the component and ends active (bounded: thirty seconds).
+  for (int i = 0; i < 300 && r.output.find("state: Active\n") == std::string::npos; ++i) {
+    r = atlasOnNames({"status", "cmd_probe"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_NE(r.output.find("state: Active\n"), std::string::npos) << r.output;
 }
 
 struct BadUse {

@@ -56,6 +56,39 @@ TEST(ManagerConfig, FileThenPortThenOverridesWithOrbOptionsPassedOn) {
                                       "-ORBfoo", "bar", "-ORBtraceLevel", "5"}));
 }
 
+struct NamingUpdateCase {
+  std::vector<std::string> words;
+  bool enable;
+  double interval;
+  bool rebind;
+  const char* warning;
+};
+
+TEST(ManagerConfig, NamingUpdateKeysWithUnusableIntervalsNamed) {
+  const NamingUpdateCase cases[] = {
+      {{}, true, 10.0, false, ""},
+      {{"-o", "naming.update.enable:NO", "-o", "naming.update.rebind:YES", "-o", "naming.update.interval:1.5"},
+       false, 1.5, true, ""},
+      {{"-o", "naming.update.interval:soon"}, true, 10.0, false,
+       "naming.update.interval: \"soon\" is not a number of seconds; checking every 10 s"},
+      {{"-o", "naming.update.interval:-1"}, true, 10.0, false,
+       "naming.update.interval: \"-1\" is not a number of seconds; checking every 10 s"},
+      {{"-o", "naming.update.interval:0.001"}, true, 0.1, false,
+       "naming.update.interval: 0.001 s is too short; checking every 0.1 s"},
+  };
+  for (const NamingUpdateCase& c : cases) {
+    coil::Properties config;
+    std::string error;
+    ASSERT_TRUE(RTC::loadManagerConfig(parse(c.words), config, error)) << error;
+    std::string warning;
+    const RTC::NamingUpdateSettings settings = RTC::namingUpdateSettings(config, warning);
+    EXPECT_EQ(settings.enable, c.enable);
+    EXPECT_EQ(settings.interval, c.interval);
+    EXPECT_EQ(settings.rebind, c.rebind);
+    EXPECT_EQ(warning, c.warning);
+  }
+}
+
 TEST(ManagerConfig, MissingNamedFileIsAnErrorUnlessIgnored) {
   coil::Properties config;
   std::string error;

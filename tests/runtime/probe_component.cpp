@@ -1,6 +1,7 @@
 #include "probe_component.h"
 
 #include <atomic>
+#include <chrono>
 #include <iostream>
 #include <sstream>
 
@@ -24,6 +25,7 @@ const char* const kProfile[] = {
     "conf.default.number", "1.5",
     "conf.default.flag", "no",
     "conf.default.fail", "",
+    "conf.default.activation_delay", "0",
     "conf.__widget__.text", "text",
     "",
 };
@@ -138,6 +140,7 @@ RTC::ReturnCode_t RuntimeProbe::onInitialize() {
   bindParameter("number", number_, "1.5", lockedConvert<double>);
   bindParameter("flag", flag_, "no", lockedConvert<bool>);
   bindParameter("fail", fail_, "", lockedConvert<std::string>);
+  bindParameter("activation_delay", activationDelay_, "0", lockedConvert<int>);
   return record("onInitialize");
 }
 
@@ -149,13 +152,22 @@ RTC::ReturnCode_t RuntimeProbe::onFinalize() {
 RTC::ReturnCode_t RuntimeProbe::onStartup(RTC::UniqueId) { return record("onStartup"); }
 RTC::ReturnCode_t RuntimeProbe::onShutdown(RTC::UniqueId) { return record("onShutdown"); }
 RTC::ReturnCode_t RuntimeProbe::onActivated(RTC::UniqueId) {
+  int delay = 0;
   {
     std::lock_guard<std::mutex> lock(valuesMutex());
     textAtActivation_ = text_;
+    delay = activationDelay_;
+  }
+  if (delay > 0) {
+    std::cout << "activating " << getInstanceName() << std::endl;
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
   }
   return record("onActivated");
 }
-RTC::ReturnCode_t RuntimeProbe::onDeactivated(RTC::UniqueId) { return record("onDeactivated"); }
+RTC::ReturnCode_t RuntimeProbe::onDeactivated(RTC::UniqueId) {
+  std::cout << "deactivated " << getInstanceName() << std::endl;
+  return record("onDeactivated");
+}
 RTC::ReturnCode_t RuntimeProbe::onAborting(RTC::UniqueId) { return record("onAborting"); }
 RTC::ReturnCode_t RuntimeProbe::onReset(RTC::UniqueId) { return record("onReset"); }
 RTC::ReturnCode_t RuntimeProbe::onRateChanged(RTC::UniqueId) { return record("onRateChanged"); }

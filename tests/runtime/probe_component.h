@@ -1,7 +1,9 @@
 // RuntimeProbe: the runtime tests' component. It records every callback with the thread that
 // ran it, binds three parameters ("text", "number", "flag") through a locking converter,
 // fails the callback named by its "fail" parameter (or exits in it, for "exit@<callback>"), provides RuntimeTest::Probe on port
-// "service" and requires one on port "client".
+// "service" and requires one on port "client". A positive "activation_delay" (milliseconds)
+// makes onActivated print "activating <name>" and take that long; onDeactivated prints
+// "deactivated <name>" (tests of a separate process see the callbacks only on its output).
 #pragma once
 
 #include <mutex>
@@ -78,6 +80,7 @@ class RuntimeProbe : public RTC::DataFlowComponentBase {
   double number_ = 0.0;
   bool flag_ = false;
   std::string fail_;
+  int activationDelay_ = 0;
   std::string textAtActivation_;
   RTC::CorbaPort servicePort_;
   RTC::CorbaPort clientPort_;

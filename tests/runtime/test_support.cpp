@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,10 +60,11 @@ int freeLoopbackPort() {
   addr.sin_family = AF_INET;
   addr.sin_port = 0;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
   socklen_t len = sizeof(addr);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 &&
+                     getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0;
   close(fd);
+  if (!bound) throw std::runtime_error(std::string("no free loopback port: ") + std::strerror(errno));
   return ntohs(addr.sin_port);
 }
 
@@ -77,7 +80,7 @@ TempDir::~TempDir() {
 }
 
 std::string TempDir::write(const std::string& name, const std::string& text) const {
-  const std::string file = path_ + "/" + name;
+  std::string file = path_ + "/" + name;
   std::ofstream(file) << text;
   return file;
 }
@@ -127,17 +130,34 @@ bool ChildProcess::waitForOutput(const std::string& text) {
   return true;
 }
 
-NameServer::NameServer() : port_(freeLoopbackPort()) {
+NameServer::NameServer(bool started) : port_(freeLoopbackPort()) {
+  if (started) start();
+}
+
+void NameServer::start() {
   const std::string port = std::to_string(port_);
+  const std::string data = dir_.path() + "/data";
+  std::error_code ignored;
+  std::filesystem::remove_all(data, ignored);
+  std::filesystem::create_directory(data);
   pid_ = spawn("omniNames",
-               {"-start", port, "-always", "-datadir", dir_.path(), "-ORBendPoint", "giop:tcp:127.0.0.1:" + port},
+               {"-start", port, "-always", "-datadir", data, "-ORBendPoint", "giop:tcp:127.0.0.1:" + port},
                dir_.path() + "/omniNames.out");
   // omniNames answers as soon as its endpoint accepts connections.
   for (int i = 0; i < 1500 && !portAnswers(port_); ++i) pause();
 }
 
+void NameServer::kill() {
+  if (pid_ < 0) return;
+  ::kill(pid_, SIGKILL);
+  int raw = 0;
+  waitpid(pid_, &raw, 0);
+  pid_ = -1;
+}
+
 NameServer::~NameServer() {
-  kill(pid_, SIGTERM);
+  if (pid_ < 0) return;
+  ::kill(pid_, SIGTERM);
   int raw = 0;
   waitpid(pid_, &raw, 0);
 }

@@ -49,8 +49,14 @@ class ChildProcess {
 // omniNames on a free loopback port with its data in a temporary folder; killed at the end.
 class NameServer {
  public:
-  NameServer();
+  // Starts omniNames at once unless `started` is false: the port is then chosen but nothing
+  // listens there until start().
+  explicit NameServer(bool started = true);
   ~NameServer();
+  // Starts omniNames on the same port with no names (after kill(), as after a crash).
+  void start();
+  // Ends omniNames with SIGKILL, as a crash would.
+  void kill();
   // "127.0.0.1:PORT"
   std::string address() const;
   int port() const { return port_; }

@@ -27,6 +27,8 @@ class ComponentStateMachine {
   // PRECONDITION_NOT_MET when it is in ERROR (or was not in `from`), RTC_ERROR when it is
   // still in `from`.
   ReturnCode_t request(Request request, LifeCycleState from, bool sync, double timeout);
+  // Waits up to `timeout` seconds for a posted request to be handled; true when none is pending.
+  bool waitUntilIdle(double timeout);
   // One period of the execution context: a pending transition, else the state's callbacks.
   void step();
 

@@ -16,7 +16,7 @@ namespace RTC {
 // A bound parameter: writes a text into its variable through the converter it was bound with.
 class ConfigBase {
  public:
-  ConfigBase(const char* name, const char* def) : name(name), defaultValue(def) {}
+  ConfigBase(const char* parameterName, const char* def) : name(parameterName), defaultValue(def) {}
   virtual ~ConfigBase() = default;
   virtual bool update(const char* value) = 0;
   const std::string name;
@@ -27,8 +27,8 @@ template <typename VarType>
 class Config : public ConfigBase {
  public:
   using Converter = bool (*)(VarType&, const char*);
-  Config(const char* name, VarType& var, const char* def, Converter trans)
-      : ConfigBase(name, def), var_(var), trans_(trans) {}
+  Config(const char* parameterName, VarType& var, const char* def, Converter trans)
+      : ConfigBase(parameterName, def), var_(var), trans_(trans) {}
   bool update(const char* value) override { return trans_(var_, value); }
 
  private:

@@ -1,12 +1,22 @@
 // RTC::Manager: the process's component manager. init reads the command line and the
 // configuration file and starts the ORB; activateManager runs the module initialisation
 // procedure (which registers factories and creates components); runManager serves until
-// SIGINT, SIGTERM, terminate, or the last component's exit.
+// SIGINT, SIGTERM, terminate, or the last component's exit. SIGINT and SIGTERM are caught from
+// init on: one that arrives while a component is being created or activated lets that step
+// finish, then the manager shuts down as from runManager.
 //
 // Configuration: "-f FILE" (a missing file is an error unless "-i"), else RTC_MANAGER_CONFIG,
 // else ./rtc.conf if present; "-o key:value" (repeatable, applied last); "-p PORT" (listen on
 // that port); "-h"; "-ORB..." options go to the ORB. The ORB's message size limit is raised
-// ("-ORBgiopMaxMsgSize 2097152000") unless "corba.args" says otherwise.
+// ("-ORBgiopMaxMsgSize 2097152000") unless "corba.args" says otherwise, and incoming
+// connections are bounded as rtm/ConnectionDefaults.h describes.
+//
+// Naming: every component is bound under "naming.formats" in every "corba.nameservers"
+// server. With "naming.update.enable" (YES) the names are checked every
+// "naming.update.interval" seconds (10) and bound again where a server lost them or came up
+// late; "naming.update.rebind" (NO) also takes back a name another object has taken. When no
+// name server takes a component at its creation, one line gives its reference (IOR);
+// "naming.ior_file: FILE" (%n and the other naming codes expand) also writes it to FILE.
 #pragma once
 
 #include <atomic>
@@ -25,6 +35,8 @@
 namespace RTC {
 
 class NamingManager;
+class PeriodicTask;
+class SignalWatcher;
 
 class Manager {
  public:
@@ -77,6 +89,9 @@ class Manager {
   explicit Manager(const coil::Properties& config);
   void initORB(const std::vector<std::string>& orb_args);
   void preactivateComponents();
+  bool shutdownRequested();
+  void registerComponent(RTObject_impl* comp, const std::vector<std::string>& paths);
+  void unregisterComponent(RTObject_impl* comp);
   void serve();
   void shutdown();
   void destroyComponent(RTObject_impl* comp, bool finalize);
@@ -86,7 +101,10 @@ class Manager {
   ModuleInitProc initProc_ = nullptr;
   CORBA::ORB_var orb_;
   PortableServer::POA_var poa_;
+  std::unique_ptr<SignalWatcher> signals_;
   std::unique_ptr<NamingManager> naming_;
+  // Declared after naming_, which it uses, so that it is destroyed first.
+  std::unique_ptr<PeriodicTask> namingUpdates_;
   std::vector<std::unique_ptr<Factory>> factories_;
   std::recursive_mutex componentsMutex_;
   std::vector<Entry> components_;

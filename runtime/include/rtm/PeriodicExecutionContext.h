@@ -29,6 +29,9 @@ class PeriodicExecutionContext : public virtual POA_RTC::ExecutionContextService
   ReturnCode_t activateOwner() { return post(ComponentStateMachine::Request::Activate, INACTIVE_STATE); }
   ReturnCode_t deactivateOwner() { return post(ComponentStateMachine::Request::Deactivate, ACTIVE_STATE); }
   ReturnCode_t resetOwner() { return post(ComponentStateMachine::Request::Reset, ERROR_STATE); }
+  // Returns once no state change is pending or running (at once on the context's own thread,
+  // or when the context is not running): an activation under way is allowed to finish.
+  void waitForTransition();
   // True on the context's own thread, i.e. inside one of the owner's periodic callbacks.
   bool onContextThread() const;
 

@@ -1,0 +1,84 @@
+#include "view/network_scene.h"
+
+#include <filesystem>
+#include <set>
+
+#include "network/make_subareas.h"
+#include "vectorize/map_loader.h"
+#include "view/scene_legend.h"
+
+namespace atlas {
+
+namespace {
+
+SceneSubarea SceneSubareaOf(const Subarea& subarea) {
+  SceneSubarea s;
+  s.id = subarea.Id();
+  s.outline = subarea.vertices;
+  s.population = subarea.population;
+  for (const SubareaLink& link : subarea.links) s.links.push_back({link.id, link.border});
+  return s;
+}
+
+}  // namespace
+
+void SceneRecorder::ConversionFinished(const std::vector<WallSegment>& walls) {
+  ConsoleReporter::ConversionFinished(walls);
+  wallCount = static_cast<int>(walls.size());
+}
+
+void SceneRecorder::NetworkGenerated(const ConvexDecomposition& decomposition, const SubareaSequence& subareas,
+                                     const Vec2& mostOpenPoint) {
+  generated = subareas;
+  seed = mostOpenPoint;
+  shortBorders.clear();
+  if (diameter <= 0.0) return;
+  // At diameter 0 every border that is not a wall links; the short ones are those the network lacks.
+  for (const Subarea& subarea : MakeSubareas(decomposition, 0.0)) {
+    for (const SubareaLink& link : subarea.links) {
+      const double length = link.border.Length();
+      if (subarea.Id() < link.id && length < diameter)
+        shortBorders.push_back({subarea.Id(), link.id, link.border, length});
+    }
+  }
+}
+
+Scene SceneRecorder::SceneOf(const SubareaList& kept, const cv::Mat& map, double metresPerPixel,
+                             const std::string& mapName, double robotRadius) const {
+  Scene scene;
+  scene.map = map;
+  scene.metresPerPixel = metresPerPixel;
+  scene.seed = seed;
+  std::set<int> keptIds;
+  for (const Subarea& subarea : kept.Subareas()) {
+    scene.subareas.push_back(SceneSubareaOf(subarea));
+    keptIds.insert(subarea.Id());
+  }
+  for (const Subarea& subarea : generated) {
+    if (keptIds.count(subarea.Id()) == 0) scene.droppedPieces.push_back(subarea.vertices);
+  }
+  // The short borders inside unreachable clutter would only bury the ones that matter.
+  for (const NarrowEdge& edge : shortBorders) {
+    if (keptIds.count(edge.first) != 0 || keptIds.count(edge.second) != 0) scene.narrowEdges.push_back(edge);
+  }
+  scene.legend.mapName = mapName;
+  scene.legend.robotRadius = robotRadius;
+  scene.legend.wallCount = wallCount;
+  scene.legend.generatedCount = static_cast<int>(generated.size());
+  scene.legend = LegendWithCounts(scene);
+  return scene;
+}
+
+NetworkScene BuildNetworkScene(const PipelineSettings& settings, std::ostream& out, std::ostream& err) {
+  SceneRecorder recorder(out, err, 2.0 * settings.safetyRadius);
+  NetworkScene built;
+  built.result = BuildSpatialNetwork(settings, recorder, StageFiles{});
+  if (!built.result.network) return built;
+  // The picture's map is read again, as the pipeline read it: within its limit, at the scale it chose.
+  const cv::Mat map = LoadMap(settings.mapFile, MapLoadOptions{settings.maxMapPixels}).grey;
+  built.scene = recorder.SceneOf(*built.result.network, map, built.result.report.scale,
+                                 std::filesystem::path(settings.mapFile).filename().string(), settings.safetyRadius);
+  return built;
+}
+
+}  // namespace atlas
