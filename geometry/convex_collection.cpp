@@ -348,9 +348,14 @@ bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, MeshFacts& facts,
     const Vec2& b = corners[(i + 1) % 3];
     const WallSegment side(a, b - a);
     sides[i] = SegmentGrid::LineOf(side);
+    const Vec2 sideEnd = side.End();
     auto crossesAt = [&](int v) {
       for (int e : facts.incident[facts.pointOf[v]]) {
-        if (EdgeSegment(e).Crosses(side)) return true;
+        const WallSegment edge = EdgeSegment(e);
+        // Crosses multiplies by an exact zero, and answers false, for an edge that starts at
+        // either end of the side or ends at its start.
+        if (edge.start == side.start || edge.start == sideEnd || edge.End() == side.start) continue;
+        if (edge.Crosses(side)) return true;
       }
       return false;
     };
