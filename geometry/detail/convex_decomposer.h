@@ -150,6 +150,8 @@ class ConvexDecomposer : public ConvexDecomposition {
     int edge;
   };
   mutable std::vector<std::vector<EdgeEnds>> edgesByLowerEnd;
+  // Slabs walked by the cut pass so far, numbering them for CutBlockers::FirstVisitOf.
+  mutable long slabsWalked = 0;
   mutable int indexedPoints = 0;
   mutable int indexedEdges = 0;
   // Edges in the grid's lines but not yet in its cells.
