@@ -3,7 +3,7 @@
 //
 // Maps: data/atlas.png (0.1 m per pixel), every map of DIR (../shared/maps unless given) in the
 // order of the table in DIR/README.md, generated building maps of SIZE x SIZE pixels at 0.1 m per
-// pixel (500, 1000, 1500, 2000 and 3000 unless given), the same with salt noise at 500 to 2000
+// pixel (1000, 1500, 2000, 3000, 4500 and 6000 unless given), the same with salt noise at 500 to 2000
 // pixels, and one generated map of 1000 pixels at 0.05 and at 1e-5 m per pixel (the scale
 // probe); safety radius 0.3 m. A map with a source map YAML (NAME.orig.yaml) is read from it, at
 // its resolution: the YAML and its image are linked into the temporary folder under the name its
@@ -19,8 +19,9 @@
 // for the converter alone. The floor is what no pipeline can avoid: loading the map image (LoadMap) plus the
 // constrained triangulation of the same walls (the converter's walls in list order, in the map frame, inserted one
 // constraint at a time as the pipeline inserts its edges). Over the generated maps it fits time ~ pixels^k by least
-// squares; over the noise maps walls ~ pixels^k and time ~ walls^k; for the scale probe it prints the
-// decomposition's time at both scales.
+// squares and prints the exact tests per triangle of the collection; over the noise maps it fits
+// walls ~ pixels^k and time ~ walls^k; for the scale probe it prints the decomposition's time at
+// both scales.
 //
 // Runs in a temporary directory, so "atlas.txt" and the generated images do not stay behind;
 // the pipeline's console output is discarded to keep the table readable.
@@ -104,6 +105,7 @@ struct Result {
   double totalMs = 0.0;
   double decodeMs = 0.0;
   double floorCdtMs = 0.0;
+  long collectionTests = 0;
   double peakKiB = 0.0;
   double baselineKiB = 0.0;     // resident right before the map, after the warm-up
   double convertPeakKiB = 0.0;  // after the map's conversion alone, before the pipeline
@@ -171,6 +173,7 @@ void CopyReport(const atlas::PipelineReport& report, Result& r) {
   r.cdtMs = report.decomposition.triangulation;
   r.collectMs = report.decomposition.collection;
   r.mergeMs = report.decomposition.merging;
+  r.collectionTests = report.decomposition.collectionTests;
   r.imagesMs = report.decomposition.images;
   r.subareasMs = report.makeSubareasMs;
   r.seedMs = report.farthestFreePointMs;
@@ -328,6 +331,10 @@ void PrintVerdict(const Result& r) {
       r.constraints, r.cdtMs / r.floorCdtMs, r.walls);
 }
 
+double TestsPerTriangle(const Result& r) {
+  return r.triangles > 0 ? static_cast<double>(r.collectionTests) / r.triangles : 0.0;
+}
+
 void PrintRow(const MapJob& job, const Result& r) {
   const double ownKiB = std::max(0.0, r.peakKiB - r.baselineKiB);
   const double convertKiB = std::max(0.0, r.convertPeakKiB - r.baselineKiB);
@@ -338,10 +345,10 @@ void PrintRow(const MapJob& job, const Result& r) {
       ownKiB / 1024.0, ownKiB * 1024.0 / r.pixels, convertKiB * 1024.0 / r.pixels);
   std::printf(
       "%-20s   convert: load %.1f region %.1f outline %.1f trace %.1f file %.1f;"
-      " decompose: graph %.1f cuts %.1f cdt %.1f collect %.1f merge %.1f images %.1f;"
-      " network: subareas %.1f seed %.1f reachable %.1f\n",
+      " decompose: graph %.1f cuts %.1f cdt %.1f collect %.1f (%.1f exact tests per triangle) merge %.1f"
+      " images %.1f; network: subareas %.1f seed %.1f reachable %.1f\n",
       "", r.loadMs, r.regionMs, r.outlineMs, r.traceMs, r.wallFileMs, r.graphMs, r.cutsMs, r.cdtMs, r.collectMs,
-      r.mergeMs, r.imagesMs, r.subareasMs, r.seedMs, r.reachableMs);
+      TestsPerTriangle(r), r.mergeMs, r.imagesMs, r.subareasMs, r.seedMs, r.reachableMs);
   PrintVerdict(r);
   std::fflush(stdout);
 }
@@ -439,6 +446,14 @@ void PrintGrowth(const std::vector<Result>& series) {
       "network %.2f; floor cdt %.2f)\n",
       series.size(), fit(&Result::totalMs), fit(&Result::convertMs), fit(&Result::decomposeMs), fit(&Result::networkMs),
       fit(&Result::floorCdtMs));
+  double least = INFINITY, most = 0.0;
+  std::printf("exact tests per collected triangle:");
+  for (const Result& r : series) {
+    std::printf(" %.0f px %.1f;", std::sqrt(r.pixels), TestsPerTriangle(r));
+    least = std::min(least, TestsPerTriangle(r));
+    most = std::max(most, TestsPerTriangle(r));
+  }
+  std::printf(" most / least %.2f\n", least > 0.0 ? most / least : 0.0);
 }
 
 int Usage() {
@@ -472,7 +487,7 @@ int main(int argc, char** argv) {
       sizes.push_back(size);
     }
   }
-  if (sizes.empty()) sizes = {500, 1000, 1500, 2000, 3000};
+  if (sizes.empty()) sizes = {1000, 1500, 2000, 3000, 4500, 6000};
   const std::vector<int> noiseSizes = {500, 1000, 1500, 2000};
   sharedMaps = fs::absolute(sharedMaps).lexically_normal();
 

@@ -253,6 +253,8 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
 
 void ConvexDecomposer::CollectTriangles() {
   CatchUpIndexes();
+  const long gridTests = edgeGrid.TestsMade();
+  collectionTests = 0;
   const TriangleMesh mesh = triangulation->Mesh();
   MeshFacts facts = StudyMesh(mesh);
   const int graphPoints = static_cast<int>(points.size());
@@ -299,6 +301,7 @@ void ConvexDecomposer::CollectTriangles() {
     collected.push_back(std::move(piece));
   }
   pieces = std::move(collected);
+  collectionTests += edgeGrid.TestsMade() - gridTests;
 }
 
 // IsClean of a face that is not crowded, for a usable mesh (see the top): the points it can
@@ -318,6 +321,7 @@ bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, MeshFacts& facts,
       for (const Vec2& corner : corners) {
         if (IsSamePoint(p, corner)) return false;
       }
+      ++collectionTests;
       return triangle.Contains(p);
     };
     for (int v : across) {
@@ -338,7 +342,9 @@ bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, MeshFacts& facts,
       const Vec2& position = points[i].position;
       bool atCorner = false;
       for (const Vec2& corner : corners) atCorner = atCorner || IsSamePoint(position, corner);
-      if (!atCorner && triangle.Contains(position)) return false;
+      if (atCorner) continue;
+      ++collectionTests;
+      if (triangle.Contains(position)) return false;
     }
   }
   const double endReach = kEndReaches * edgeGrid.RegisterReach();
@@ -355,6 +361,7 @@ bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, MeshFacts& facts,
         // Crosses multiplies by an exact zero, and answers false, for an edge that starts at
         // either end of the side or ends at its start.
         if (edge.start == side.start || edge.start == sideEnd || edge.End() == side.start) continue;
+        ++collectionTests;
         if (edge.Crosses(side)) return true;
       }
       return false;
@@ -433,6 +440,7 @@ bool ConvexDecomposer::HoldsNoPoint(const ConvexPiece& triangle) const {
     for (const Vec2& corner : corners) {
       if (IsSamePoint(position, corner)) return false;
     }
+    ++collectionTests;
     return triangle.Contains(position);
   };
   std::array<double, 4> box;
@@ -479,14 +487,18 @@ bool ConvexDecomposer::OutOfCellsCrosses(const TriangleMesh& mesh, MeshFacts& fa
   if (outOfCells.empty()) return false;
   return !ForSidesNear(mesh, facts, first, second, p, q, reach, [&](int slot) {
     const int diagonal = facts.diagonalOfSide[slot];
-    return !(diagonal >= 0 && EdgeSegment(diagonal).Crosses(side));
+    if (diagonal < 0) return true;
+    ++collectionTests;
+    return !EdgeSegment(diagonal).Crosses(side);
   });
 }
 
 bool ConvexDecomposer::NearDiagonalCrosses(const MeshFacts& facts, int point, const WallSegment& side) const {
   for (int k = facts.nearStart[point]; k < facts.nearStart[point + 1]; ++k) {
     const int diagonal = facts.diagonalOfSide[facts.nearSides[k]];
-    if (diagonal >= 0 && EdgeSegment(diagonal).Crosses(side)) return true;
+    if (diagonal < 0) continue;
+    ++collectionTests;
+    if (EdgeSegment(diagonal).Crosses(side)) return true;
   }
   return false;
 }

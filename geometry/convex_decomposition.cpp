@@ -53,6 +53,7 @@ ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, Decompositio
     Timed(timings, &DecompositionTimings::images, [&] { watch.GraphStage(1, builder.points, builder.edges); });
     Timed(timings, &DecompositionTimings::triangulation, [&] { builder.Triangulate(); });
     Timed(timings, &DecompositionTimings::collection, [&] { builder.CollectTriangles(); });
+    if (timings) timings->collectionTests += builder.CollectionTests();
     Timed(timings, &DecompositionTimings::images, [&] { watch.GraphStage(2, builder.points, builder.edges); });
     Timed(timings, &DecompositionTimings::merging, [&] {
       watch.MergeStarted();

@@ -37,7 +37,8 @@ class DecompositionLimitError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Milliseconds spent in each stage of one decomposition, for the benchmarks. The observer's
+// Milliseconds spent in each stage of one decomposition, and the collection's exact tests, for
+// the benchmarks. The observer's
 // GraphStage and Finished calls are counted apart, in `images`.
 struct DecompositionTimings {
   double graph = 0.0;          // adding the walls
@@ -46,6 +47,7 @@ struct DecompositionTimings {
   double collection = 0.0;     // collecting the triangles
   double merging = 0.0;        // merging the triangles
   double images = 0.0;         // the observer's four views of the stages
+  long collectionTests = 0;    // exact tests (containments, crossings) made collecting the triangles
 };
 
 struct ConvexDecomposition {

@@ -92,7 +92,7 @@ bool SegmentGrid::Register(int id, const WallSegment& s, const Line* known) {
   const Line line = LineOf(s, known);
   placedLines[id] = {line.angle, line.offset};
   for (const std::pair<long long, long long>& key : LineKeys(line.angle, line.offset)) {
-    byLine.Insert(key, id);
+    byLine.Insert(key, id, AxisOf(s));
     const size_t bit = PairHash()(key) & (usedLines.size() * 64 - 1);
     usedLines[bit / 64] |= 1ull << (bit % 64);
   }
@@ -176,7 +176,7 @@ void SegmentGrid::LineTable::Grow() {
   }
 }
 
-void SegmentGrid::LineTable::Insert(const LineKey& key, int id) {
+void SegmentGrid::LineTable::Insert(const LineKey& key, int id, const AxisLine& axis) {
   // At most half full, so that a probe soon meets a free slot.
   if (2 * (used + 1) > static_cast<int>(keys.size())) Grow();
   const int slot = Slot(key);
@@ -189,10 +189,10 @@ void SegmentGrid::LineTable::Insert(const LineKey& key, int id) {
   int node = freeNode;
   if (node >= 0) {
     freeNode = nodes[node].next;
-    nodes[node] = Node{id, heads[slot]};
+    nodes[node] = Node{id, heads[slot], axis};
   } else {
     node = static_cast<int>(nodes.size());
-    nodes.push_back(Node{id, heads[slot]});
+    nodes.push_back(Node{id, heads[slot], axis});
   }
   heads[slot] = node;
 }
@@ -214,24 +214,43 @@ void SegmentGrid::LineTable::Erase(const LineKey& key, int id) {
 }
 
 bool SegmentGrid::AnyCrosses(const WallSegment& s, double reach, const Line* known) const {
-  return AnyCandidate(s, reach, [&](const Entry& entry) { return entry.segment.Crosses(s); }, known);
+  return AnyCandidate(
+      s, reach,
+      [&](const Entry& entry) {
+        ++testsMade;
+        return entry.segment.Crosses(s);
+      },
+      known, true);
 }
 
 bool SegmentGrid::AnyCrossesAround(const WallSegment& s, const Vec2& p, double reach) const {
-  auto crosses = [&](const Entry& entry) { return entry.segment.Crosses(s); };
+  auto crosses = [&](const Entry& entry) {
+    ++testsMade;
+    return entry.segment.Crosses(s);
+  };
   if (!frame.Holds(s) || !frame.Holds(p)) return AnyOf(all, crosses);
   return !frame.ForCellsInBox(p.x - reach, p.y - reach, p.x + reach, p.y + reach,
                               [&](int cell) { return !AnyOf(cells[cell], crosses); });
 }
 
 bool SegmentGrid::AnyCrossesAlongLine(const WallSegment& s, const Line* known) const {
-  auto crosses = [&](const Entry& entry) { return entry.segment.Crosses(s); };
+  auto crosses = [&](const Entry& entry) {
+    ++testsMade;
+    return entry.segment.Crosses(s);
+  };
   if (!frame.Holds(s)) return AnyOf(all, crosses);
   if (AnyOf(outside, crosses)) return true;
+  const AxisLine axis = AxisOf(s);
   for (const std::pair<long long, long long>& key : NearbyLines(LineOf(s, known))) {
-    if (MayHoldLine(key) && byLine.AnyIn(key, [&](int id) { return crosses(placed[id]); })) return true;
+    if (MayHoldLine(key) && byLine.AnyIn(key, [&](int id) { return crosses(placed[id]); }, &axis)) return true;
   }
   return false;
+}
+
+SegmentGrid::AxisLine SegmentGrid::AxisOf(const WallSegment& s) {
+  if (s.direction.y == 0.0 && s.direction.x != 0.0) return AxisLine{1, s.start.y};
+  if (s.direction.x == 0.0 && s.direction.y != 0.0) return AxisLine{2, s.start.x};
+  return AxisLine{};
 }
 
 }  // namespace atlas

@@ -69,6 +69,8 @@ class ConvexDecomposer : public ConvexDecomposition {
   // their sides recorded on the edges.
   void Triangulate();
   void CollectTriangles();
+  // The exact tests (containments and crossings) the last CollectTriangles made.
+  long CollectionTests() const { return collectionTests; }
   bool IsClean(const ConvexPiece& triangle) const;
 
   // Merging the triangles into convex pieces.
@@ -150,6 +152,7 @@ class ConvexDecomposer : public ConvexDecomposition {
     int edge;
   };
   mutable std::vector<std::vector<EdgeEnds>> edgesByLowerEnd;
+  mutable long collectionTests = 0;
   // Slabs walked by the cut pass so far, numbering them for CutBlockers::FirstVisitOf.
   mutable long slabsWalked = 0;
   mutable int indexedPoints = 0;
