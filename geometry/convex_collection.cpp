@@ -256,6 +256,8 @@ void ConvexDecomposer::CollectTriangles() {
   const long gridTests = edgeGrid.TestsMade();
   collectionTests = 0;
   const TriangleMesh mesh = triangulation->Mesh();
+  // The mesh holds all that is read from the triangulation: its memory goes back now.
+  triangulation = std::make_unique<Triangulation>();
   MeshFacts facts = StudyMesh(mesh);
   const int graphPoints = static_cast<int>(points.size());
   std::vector<ConvexPiece> collected;

@@ -160,9 +160,19 @@ bool ConvexDecomposer::HasEdge(int a, int b) const {
   return FirstEdgeJoining(a, b) != -1;
 }
 
+void ConvexDecomposer::ReleaseLookups() {
+  pointIndex = PointIndex();
+  edgeGrid = SegmentGrid();
+  std::vector<std::vector<EdgeEnds>>().swap(edgesByLowerEnd);
+  std::vector<int>().swap(outOfCells);
+  lookupsReleased = true;
+}
+
 void ConvexDecomposer::CatchUpIndexes() const {
-  if (indexedPoints > static_cast<int>(points.size()) || indexedEdges > static_cast<int>(edges.size())) {
-    // Lists replaced by hand: index them afresh.
+  if (lookupsReleased || indexedPoints > static_cast<int>(points.size()) ||
+      indexedEdges > static_cast<int>(edges.size())) {
+    // Released, or lists replaced by hand: index them afresh.
+    lookupsReleased = false;
     pointIndex = PointIndex(frame);
     edgeGrid = SegmentGrid(frame);
     edgesByLowerEnd.clear();

@@ -57,6 +57,7 @@ ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, Decompositio
     Timed(timings, &DecompositionTimings::images, [&] { watch.GraphStage(2, builder.points, builder.edges); });
     Timed(timings, &DecompositionTimings::merging, [&] {
       watch.MergeStarted();
+      builder.ReleaseLookups();
       builder.MergeTriangles();
     });
     result = builder.TakeRecords();

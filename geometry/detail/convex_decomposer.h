@@ -66,12 +66,17 @@ class ConvexDecomposer : public ConvexDecomposition {
   void AddCuts(const std::vector<WallSegment>& walls);
 
   // The constrained triangulation of every graph edge, then its triangles as pieces, with
-  // their sides recorded on the edges.
+  // their sides recorded on the edges; the collection reads the triangulation once and lets it
+  // go.
   void Triangulate();
   void CollectTriangles();
   // The exact tests (containments and crossings) the last CollectTriangles made.
   long CollectionTests() const { return collectionTests; }
   bool IsClean(const ConvexPiece& triangle) const;
+
+  // Frees the look-up indexes, which merging does not use; they are built afresh by the next
+  // step that asks them.
+  void ReleaseLookups();
 
   // Merging the triangles into convex pieces.
   std::vector<int> MergeOrder() const;
@@ -155,6 +160,7 @@ class ConvexDecomposer : public ConvexDecomposition {
   mutable long collectionTests = 0;
   // Slabs walked by the cut pass so far, numbering them for CutBlockers::FirstVisitOf.
   mutable long slabsWalked = 0;
+  mutable bool lookupsReleased = false;
   mutable int indexedPoints = 0;
   mutable int indexedEdges = 0;
   // Edges in the grid's lines but not yet in its cells.
