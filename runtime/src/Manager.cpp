@@ -12,6 +12,7 @@
 #include "rtm/NamingManager.h"
 #include "rtm/PeriodicExecutionContext.h"
 #include "rtm/PeriodicTask.h"
+#include "rtm/ProcessProperties.h"
 #include "rtm/ReferenceFile.h"
 
 namespace RTC {
@@ -100,7 +101,7 @@ void Manager::initORB(const std::vector<std::string>& orb_args) {
   int argc = static_cast<int>(argv.size());
   // Beneath the command line: any -ORB option given there (or in corba.args) wins.
   const auto defaults = connectionDefaults();
-  std::unique_ptr<const char* [][2]> options(new const char*[defaults.size() + 1][2]);
+  std::unique_ptr<const char*[][2]> options(new const char*[defaults.size() + 1][2]);
   for (size_t i = 0; i < defaults.size(); ++i) {
     options[i][0] = defaults[i].first.c_str();
     options[i][1] = defaults[i].second.c_str();
@@ -111,19 +112,40 @@ void Manager::initORB(const std::vector<std::string>& orb_args) {
   poa_ = PortableServer::POA::_narrow(obj);
   PortableServer::POAManager_var poaManager = poa_->the_POAManager();
   poaManager->activate();
+  publishProcessProperties();
   if (!coil::toBool(config_.getProperty("naming.enable"), true)) return;
   std::string warning;
   const NamingUpdateSettings update = namingUpdateSettings(config_, warning);
   if (!warning.empty()) std::cerr << "warning: " << warning << std::endl;
-  naming_ = std::make_unique<NamingManager>(orb_, coil::split(config_.getProperty("corba.nameservers"), ","),
-                                            update.rebind);
+  naming_ =
+      std::make_unique<NamingManager>(orb_, coil::split(config_.getProperty("corba.nameservers"), ","), update.rebind);
   if (update.enable) namingUpdates_ = std::make_unique<PeriodicTask>(update.interval, [this] { naming_->update(); });
+}
+
+void Manager::publishProcessProperties() {
+  config_ << operatingSystemProperties();
+  config_.setProperty("corba.id", "omniORB");
+  const std::vector<std::string> endpoints = publishedEndpoints(orb_.in(), poa_.in());
+  if (endpoints.empty()) return;
+  config_.setProperty("corba.endpoints", joined(endpoints));
+  config_.setProperty("corba.endpoints_ipv4", joined(endpoints));
 }
 
 bool Manager::activateManager() {
   if (initProc_ != nullptr) initProc_(this);
+  precreateComponents();
   preactivateComponents();
   return true;
+}
+
+void Manager::precreateComponents() {
+  for (const std::string& args : coil::split(config_.getProperty("manager.components.precreate"), ",")) {
+    if (shutdownRequested()) return;
+    if (args.empty()) continue;
+    // createComponent names the reason on failure; the other components are still created.
+    if (createComponent(args.c_str()) == nullptr)
+      std::cerr << "warning: manager.components.precreate: " << args << " was not created" << std::endl;
+  }
 }
 
 void Manager::preactivateComponents() {
@@ -156,7 +178,8 @@ void Manager::serve() {
     bool stop = shutdownRequested_;
     lock.unlock();
     for (RTObject_impl* comp : done) destroyComponent(comp, false);
-    if (!done.empty() && getComponents().empty() && coil::toBool(config_.getProperty("manager.shutdown_on_nortcs"), true))
+    if (!done.empty() && getComponents().empty() &&
+        coil::toBool(config_.getProperty("manager.shutdown_on_nortcs"), true))
       stop = true;
     if (stop) {
       shutdown();

@@ -50,7 +50,8 @@ class Manager {
   static void terminate();
 
   void setModuleInitProc(ModuleInitProc proc) { initProc_ = proc; }
-  // Runs the module initialisation procedure, then activates the preactivated components.
+  // Runs the module initialisation procedure, creates the components named by
+  // "manager.components.precreate", then activates those of "manager.components.preactivation".
   bool activateManager();
   // Serves until shutdown; with `no_block`, on a thread of its own and returns at once.
   void runManager(bool no_block = false);
@@ -88,6 +89,10 @@ class Manager {
 
   explicit Manager(const coil::Properties& config);
   void initORB(const std::vector<std::string>& orb_args);
+  // os.*, corba.id and the endpoints the ORB really listens on, for every component's profile.
+  void publishProcessProperties();
+  // "manager.components.precreate": "TYPE" or "TYPE?instance_name=NAME&key=value", comma-separated.
+  void precreateComponents();
   void preactivateComponents();
   bool shutdownRequested();
   void registerComponent(RTObject_impl* comp, const std::vector<std::string>& paths);
