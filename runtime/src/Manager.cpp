@@ -266,10 +266,15 @@ RTObject_impl* Manager::createComponent(const char* comp_args) {
     return nullptr;
   }
   coil::Properties props;
+  int number = factory->nextNumber;
   std::string error;
-  if (!layerComponentProperties(factory->profile, config_, args, factory->nextNumber, props, error)) {
-    std::cerr << "error: createComponent: " << error << std::endl;
-    return nullptr;
+  while (true) {
+    if (!layerComponentProperties(factory->profile, config_, args, number, props, error)) {
+      std::cerr << "error: createComponent: " << error << std::endl;
+      return nullptr;
+    }
+    if (!numberTaken(props, number)) break;
+    ++number;
   }
   if (getComponent(props.getProperty("instance_name").c_str()) != nullptr) {
     std::cerr << "error: createComponent: instance name " << props.getProperty("instance_name") << " is taken"
@@ -280,7 +285,7 @@ RTObject_impl* Manager::createComponent(const char* comp_args) {
   if (naming_) props.setProperty("naming.names", joined(paths));
   RTObject_impl* comp = factory->newFunc(this);
   if (comp == nullptr) return nullptr;
-  ++factory->nextNumber;
+  factory->nextNumber = number + 1;
   comp->setProperties(props);
   comp->activateObjects(poa_);
   if (comp->initializeComponent() != RTC_OK) {
@@ -293,6 +298,17 @@ RTObject_impl* Manager::createComponent(const char* comp_args) {
   components_.push_back(Entry{comp, factory});
   registerComponent(comp, paths);
   return comp;
+}
+
+bool Manager::numberTaken(const coil::Properties& props, int number) {
+  const std::string type = props.getProperty("type_name");
+  // A name given by the arguments or the configuration is used as it is.
+  if (props.getProperty("instance_name") != type + std::to_string(number)) return false;
+  if (config_.getProperty("manager.components.naming_policy") != "ns_unique" || !naming_) return false;
+  for (const std::string& path : namingPaths(props)) {
+    if (naming_->isHeldByLiveObject(path)) return true;
+  }
+  return false;
 }
 
 void Manager::registerComponent(RTObject_impl* comp, const std::vector<std::string>& paths) {

@@ -107,6 +107,7 @@ coil::Properties managerDefaults() {
       "manager.name", "manager",
       "manager.instance_name", "manager",
       "manager.components.precreate", "",
+      "manager.components.naming_policy", "process_unique",
       "manager.components.preactivation", "",
       "manager.shutdown_on_nortcs", "YES",
       "",

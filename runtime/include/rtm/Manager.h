@@ -95,6 +95,9 @@ class Manager {
   void precreateComponents();
   void preactivateComponents();
   bool shutdownRequested();
+  // With "manager.components.naming_policy: ns_unique", whether the instance numbered
+  // `number` would take a name a running component of another process holds.
+  bool numberTaken(const coil::Properties& props, int number);
   void registerComponent(RTObject_impl* comp, const std::vector<std::string>& paths);
   void unregisterComponent(RTObject_impl* comp);
   void serve();
