@@ -6,7 +6,7 @@ namespace atlas {
 
 ParameterDefaultTexts DefaultParameterTexts() {
   return ParameterDefaultTexts{kDefaultMapData, ParameterText(kDefaultInputMapScale),
-                               ParameterText(kDefaultRobotSafetyRadius)};
+                               ParameterText(kDefaultRobotSafetyRadius), kDefaultWallFile, kDefaultImageFolder};
 }
 
 std::vector<std::string> AtlasLoaderProfile() {
@@ -26,9 +26,13 @@ std::vector<std::string> AtlasLoaderProfile() {
       "conf.default.MapData", defaults.mapData,
       "conf.default.InputMapScale", defaults.inputMapScale,
       "conf.default.RobotSafetyRadius", defaults.robotSafetyRadius,
+      "conf.default.WallFile", defaults.wallFile,
+      "conf.default.ImageFolder", defaults.imageFolder,
       "conf.__widget__.MapData", "text",
       "conf.__widget__.InputMapScale", "text",
       "conf.__widget__.RobotSafetyRadius", "text",
+      "conf.__widget__.WallFile", "text",
+      "conf.__widget__.ImageFolder", "text",
   };
 }
 

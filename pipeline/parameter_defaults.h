@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "vectorize/wall_file.h"
+
 namespace atlas {
 
 // The map image, relative to the working directory.
@@ -16,6 +18,10 @@ inline constexpr const char* kDefaultMapData = "data/atlas.png";
 inline constexpr double kDefaultInputMapScale = 0.1;
 // The robot's safety radius in metres; links need borders at least twice as long.
 inline constexpr double kDefaultRobotSafetyRadius = 0.5;
+// Where an activation leaves the wall list and the debug images, relative to the working
+// directory; several components in one folder each name their own.
+inline constexpr const char* kDefaultWallFile = kWallFileName;
+inline constexpr const char* kDefaultImageFolder = "Images";
 
 // The converter: chain points on each side of a turn measure, and the largest turn cosine at
 // which a chain point may become a corner.
