@@ -141,10 +141,8 @@ bool Manager::activateManager() {
 void Manager::precreateComponents() {
   for (const std::string& args : coil::split(config_.getProperty("manager.components.precreate"), ",")) {
     if (shutdownRequested()) return;
-    if (args.empty()) continue;
-    // createComponent names the reason on failure; the other components are still created.
-    if (createComponent(args.c_str()) == nullptr)
-      std::cerr << "warning: manager.components.precreate: " << args << " was not created" << std::endl;
+    // One that cannot be created is named by createComponent's message; the others still are.
+    if (!args.empty()) createComponent(args.c_str());
   }
 }
 

@@ -1,7 +1,8 @@
 // RTC::Manager: the process's component manager. init reads the command line and the
 // configuration file and starts the ORB; activateManager runs the module initialisation
-// procedure (which registers factories and creates components); runManager serves until
-// SIGINT, SIGTERM, terminate, or the last component's exit. SIGINT and SIGTERM are caught from
+// procedure (which registers factories and creates components), creates the components of
+// "manager.components.precreate" and activates those of "manager.components.preactivation";
+// runManager serves until SIGINT, SIGTERM, terminate, or the last component's exit. SIGINT and SIGTERM are caught from
 // init on: one that arrives while a component is being created or activated lets that step
 // finish, then the manager shuts down as from runManager.
 //
