@@ -1,20 +1,23 @@
 // pipeline_bench [--limit SECONDS] [--maps DIR] [--no-shared] [SIZE...]: the whole activation
 // pipeline, map by map, against its floor.
 //
-// Maps: data/atlas.png (0.1 m per pixel), every NAME.png of DIR (../shared/maps unless given;
-// the scale of each from the table in DIR/README.md) and generated building maps of SIZE x SIZE
-// pixels at 0.1 m per pixel (500, 1000, 1500, 2000 and 3000 unless given); safety radius 0.3 m.
+// Maps: data/atlas.png (0.1 m per pixel), every map of DIR (../shared/maps unless given) in the
+// order of the table in DIR/README.md, and generated building maps of SIZE x SIZE pixels at
+// 0.1 m per pixel (500, 1000, 1500, 2000 and 3000 unless given); safety radius 0.3 m. A map with a
+// source map YAML (NAME.orig.yaml) is read from it, at its resolution: the YAML and its image are
+// linked into the temporary folder under the name its `image:` field gives, since DIR may be
+// read-only. A map without one runs from its NAME.png at the README's scale.
 //
 // Each map runs in a child process of its own, so that its peak memory is its own, and is
 // stopped after SECONDS (120 unless given) and reported as over the limit. Per map it prints
 // the counts (pixels, walls, graph points, graph edges, triangles, generated and kept
 // subareas), the milliseconds of every stage, the total, the floor and the ratio total/floor,
 // the peak resident memory, the part of it above what the process held right before the map
-// (libraries and the leftovers of a warm-up run on a tiny map) and that part per map pixel, for the whole pipeline and for the
-// converter alone. The floor is what no pipeline can
-// avoid: loading the map image (LoadMap) plus the constrained triangulation of the same walls (the
-// converter's walls in list order, in the map frame, inserted one constraint at a time as the
-// pipeline inserts its edges). Over the generated maps it fits time ~ pixels^k by least squares.
+// (libraries and the leftovers of a warm-up run on a tiny map) and that part per map pixel, for the whole pipeline and
+// for the converter alone. The floor is what no pipeline can avoid: loading the map image (LoadMap) plus the
+// constrained triangulation of the same walls (the converter's walls in list order, in the map frame, inserted one
+// constraint at a time as the pipeline inserts its edges). Over the generated maps it fits time ~ pixels^k by least
+// squares.
 //
 // Runs in a temporary directory, so "atlas.txt" and the generated images do not stay behind;
 // the pipeline's console output is discarded to keep the table readable.
@@ -32,10 +35,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -43,8 +46,9 @@
 
 #include "bench/map_generator.h"
 #include "geometry/map_frame.h"
-#include "pipeline/spatial_network_pipeline.h"
 #include "geometry/triangulation.h"
+#include "pipeline/spatial_network_pipeline.h"
+#include "tests/vectorize/shared_maps.h"
 #include "vectorize/map_converter.h"
 #include "vectorize/map_loader.h"
 
@@ -79,8 +83,8 @@ struct Result {
   int generated = 0;
   int kept = 0;
   double loadMs = 0.0, regionMs = 0.0, outlineMs = 0.0, traceMs = 0.0, wallFileMs = 0.0;
-  double convertMs = 0.0, decomposeMs = 0.0, graphMs = 0.0, cutsMs = 0.0, cdtMs = 0.0, collectMs = 0.0,
-         mergeMs = 0.0, imagesMs = 0.0, networkMs = 0.0;
+  double convertMs = 0.0, decomposeMs = 0.0, graphMs = 0.0, cutsMs = 0.0, cdtMs = 0.0, collectMs = 0.0, mergeMs = 0.0,
+         imagesMs = 0.0, networkMs = 0.0;
   double subareasMs = 0.0, seedMs = 0.0, reachableMs = 0.0;
   double totalMs = 0.0;
   double decodeMs = 0.0;
@@ -181,8 +185,8 @@ void CopyReport(const atlas::PipelineReport& report, Result& r) {
   }
   atlas::PipelineReport report;
   {
-    atlas::PipelineResult result = atlas::BuildSpatialNetwork({job.file, job.scale, kRadius}, quiet,
-                                                              atlas::WorkingDirectoryFiles());
+    atlas::PipelineResult result =
+        atlas::BuildSpatialNetwork({job.file, job.scale, kRadius}, quiet, atlas::WorkingDirectoryFiles());
     r.finished = result.network.has_value();
     report = std::move(result.report);
   }
@@ -203,15 +207,16 @@ bool RunMap(const std::string& program, const MapJob& job, const std::string& wa
   if (child < 0) return false;
   if (child == 0) {
     ::close(fds[0]);
-    const std::string scale = std::to_string(job.scale);
+    char scale[32];
+    std::snprintf(scale, sizeof scale, "%.17g", job.scale);  // reads back to the same scale
     const std::string pipe = std::to_string(fds[1]);
-    ::execl(program.c_str(), program.c_str(), "--child", job.file.c_str(), scale.c_str(), warmUpFile.c_str(),
-            pipe.c_str(), static_cast<char*>(nullptr));
+    ::execl(program.c_str(), program.c_str(), "--child", job.file.c_str(), scale, warmUpFile.c_str(), pipe.c_str(),
+            static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(fds[1]);
-  const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                        std::chrono::duration<double>(limitSeconds));
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limitSeconds));
   int status = 0;
   while (::waitpid(child, &status, WNOHANG) == 0) {
     if (Clock::now() > deadline) {
@@ -227,48 +232,56 @@ bool RunMap(const std::string& program, const MapJob& job, const std::string& wa
   return read && r.finished;
 }
 
-// Name and metres per pixel of every map in the README's table (first and third column), in
-// the table's order, which is by pixel count.
-std::vector<std::pair<std::string, double>> ScalesFromReadme(const fs::path& readme) {
-  std::vector<std::pair<std::string, double>> scales;
-  std::ifstream in(readme);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("| ", 0) != 0) continue;
-    std::vector<std::string> cells;
-    std::stringstream row(line.substr(1));
-    std::string cell;
-    while (std::getline(row, cell, '|')) {
-      const auto first = cell.find_first_not_of(' ');
-      const auto last = cell.find_last_not_of(' ');
-      cells.push_back(first == std::string::npos ? std::string() : cell.substr(first, last - first + 1));
-    }
-    if (cells.size() < 3) continue;
-    char* end = nullptr;
-    const double scale = std::strtod(cells[2].c_str(), &end);
-    if (end != cells[2].c_str() && *end == '\0' && scale > 0.0) scales.emplace_back(cells[0], scale);
-  }
-  return scales;
+// The job of one shared map: its source map YAML, staged under `work`, at its resolution.
+MapJob YamlJob(const atlas::shared_maps::SharedMapYaml& map, const fs::path& work) {
+  const fs::path yaml = atlas::shared_maps::StageMapYaml(map, work / "maps" / map.name);
+  return {map.name, yaml.string(), atlas::LoadMap(yaml.string()).metadata.resolution, false, true};
 }
 
-std::vector<MapJob> SharedMapJobs(const fs::path& folder) {
+// The shared maps of `folder`: those with a source map YAML from it, the others from NAME.png at
+// the README's scale; in the README's order (by pixel count), YAMLs it does not list last.
+std::vector<MapJob> SharedMapJobs(const fs::path& folder, const fs::path& work) {
   std::vector<MapJob> jobs;
   if (!fs::is_directory(folder)) {
     std::printf("no shared maps: %s is not a directory\n", folder.c_str());
     return jobs;
   }
-  for (const auto& [name, scale] : ScalesFromReadme(folder / "README.md")) {
-    const fs::path file = folder / (name + ".png");
-    if (fs::is_regular_file(file)) jobs.push_back({name, file.string(), scale, false, true});
+  std::vector<atlas::shared_maps::SharedMapYaml> yamls;
+  for (const auto& map : atlas::shared_maps::SharedMapYamls(folder)) {
+    if (!map.image.empty()) yamls.push_back(map);
   }
-  if (jobs.empty()) std::printf("no maps with a scale in %s\n", (folder / "README.md").c_str());
+  const auto yamlOf = [&yamls](const std::string& name) {
+    return std::find_if(yamls.begin(), yamls.end(), [&name](const auto& map) { return map.name == name; });
+  };
+  int fromYaml = 0;
+  for (const auto& [name, scale] : atlas::shared_maps::ReadmeScales(folder)) {
+    const fs::path image = folder / (name + ".png");
+    const auto yaml = yamlOf(name);
+    if (yaml != yamls.end()) {
+      jobs.push_back(YamlJob(*yaml, work));
+      yamls.erase(yaml);
+      ++fromYaml;
+    } else if (fs::is_regular_file(image)) {
+      jobs.push_back({name, image.string(), scale, false, true});
+    }
+  }
+  for (const auto& map : yamls) {
+    jobs.push_back(YamlJob(map, work));
+    ++fromYaml;
+  }
+  if (jobs.empty()) {
+    std::printf("no maps in %s with a map YAML or a scale in its README\n", folder.c_str());
+  } else {
+    std::printf("shared maps: %d from their map YAMLs at their resolution, %d from NAME.png at the README's scale\n",
+                fromYaml, static_cast<int>(jobs.size()) - fromYaml);
+  }
   return jobs;
 }
 
 void PrintHeader() {
-  std::printf("%-20s %9s %6s %6s %6s %6s %5s %5s | %8s %8s %8s %8s | %8s %8s %6s | %7s %7s %5s %6s\n", "map",
-              "pixels", "walls", "points", "edges", "triang", "gener", "kept", "convert", "decomp", "network", "total",
-              "decode", "cdt", "ratio", "peakMiB", "ownMiB", "B/px", "convB");
+  std::printf("%-20s %9s %6s %6s %6s %6s %5s %5s | %8s %8s %8s %8s | %8s %8s %6s | %7s %7s %5s %6s\n", "map", "pixels",
+              "walls", "points", "edges", "triang", "gener", "kept", "convert", "decomp", "network", "total", "decode",
+              "cdt", "ratio", "peakMiB", "ownMiB", "B/px", "convB");
 }
 
 // What no pipeline can avoid, and how many times that the pipeline took.
@@ -285,14 +298,19 @@ void PrintVerdict(const Result& r) {
     std::printf("%-20s   goal: met, %.2f <= %.0f x floor\n", "", ratio, kGoalRatio);
     return;
   }
-  std::vector<std::pair<double, const char*>> stages = {
-      {r.convertMs - r.loadMs, "conversion after decoding"}, {r.graphMs, "graph"}, {r.cutsMs, "cuts"},
-      {r.cdtMs, "triangulation"}, {r.collectMs, "collection"}, {r.mergeMs, "merging"}, {r.networkMs, "network"}};
+  std::vector<std::pair<double, const char*>> stages = {{r.convertMs - r.loadMs, "conversion after decoding"},
+                                                        {r.graphMs, "graph"},
+                                                        {r.cutsMs, "cuts"},
+                                                        {r.cdtMs, "triangulation"},
+                                                        {r.collectMs, "collection"},
+                                                        {r.mergeMs, "merging"},
+                                                        {r.networkMs, "network"}};
   std::sort(stages.begin(), stages.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::printf("%-20s   goal: missed, %.2f > %.0f x floor (%.1f ms); largest: %s %.1f ms, %s %.1f ms; the triangulation "
-              "of %d graph edges takes %.1f x the floor's of %d walls\n",
-              "", ratio, kGoalRatio, floorMs, stages[0].second, stages[0].first, stages[1].second, stages[1].first,
-              r.constraints, r.cdtMs / r.floorCdtMs, r.walls);
+  std::printf(
+      "%-20s   goal: missed, %.2f > %.0f x floor (%.1f ms); largest: %s %.1f ms, %s %.1f ms; the triangulation "
+      "of %d graph edges takes %.1f x the floor's of %d walls\n",
+      "", ratio, kGoalRatio, floorMs, stages[0].second, stages[0].first, stages[1].second, stages[1].first,
+      r.constraints, r.cdtMs / r.floorCdtMs, r.walls);
 }
 
 void PrintRow(const MapJob& job, const Result& r) {
@@ -303,11 +321,12 @@ void PrintRow(const MapJob& job, const Result& r) {
       job.label.c_str(), r.pixels, r.walls, r.points, r.edges, r.triangles, r.generated, r.kept, r.convertMs,
       r.decomposeMs, r.networkMs, r.totalMs, r.decodeMs, r.floorCdtMs, FloorRatio(r), r.peakKiB / 1024.0,
       ownKiB / 1024.0, ownKiB * 1024.0 / r.pixels, convertKiB * 1024.0 / r.pixels);
-  std::printf("%-20s   convert: load %.1f region %.1f outline %.1f trace %.1f file %.1f;"
-              " decompose: graph %.1f cuts %.1f cdt %.1f collect %.1f merge %.1f images %.1f;"
-              " network: subareas %.1f seed %.1f reachable %.1f\n",
-              "", r.loadMs, r.regionMs, r.outlineMs, r.traceMs, r.wallFileMs, r.graphMs, r.cutsMs, r.cdtMs,
-              r.collectMs, r.mergeMs, r.imagesMs, r.subareasMs, r.seedMs, r.reachableMs);
+  std::printf(
+      "%-20s   convert: load %.1f region %.1f outline %.1f trace %.1f file %.1f;"
+      " decompose: graph %.1f cuts %.1f cdt %.1f collect %.1f merge %.1f images %.1f;"
+      " network: subareas %.1f seed %.1f reachable %.1f\n",
+      "", r.loadMs, r.regionMs, r.outlineMs, r.traceMs, r.wallFileMs, r.graphMs, r.cutsMs, r.cdtMs, r.collectMs,
+      r.mergeMs, r.imagesMs, r.subareasMs, r.seedMs, r.reachableMs);
   PrintVerdict(r);
   std::fflush(stdout);
 }
@@ -325,12 +344,13 @@ void PrintSummary(const std::vector<std::pair<MapJob, Result>>& real) {
     }
     if (entry.second.pixels > largest->second.pixels) largest = &entry;
   }
-  std::printf("time goal (total <= %.0f x floor): met on %zu of %zu maps%s%s\n", kGoalRatio,
-              real.size() - missedCount, real.size(), missed.empty() ? "" : "; missed on", missed.c_str());
+  std::printf("time goal (total <= %.0f x floor): met on %zu of %zu maps%s%s\n", kGoalRatio, real.size() - missedCount,
+              real.size(), missed.empty() ? "" : "; missed on", missed.c_str());
   const Result& r = largest->second;
   const double ownBytes = std::max(0.0, r.peakKiB - r.baselineKiB) * 1024.0;
   std::printf("memory goal (peak <= %.0f B/px on the largest map, %s): %.2f B/px, %s\n", kGoalBytesPerPixel,
-              largest->first.label.c_str(), ownBytes / r.pixels, ownBytes / r.pixels <= kGoalBytesPerPixel ? "met" : "missed");
+              largest->first.label.c_str(), ownBytes / r.pixels,
+              ownBytes / r.pixels <= kGoalBytesPerPixel ? "met" : "missed");
 }
 
 // The exponent k of time ~ pixels^k fitted by least squares to the finished generated maps.
@@ -352,10 +372,11 @@ void PrintGrowth(const std::vector<Result>& series) {
     }
     return (n * sxy - sx * sy) / (n * sxx - sx * sx);
   };
-  std::printf("growth over %zu generated maps, time ~ pixels^k: total k = %.2f (convert %.2f, decompose %.2f, "
-              "network %.2f; floor cdt %.2f)\n",
-              series.size(), fit(&Result::totalMs), fit(&Result::convertMs), fit(&Result::decomposeMs),
-              fit(&Result::networkMs), fit(&Result::floorCdtMs));
+  std::printf(
+      "growth over %zu generated maps, time ~ pixels^k: total k = %.2f (convert %.2f, decompose %.2f, "
+      "network %.2f; floor cdt %.2f)\n",
+      series.size(), fit(&Result::totalMs), fit(&Result::convertMs), fit(&Result::decomposeMs), fit(&Result::networkMs),
+      fit(&Result::floorCdtMs));
 }
 
 int Usage() {
@@ -392,17 +413,24 @@ int main(int argc, char** argv) {
   if (sizes.empty()) sizes = {500, 1000, 1500, 2000, 3000};
   sharedMaps = fs::absolute(sharedMaps).lexically_normal();
 
-  std::vector<MapJob> jobs = {{"data/atlas.png", (fs::path(ATLAS_SOURCE_DIR) / "data" / "atlas.png").string(), 0.1}};
-  if (withShared) {
-    const std::vector<MapJob> shared = SharedMapJobs(sharedMaps);
-    jobs.insert(jobs.end(), shared.begin(), shared.end());
-  }
-
   const std::string program = fs::canonical("/proc/self/exe").string();
   const fs::path work = fs::temp_directory_path() / ("pipeline_bench_" + std::to_string(::getpid()));
   const fs::path started = fs::current_path();
   fs::create_directories(work);
   fs::current_path(work);
+
+  std::vector<MapJob> jobs = {{"data/atlas.png", (fs::path(ATLAS_SOURCE_DIR) / "data" / "atlas.png").string(), 0.1}};
+  if (withShared) {
+    try {
+      const std::vector<MapJob> shared = SharedMapJobs(sharedMaps, work);
+      jobs.insert(jobs.end(), shared.begin(), shared.end());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "pipeline_bench: shared maps: %s\n", e.what());
+      fs::current_path(started);
+      fs::remove_all(work);
+      return 1;
+    }
+  }
   const std::string warmUp = (work / "warm_up.png").string();
   bool ok = cv::imwrite(warmUp, atlas::GenerateBuildingMap(120, 120, 1));
   for (int size : sizes) {
@@ -417,8 +445,9 @@ int main(int argc, char** argv) {
 
   std::printf("activation pipeline, safety radius %.1f m, each map in its own process, limit %.0f s; times in ms\n",
               kRadius, limitSeconds);
-  std::printf("floor = decode + cdt (the walls inserted one at a time); ratio = total / floor; ownMiB = peak above "
-              "the process before the map; B/px = ownMiB per map pixel; convB = the same for the converter alone\n");
+  std::printf(
+      "floor = decode + cdt (the walls inserted one at a time); ratio = total / floor; ownMiB = peak above "
+      "the process before the map; B/px = ownMiB per map pixel; convB = the same for the converter alone\n");
   PrintHeader();
   std::vector<Result> series;
   std::vector<std::pair<MapJob, Result>> shared;

@@ -1,7 +1,8 @@
 // service_bench [--size N] [--repeat R]: round trips of the AtlasLoader's service calls over
 // loopback TCP: getAreaInfo, and getAbsoluteOGMap and getFloatAbsoluteOGMap of the whole map,
 // on the default map and on a generated building map of N x N pixels (2000 unless given), at
-// 0.1 m per pixel and a safety radius of 0.5 m; each call R times (5 unless given).
+// 0.1 m per pixel and a safety radius of 0.5 m, and a window of no columns and 2^32 - 1 rows;
+// each call R times (9 unless given).
 //
 // The servants run in server processes of the bench's own, forked before any ORB starts: each
 // builds its network with the activation pipeline, activates the two servants in its own ORB on
@@ -9,6 +10,17 @@
 // reply is marshalled, sent over loopback and unmarshalled. Both ORBs raise the message size
 // limit as the component and the `atlas` client do. Bytes are the reply's CDR encoding; MB/s is
 // those bytes over the median round trip.
+//
+// Beside every call, in the same server and the same run, the bench times what omniORB alone
+// needs for as many bytes, with two servants of its own:
+// - echo: AtlasBench::OctetEcho (octet_echo.idl) takes an octet sequence as long as the call's
+//   reply and returns a copy, the plain omniORB call of that size; `of echo` is the echo's
+//   median over the call's, the share of omniORB's throughput the call reaches. For
+//   getAreaInfo the echo is AtlasBench::AreaEcho's of the reply itself: a structured reply
+//   costs omniORB more per byte than octets, and the same shape is the fair measure.
+// - one-way: an AbsoluteMapService whose octet windows point into a buffer it holds, so that only
+//   the reply travels and nothing is filled, copied or allocated on the servant's side: the
+//   least any reply of that size can cost.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,16 +28,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
+#include <initializer_list>
+#include <limits>
 #include <memory>
 #include <opencv2/imgcodecs.hpp>
 #include <string>
 #include <vector>
 
 #include "bench/map_generator.h"
+#include "octet_echo.hh"
 #include "pipeline/spatial_network_pipeline.h"
 #include "services/absolute_map_service.h"
 #include "services/area_info_service.h"
@@ -37,10 +52,49 @@ namespace fs = std::filesystem;
 constexpr double kScale = 0.1;
 constexpr double kSafetyRadius = 0.5;
 
+class OctetEchoSVC_impl : public virtual POA_AtlasBench::OctetEcho {
+ public:
+  AtlasBench::Octets* echo(const AtlasBench::Octets& data) override { return new AtlasBench::Octets(data); }
+};
+
+class AreaEchoSVC_impl : public virtual POA_AtlasBench::AreaEcho {
+ public:
+  Pax::TimedAreaInfo* echo(const Pax::TimedAreaInfo& data) override { return new Pax::TimedAreaInfo(data); }
+};
+
+// Octet windows whose cells point into one buffer the servant keeps, so that a call costs only
+// the marshalling, the loopback transfer and the caller's unmarshalling. The configuration and
+// float windows are not part of it.
+class OneWayMapServiceSVC_impl : public virtual POA_Zirn::AbsoluteMapService {
+ public:
+  RTC::OGMapConfig getAbsoluteOGMapConfig() override { throw CORBA::NO_IMPLEMENT(0, CORBA::COMPLETED_NO); }
+
+  Zirn::TimedAbsoluteOGMapData* getAbsoluteOGMap(CORBA::Double, CORBA::Double, CORBA::ULong columns,
+                                                 CORBA::ULong rows) override {
+    const std::uint64_t count = static_cast<std::uint64_t>(columns) * rows;
+    if (count > std::numeric_limits<CORBA::ULong>::max()) throw CORBA::IMP_LIMIT(0, CORBA::COMPLETED_NO);
+    if (cells.size() < count) cells.assign(count, 0);
+    std::unique_ptr<Zirn::TimedAbsoluteOGMapData> reply(new Zirn::TimedAbsoluteOGMapData{});
+    const CORBA::ULong length = static_cast<CORBA::ULong>(count);
+    reply->cells.replace(length, length, cells.data(), false);
+    return reply.release();
+  }
+
+  Zirn::TimedFloatAbsoluteOGMapData* getFloatAbsoluteOGMap(CORBA::Double, CORBA::Double, CORBA::ULong,
+                                                           CORBA::ULong) override {
+    throw CORBA::NO_IMPLEMENT(0, CORBA::COMPLETED_NO);
+  }
+
+ private:
+  // Grown by the first large call only; the bench calls one at a time.
+  std::vector<CORBA::Octet> cells;
+};
+
 CORBA::ORB_ptr StartOrb() {
   std::vector<std::string> words = {"service_bench", "-ORBendPoint", "giop:tcp:127.0.0.1:", "-ORBgiopMaxMsgSize",
                                     "2097152000"};
   std::vector<char*> argv;
+  argv.reserve(words.size());
   for (std::string& w : words) argv.push_back(&w[0]);
   int argc = static_cast<int>(argv.size());
   return CORBA::ORB_init(argc, argv.data(), "omniORB4");
@@ -51,8 +105,8 @@ void WriteText(int fd, const std::string& text) {
   if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) ::_exit(1);
 }
 
-// In the server process: the network, the two servants, their references up the pipe, then
-// serving until killed. A failed pipeline sends nothing.
+// In the server process: the network, the two servants and the two yardsticks, their references
+// up the pipe, then serving until killed. A failed pipeline sends nothing.
 [[noreturn]] void Serve(const std::string& file, int pipeOut) {
   atlas::PipelineObserver quiet;
   const atlas::PipelineResult built = atlas::BuildSpatialNetwork({file, kScale, kSafetyRadius}, quiet, {});
@@ -66,12 +120,15 @@ void WriteText(int fd, const std::string& text) {
   manager->activate();
   auto* map = new atlas::AbsoluteMapServiceSVC_impl([&file] { return atlas::MapSettings{file, kScale}; });
   auto* areas = new atlas::AreaInfoServiceSVC_impl(store);
-  PortableServer::ObjectId_var mapId = poa->activate_object(map);
-  PortableServer::ObjectId_var areasId = poa->activate_object(areas);
-  CORBA::Object_var mapRef = poa->id_to_reference(mapId);
-  CORBA::Object_var areasRef = poa->id_to_reference(areasId);
-  WriteText(pipeOut, CORBA::String_var(orb->object_to_string(mapRef)).in());
-  WriteText(pipeOut, CORBA::String_var(orb->object_to_string(areasRef)).in());
+  auto* echo = new OctetEchoSVC_impl;
+  auto* oneWay = new OneWayMapServiceSVC_impl;
+  auto* areaEcho = new AreaEchoSVC_impl;
+  for (PortableServer::ServantBase* servant :
+       std::initializer_list<PortableServer::ServantBase*>{map, areas, echo, oneWay, areaEcho}) {
+    PortableServer::ObjectId_var id = poa->activate_object(servant);
+    CORBA::Object_var reference = poa->id_to_reference(id);
+    WriteText(pipeOut, CORBA::String_var(orb->object_to_string(reference)).in());
+  }
   ::close(pipeOut);
   orb->run();
   ::_exit(0);
@@ -83,6 +140,9 @@ struct Server {
   int pipeIn = -1;
   std::string mapIor;
   std::string areasIor;
+  std::string echoIor;
+  std::string oneWayIor;
+  std::string areaEchoIor;
 };
 
 Server Fork(const std::string& label, const std::string& file) {
@@ -100,17 +160,23 @@ Server Fork(const std::string& label, const std::string& file) {
   return server;
 }
 
-// Waits for the server's two references; false when it ended without them.
+// Waits for the server's five references; false when it ended without them.
 bool ReadReferences(Server& server) {
   std::string text;
   char buffer[4096];
   ssize_t n = 0;
   while ((n = ::read(server.pipeIn, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
   ::close(server.pipeIn);
-  const size_t newline = text.find('\n');
-  if (newline == std::string::npos || text.size() < newline + 2) return false;
-  server.mapIor = text.substr(0, newline);
-  server.areasIor = text.substr(newline + 1, text.find('\n', newline + 1) - newline - 1);
+  std::vector<std::string> lines;
+  for (size_t start = 0, end = 0; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  if (lines.size() != 5) return false;
+  server.mapIor = lines[0];
+  server.areasIor = lines[1];
+  server.echoIor = lines[2];
+  server.oneWayIor = lines[3];
+  server.areaEchoIor = lines[4];
   return true;
 }
 
@@ -127,21 +193,6 @@ struct Timing {
   std::size_t bytes = 0;
 };
 
-// Runs `call` `repeat` times; it returns the CDR size of its reply.
-Timing Measure(int repeat, const std::function<std::size_t()>& call) {
-  std::vector<double> ms;
-  Timing timing;
-  for (int i = 0; i < repeat; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    timing.bytes = call();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  timing.minMs = ms.front();
-  timing.medianMs = ms[ms.size() / 2];
-  return timing;
-}
-
 template <typename Reply>
 std::size_t CdrSize(const Reply& reply) {
   cdrMemoryStream stream;
@@ -149,18 +200,69 @@ std::size_t CdrSize(const Reply& reply) {
   return stream.bufSize();
 }
 
-void PrintRow(const std::string& map, const std::string& what, const std::string& call, const Timing& t) {
+// Runs `call` `repeat` times, each reply released before the clock stops, as a caller would;
+// the reply's size is taken once, outside the timed calls.
+template <typename Call>
+Timing Measure(int repeat, const Call& call) {
+  std::vector<double> ms;
+  Timing timing;
+  for (int i = 0; i < repeat; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    { auto reply = call(); }
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  auto reply = call();
+  timing.bytes = CdrSize(reply.in());
+  std::sort(ms.begin(), ms.end());
+  timing.minMs = ms.front();
+  timing.medianMs = ms[ms.size() / 2];
+  return timing;
+}
+
+// The echo of an octet sequence as long as a reply of `bytes`.
+Timing MeasureEcho(int repeat, AtlasBench::OctetEcho_ptr echo, std::size_t bytes) {
+  AtlasBench::Octets data;
+  data.length(static_cast<CORBA::ULong>(bytes));
+  std::fill_n(data.get_buffer(), data.length(), CORBA::Octet{0});
+  return Measure(repeat, [&] { return AtlasBench::Octets_var(echo->echo(data)); });
+}
+
+// The one-way window whose reply has `bytes`.
+Timing MeasureOneWay(int repeat, Zirn::AbsoluteMapService_ptr oneWay, std::size_t bytes) {
+  Zirn::TimedAbsoluteOGMapData_var empty = oneWay->getAbsoluteOGMap(0.0, 0.0, 0, 0);
+  const std::size_t overhead = CdrSize(empty.in());
+  const CORBA::ULong cells = static_cast<CORBA::ULong>(bytes > overhead ? bytes - overhead : 0);
+  return Measure(repeat,
+                 [&] { return Zirn::TimedAbsoluteOGMapData_var(oneWay->getAbsoluteOGMap(0.0, 0.0, cells, 1)); });
+}
+
+void PrintRow(const std::string& map, const std::string& what, const std::string& call, const Timing& t,
+              const Timing& echo, const Timing& oneWay) {
   const double mbPerSecond = t.medianMs > 0.0 ? t.bytes / (t.medianMs / 1000.0) / 1e6 : 0.0;
-  std::printf("%-16s %-24s %-22s %12zu %10.2f %10.2f %10.1f\n", map.c_str(), what.c_str(), call.c_str(), t.bytes,
-              t.minMs, t.medianMs, mbPerSecond);
+  const auto share = [&t](const Timing& yardstick) {
+    return t.medianMs > 0.0 ? 100.0 * yardstick.medianMs / t.medianMs : 0.0;
+  };
+  std::printf("%-16s %-24s %-22s %12zu %9.2f %9.2f %9.1f %9.2f %7.0f%% %9.2f %7.0f%%\n", map.c_str(), what.c_str(),
+              call.c_str(), t.bytes, t.minMs, t.medianMs, mbPerSecond, echo.medianMs, share(echo), oneWay.medianMs,
+              share(oneWay));
   std::fflush(stdout);
 }
 
 bool Bench(CORBA::ORB_ptr orb, const Server& server, int repeat) {
   CORBA::Object_var mapObject = orb->string_to_object(server.mapIor.c_str());
   CORBA::Object_var areasObject = orb->string_to_object(server.areasIor.c_str());
+  CORBA::Object_var echoObject = orb->string_to_object(server.echoIor.c_str());
+  CORBA::Object_var oneWayObject = orb->string_to_object(server.oneWayIor.c_str());
+  CORBA::Object_var areaEchoObject = orb->string_to_object(server.areaEchoIor.c_str());
   Zirn::AbsoluteMapService_var map = Zirn::AbsoluteMapService::_narrow(mapObject);
   Pax::AreaInfoService_var areas = Pax::AreaInfoService::_narrow(areasObject);
+  AtlasBench::OctetEcho_var echo = AtlasBench::OctetEcho::_narrow(echoObject);
+  Zirn::AbsoluteMapService_var oneWay = Zirn::AbsoluteMapService::_narrow(oneWayObject);
+  AtlasBench::AreaEcho_var areaEcho = AtlasBench::AreaEcho::_narrow(areaEchoObject);
+  const auto row = [&](const std::string& what, const std::string& call, const Timing& timing) {
+    PrintRow(server.label, what, call, timing, MeasureEcho(repeat, echo, timing.bytes),
+             MeasureOneWay(repeat, oneWay, timing.bytes));
+  };
   const RTC::OGMapConfig config = map->getAbsoluteOGMapConfig();
   const std::string size = std::to_string(config.width) + " x " + std::to_string(config.height);
 
@@ -168,19 +270,20 @@ bool Bench(CORBA::ORB_ptr orb, const Server& server, int repeat) {
   CORBA::ULong links = 0;
   for (CORBA::ULong i = 0; i < probe->data.length(); ++i) links += probe->data[i].links.length();
   const std::string network = std::to_string(probe->data.length()) + " areas " + std::to_string(links) + " links";
-  PrintRow(server.label, network, "getAreaInfo", Measure(repeat, [&] {
-             Pax::TimedAreaInfo_var reply = areas->getAreaInfo();
-             return CdrSize(reply.in());
-           }));
-  PrintRow(server.label, size, "getAbsoluteOGMap", Measure(repeat, [&] {
-             Zirn::TimedAbsoluteOGMapData_var reply = map->getAbsoluteOGMap(0.0, 0.0, config.width, config.height);
-             return CdrSize(reply.in());
-           }));
-  PrintRow(server.label, size, "getFloatAbsoluteOGMap", Measure(repeat, [&] {
-             Zirn::TimedFloatAbsoluteOGMapData_var reply =
-                 map->getFloatAbsoluteOGMap(0.0, 0.0, config.width, config.height);
-             return CdrSize(reply.in());
-           }));
+  const Timing areaInfo = Measure(repeat, [&] { return Pax::TimedAreaInfo_var(areas->getAreaInfo()); });
+  PrintRow(server.label, network, "getAreaInfo", areaInfo,
+           Measure(repeat, [&] { return Pax::TimedAreaInfo_var(areaEcho->echo(probe.in())); }),
+           MeasureOneWay(repeat, oneWay, areaInfo.bytes));
+  row(size, "getAbsoluteOGMap", Measure(repeat, [&] {
+        return Zirn::TimedAbsoluteOGMapData_var(map->getAbsoluteOGMap(0.0, 0.0, config.width, config.height));
+      }));
+  row(size, "getFloatAbsoluteOGMap", Measure(repeat, [&] {
+        return Zirn::TimedFloatAbsoluteOGMapData_var(map->getFloatAbsoluteOGMap(0.0, 0.0, config.width, config.height));
+      }));
+  // No cells, but as many rows as a window can have: costs what its reply holds.
+  row("0 x 4294967295", "getAbsoluteOGMap", Measure(repeat, [&] {
+        return Zirn::TimedAbsoluteOGMapData_var(map->getAbsoluteOGMap(0.0, 0.0, 0, 4294967295u));
+      }));
   return true;
 }
 
@@ -193,7 +296,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   int size = 2000;
-  int repeat = 5;
+  int repeat = 9;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--size" && i + 1 < argc) {
@@ -223,8 +326,8 @@ int main(int argc, char** argv) {
                                  Fork("generated " + std::to_string(size), generated)};
   CORBA::ORB_var orb = StartOrb();
   std::printf("service round trips over loopback TCP, %d calls each; whole-map windows; ms per call\n", repeat);
-  std::printf("%-16s %-24s %-22s %12s %10s %10s %10s\n", "map", "size", "call", "reply bytes", "min ms", "median ms",
-              "MB/s");
+  std::printf("%-16s %-24s %-22s %12s %9s %9s %9s %9s %8s %9s %8s\n", "map", "size", "call", "reply bytes", "min ms",
+              "median ms", "MB/s", "echo ms", "of echo", "1-way ms", "of 1-way");
   bool ok = true;
   for (Server& server : servers) {
     if (!ReadReferences(server)) {

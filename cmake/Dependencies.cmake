@@ -7,14 +7,26 @@ find_package(nlohmann_json REQUIRED)
 find_package(CGAL REQUIRED)
 find_package(yaml-cpp REQUIRED)
 
-# Debian's split OpenCV packages carry no CMake config, so the three modules are found directly.
+# Debian's split OpenCV packages carry no CMake config, so the modules are found directly.
+# Programs link only core and imgproc: the image codecs, which cost a process about 70 ms and
+# 50 MB to load, are loaded on first use (vectorize/image_codecs.h). Tests and benchmarks,
+# which read and write images freely, link them as opencv_codecs.
 find_path(OpenCV_INCLUDE_DIR opencv2/core.hpp PATH_SUFFIXES opencv4 REQUIRED)
 foreach(module core imgproc imgcodecs)
   find_library(OpenCV_${module}_LIBRARY opencv_${module} REQUIRED)
 endforeach()
 add_library(opencv INTERFACE)
 target_include_directories(opencv SYSTEM INTERFACE ${OpenCV_INCLUDE_DIR})
-target_link_libraries(opencv INTERFACE ${OpenCV_core_LIBRARY} ${OpenCV_imgproc_LIBRARY} ${OpenCV_imgcodecs_LIBRARY})
+target_link_libraries(opencv INTERFACE ${OpenCV_core_LIBRARY} ${OpenCV_imgproc_LIBRARY})
+add_library(opencv_codecs INTERFACE)
+target_link_libraries(opencv_codecs INTERFACE opencv ${OpenCV_imgcodecs_LIBRARY})
+# The name the loader opens: the library's soname (libopencv_imgcodecs.so.406) where the
+# development link points to it, else the file found.
+set(ATLAS_IMAGE_CODECS_LIBRARY ${OpenCV_imgcodecs_LIBRARY})
+if(IS_SYMLINK ${OpenCV_imgcodecs_LIBRARY})
+  file(READ_SYMLINK ${OpenCV_imgcodecs_LIBRARY} ATLAS_IMAGE_CODECS_LIBRARY)
+endif()
+find_package(PNG REQUIRED)
 
 # The PNG pictures are painted with Cairo; the SVG tests read the SVG with libxml2.
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)

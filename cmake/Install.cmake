@@ -25,7 +25,7 @@ install(FILES idl/Pax.idl idl/Zirn.idl runtime/idl/BasicDataType.idl runtime/idl
 
 # The static libraries go into a folder of their own: their names are too plain for lib/.
 set(ATLAS_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Atlas)
-install(TARGETS geometry vectorize network destinations opencv
+install(TARGETS geometry image_codecs vectorize network destinations opencv
         EXPORT AtlasTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/atlas
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/atlas)

@@ -20,7 +20,8 @@ const char kBannerRule[] = "----------------------------------------------------
 // wait for the network being built.
 class ActivationObserver : public ConsoleReporter {
  public:
-  explicit ActivationObserver(NetworkBuild& build) : ConsoleReporter(std::cout, std::cerr), build(build) {}
+  explicit ActivationObserver(NetworkBuild& networkBuild)
+      : ConsoleReporter(std::cout, std::cerr), build(networkBuild) {}
 
   void SubareasStarted() override { build.Begin(); }
 
@@ -28,13 +29,19 @@ class ActivationObserver : public ConsoleReporter {
   NetworkBuild& build;
 };
 
+// The map service's line for a configuration request that found no map; written whole at once,
+// as ORB threads may report side by side.
+void ReportMapProblem(const std::string& problem) {
+  std::cerr << "Error: " + problem + "; the map service serves no image.\n" << std::flush;
+}
+
 }  // namespace
 
 AtlasLoader::AtlasLoader(RTC::Manager* manager)
     : RTC::DataFlowComponentBase(manager),
       absoluteMapPort("AbsoluteMapService"),
       areaInfoPort("AreaInfoService"),
-      mapService([this] { return CurrentMapSettings(); }),
+      mapService([this] { return CurrentMapSettings(); }, ReportMapProblem),
       areaService(networkStore) {
   std::cerr << kBannerRule << " AtlasLoader Component (Ver. 29th July 2011)\n" << kBannerRule << "\n" << std::flush;
 }
@@ -55,6 +62,7 @@ RTC::ReturnCode_t AtlasLoader::onInitialize() {
   bindParameter("MapData", mapData, defaults.mapData.c_str(), ConvertTextLocked);
   bindParameter("InputMapScale", inputMapScale, defaults.inputMapScale.c_str(), ConvertInputMapScale);
   bindParameter("RobotSafetyRadius", robotSafetyRadius, defaults.robotSafetyRadius.c_str(), ConvertRobotSafetyRadius);
+  bindParameter("MaxMapPixels", maxMapPixels, defaults.maxMapPixels.c_str(), ConvertMaxMapPixels);
   bindParameter("WallFile", wallFile, defaults.wallFile.c_str(), ConvertTextLocked);
   bindParameter("ImageFolder", imageFolder, defaults.imageFolder.c_str(), ConvertTextLocked);
   return RTC::RTC_OK;
@@ -65,7 +73,8 @@ RTC::ReturnCode_t AtlasLoader::onActivated(RTC::UniqueId) {
   // values read here cannot change under the pipeline.
   NetworkBuild build(networkStore);
   ActivationObserver observer(build);
-  const PipelineSettings settings{MapFileToRead(mapData), inputMapScale, robotSafetyRadius};
+  // InputMapScale counts as given: a map YAML whose resolution differs is said to override it.
+  const PipelineSettings settings{MapFileToRead(mapData), inputMapScale, robotSafetyRadius, true, maxMapPixels};
   PipelineResult result = BuildSpatialNetwork(settings, observer, StageFiles{wallFile, imageFolder});
   if (result.network) build.Publish(AreaRecordsOf(*result.network));
   return RTC::RTC_OK;
@@ -83,6 +92,7 @@ RTC::ReturnCode_t AtlasLoader::onExecute(RTC::UniqueId) { return RTC::RTC_OK; }
 void AtlasLoaderInit(RTC::Manager* manager) {
   const std::vector<std::string> table = atlas::AtlasLoaderProfile();
   std::vector<const char*> entries;
+  entries.reserve(table.size() + 1);
   for (const std::string& entry : table) entries.push_back(entry.c_str());
   // The table ends with an empty key.
   entries.push_back("");

@@ -8,6 +8,7 @@
 // AtlasLoaders sharing a working directory keep their own. The periodic step does nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <rtm/CorbaPort.h>
@@ -37,6 +38,7 @@ class AtlasLoader : public RTC::DataFlowComponentBase {
   std::string mapData;
   double inputMapScale = 0.0;
   double robotSafetyRadius = 0.0;
+  std::uint64_t maxMapPixels = 0;
   // Where an activation leaves the wall list and the debug images.
   std::string wallFile;
   std::string imageFolder;

@@ -15,6 +15,7 @@ struct ParameterDefaultTexts {
   std::string mapData;
   std::string inputMapScale;
   std::string robotSafetyRadius;
+  std::string maxMapPixels;
   std::string wallFile;
   std::string imageFolder;
 };

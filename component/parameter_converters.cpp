@@ -1,5 +1,6 @@
 #include "component/parameter_converters.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -18,6 +19,19 @@ bool ParseFiniteNumber(const char* text, double& value) {
   value = std::strtod(text, &end);
   while (end != nullptr && (*end == ' ' || *end == '\t')) ++end;
   return end != text && *end == '\0' && std::isfinite(value);
+}
+
+// strtoull would take a sign or leading spaces; a count is digits and nothing else, trailing
+// blanks aside, as for numbers.
+bool ParseCount(const char* text, std::uint64_t& value) {
+  if (*text < '0' || *text > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long parsed = std::strtoull(text, &end, 10);
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end != '\0' || errno == ERANGE || parsed < 1) return false;
+  value = parsed;
+  return true;
 }
 
 bool ConvertNumberLocked(double& variable, const char* text, const char* parameter, double fallback) {
@@ -48,6 +62,19 @@ bool ConvertInputMapScale(double& variable, const char* text) {
 
 bool ConvertRobotSafetyRadius(double& variable, const char* text) {
   return ConvertNumberLocked(variable, text, "RobotSafetyRadius", kDefaultRobotSafetyRadius);
+}
+
+bool ConvertMaxMapPixels(std::uint64_t& variable, const char* text) {
+  if (text == nullptr) return false;
+  std::uint64_t value = 0;
+  if (!ParseCount(text, value)) {
+    std::cerr << "MaxMapPixels: \"" << text << "\" is not a whole number of at least 1; the default "
+              << kDefaultMaxMapPixels << " is used" << std::endl;
+    return false;
+  }
+  std::lock_guard<std::mutex> guard(ConfigurationLock());
+  variable = value;
+  return true;
 }
 
 }  // namespace atlas

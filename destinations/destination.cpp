@@ -4,23 +4,28 @@ namespace atlas {
 
 Exit::Exit() { kind = ExitKind; }
 
-Exit::Exit(int id, const WallSegment& line) : Destination(id, line.Midpoint().x, line.Midpoint().y), line(line) {
+Exit::Exit(int exitId, const WallSegment& opening)
+    : Destination(exitId, opening.Midpoint().x, opening.Midpoint().y), line(opening) {
   kind = ExitKind;
 }
 
 Point::Point() { kind = PointKind; }
 
-Point::Point(int id, double x, double y, double parameter) : Destination(id, x, y), parameter(parameter) {
+Point::Point(int pointId, double positionX, double positionY, double freeParameter)
+    : Destination(pointId, positionX, positionY), parameter(freeParameter) {
   kind = PointKind;
 }
 
 Seat::Seat() { kind = SeatKind; }
 
-Seat::Seat(int id, double x, double y) : Destination(id, x, y) { kind = SeatKind; }
+Seat::Seat(int seatId, double positionX, double positionY) : Destination(seatId, positionX, positionY) {
+  kind = SeatKind;
+}
 
 Queue::Queue() { kind = QueueKind; }
 
-Queue::Queue(int id, const WallSegment& line) : Destination(id, line.start.x, line.start.y), line(line) {
+Queue::Queue(int queueId, const WallSegment& queueLine)
+    : Destination(queueId, queueLine.start.x, queueLine.start.y), line(queueLine) {
   kind = QueueKind;
 }
 

@@ -20,7 +20,7 @@ class Destination {
   double y = 0.0;
 
   Destination() = default;
-  Destination(int id, double x, double y) : id(id), x(x), y(y) {}
+  Destination(int destinationId, double positionX, double positionY) : id(destinationId), x(positionX), y(positionY) {}
   virtual ~Destination() = default;
   Destination(const Destination&) = default;
   Destination& operator=(const Destination&) = default;
@@ -32,7 +32,7 @@ class Exit : public virtual Destination {
   WallSegment line;
 
   Exit();
-  Exit(int id, const WallSegment& line);
+  Exit(int exitId, const WallSegment& opening);
 };
 
 // A place with a free parameter of the occupant model.
@@ -41,13 +41,13 @@ class Point : public virtual Destination {
   double parameter = 0.0;
 
   Point();
-  Point(int id, double x, double y, double parameter);
+  Point(int pointId, double positionX, double positionY, double freeParameter);
 };
 
 class Seat : public virtual Destination {
  public:
   Seat();
-  Seat(int id, double x, double y);
+  Seat(int seatId, double positionX, double positionY);
 };
 
 // A queue along `line`; it stands at the line's start, where the queue is served.
@@ -56,7 +56,7 @@ class Queue : public virtual Destination {
   WallSegment line;
 
   Queue();
-  Queue(int id, const WallSegment& line);
+  Queue(int queueId, const WallSegment& queueLine);
 };
 
 }  // namespace atlas

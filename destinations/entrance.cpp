@@ -4,8 +4,8 @@
 
 namespace atlas {
 
-Entrance::Entrance(int id, const WallSegment& line, double mean, double deviation)
-    : id(id), line(line), interval(mean, deviation), countdown(NormalRandom(interval)) {}
+Entrance::Entrance(int entranceId, const WallSegment& releaseLine, double mean, double deviation)
+    : id(entranceId), line(releaseLine), interval(mean, deviation), countdown(NormalRandom(interval)) {}
 
 bool Entrance::Tick(double elapsed) {
   countdown -= elapsed;

@@ -17,7 +17,7 @@ class Entrance {
   Vec2 interval;  // x: mean, y: standard deviation of the time between two releases
   double countdown;
 
-  Entrance(int id, const WallSegment& line, double mean, double deviation);
+  Entrance(int entranceId, const WallSegment& releaseLine, double mean, double deviation);
 
   // Counts `elapsed` down; true when a release is due (the countdown is then rearmed once).
   bool Tick(double elapsed);

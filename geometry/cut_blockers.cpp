@@ -9,20 +9,20 @@ constexpr double kCrossReach = 1e-6;
 
 }  // namespace
 
-CutBlockers::CutBlockers(const std::vector<WallSegment>& walls, const GridFrame& frame,
+CutBlockers::CutBlockers(const std::vector<WallSegment>& allWalls, const GridFrame& gridFrame,
                          const std::vector<GraphPoint>& points, const PointIndex& pointIndex)
-    : walls(walls),
-      grid(frame),
-      cells(frame.CellCount()),
-      endIsPoint(walls.size()),
+    : walls(allWalls),
+      grid(gridFrame),
+      cells(gridFrame.CellCount()),
+      endIsPoint(allWalls.size()),
       byPoint(points.size(), Recent{-1, -1}),
-      byWall(walls.size(), Recent{-1, -1}),
-      lastLook(walls.size(), -1) {
+      byWall(allWalls.size(), Recent{-1, -1}),
+      lastLook(allWalls.size(), -1) {
   for (int j = 0; j < static_cast<int>(walls.size()); ++j) {
     const WallSegment& wall = walls[j];
     grid.Add(j, wall);
-    if (frame.Holds(wall)) {
-      frame.ForCellsNearSegment(wall, 0.0, [&](int cell) {
+    if (gridFrame.Holds(wall)) {
+      gridFrame.ForCellsNearSegment(wall, 0.0, [&](int cell) {
         cells[cell].push_back(j);
         return true;
       });

@@ -6,8 +6,8 @@
 
 namespace atlas {
 
-CutGrid::CutGrid(const GridFrame& frame, const std::vector<WallSegment>& cuts)
-    : frame(frame), binning(frame), cuts(cuts), held(cuts.size()), lines(cuts.size()) {
+CutGrid::CutGrid(const GridFrame& gridFrame, const std::vector<WallSegment>& allCuts)
+    : frame(gridFrame), binning(gridFrame), cuts(allCuts), held(allCuts.size()), lines(allCuts.size()) {
   for (int id = 0; id < static_cast<int>(cuts.size()); ++id) {
     held[id] = frame.Holds(cuts[id]);
     if (!held[id]) {

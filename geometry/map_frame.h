@@ -20,7 +20,7 @@ namespace atlas {
 
 class MapFrame {
  public:
-  MapFrame(int imageHeight, double scale) : imageHeight(imageHeight), scale(scale) {}
+  MapFrame(int heightInPixels, double metresPerPixel) : imageHeight(heightInPixels), scale(metresPerPixel) {}
 
   // A point of the image frame, in metres.
   Vec2 FromImage(const Vec2& p) const { return Vec2(p.x, Top() - p.y); }

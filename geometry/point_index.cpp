@@ -2,7 +2,7 @@
 
 namespace atlas {
 
-PointIndex::PointIndex(const GridFrame& frame) : frame(frame), cells(frame.CellCount()) {}
+PointIndex::PointIndex(const GridFrame& gridFrame) : frame(gridFrame), cells(gridFrame.CellCount()) {}
 
 void PointIndex::Add(int id, const Vec2& p) {
   if (frame.Holds(p)) {

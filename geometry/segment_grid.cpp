@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include "geometry/same_bits.h"
 
 namespace atlas {
 
@@ -12,7 +12,8 @@ constexpr double kRegisterReach = LineBinning::kRegisterReach;
 
 // Bit for bit, so that a line worked out for one segment is used only for that segment.
 bool SameSegment(const WallSegment& a, const WallSegment& b) {
-  return std::memcmp(&a, &b, sizeof(WallSegment)) == 0;
+  return SameBits(a.start.x, b.start.x) && SameBits(a.start.y, b.start.y) && SameBits(a.direction.x, b.direction.x) &&
+         SameBits(a.direction.y, b.direction.y);
 }
 
 template <typename List, typename Matches>
@@ -22,7 +23,8 @@ void EraseIf(List& list, Matches matches) {
 
 }  // namespace
 
-SegmentGrid::SegmentGrid(const GridFrame& frame) : frame(frame), binning(frame), cells(frame.CellCount()) {
+SegmentGrid::SegmentGrid(const GridFrame& gridFrame)
+    : frame(gridFrame), binning(gridFrame), cells(gridFrame.CellCount()) {
   // At least 128 bits per cell (a graph has about ten line bins per cell), so that few empty
   // bins share a bit with a used one.
   size_t words = 1;

@@ -11,7 +11,7 @@ struct Vec2 {
   double y = 0.0;
 
   Vec2() = default;
-  Vec2(double x, double y) : x(x), y(y) {}
+  Vec2(double xValue, double yValue) : x(xValue), y(yValue) {}
 
   double Length() const;
   // Divides by the length unless it is exactly 0: a zero vector stays (0, 0).

@@ -15,7 +15,7 @@ struct WallSegment {
 
   WallSegment() = default;
   WallSegment(double x1, double y1, double x2, double y2) : direction(x2 - x1, y2 - y1), start(x1, y1) {}
-  WallSegment(const Vec2& start, const Vec2& direction) : direction(direction), start(start) {}
+  WallSegment(const Vec2& from, const Vec2& span) : direction(span), start(from) {}
 
   double Length() const { return direction.Length(); }
   Vec2 End() const { return start + direction; }

@@ -4,8 +4,8 @@
 
 namespace atlas {
 
-SearchState::SearchState(int count, int start, int goal)
-    : start(start), goal(goal), nodes(static_cast<size_t>(std::max(count, 0))) {}
+SearchState::SearchState(int count, int startIndex, int goalIndex)
+    : start(startIndex), goal(goalIndex), nodes(static_cast<size_t>(std::max(count, 0))) {}
 
 int SearchState::Pop() {
   const int index = openList.front();

@@ -35,7 +35,7 @@ struct SearchState {
   // Subarea indexes in ascending key order.
   std::vector<int> openList;
 
-  SearchState(int count, int start, int goal);
+  SearchState(int count, int startIndex, int goalIndex);
 
   // Takes the first index off the open list and closes it; the list must not be empty.
   int Pop();

@@ -16,13 +16,15 @@ const SubareaLink* FirstLinkTo(const std::vector<SubareaLink>& links, int neighb
 
 }  // namespace
 
-Subarea::Subarea(int id, std::vector<Vec2> outline) : Polygon(std::move(outline)), id(id) {}
+Subarea::Subarea(int pieceId, std::vector<Vec2> outline) : Polygon(std::move(outline)), id(pieceId) {}
 
 Subarea& Subarea::operator=(Subarea&& other) noexcept {
-  Polygon::operator=(std::move(other));
+  if (this == &other) return *this;
   links = std::move(other.links);
   population = other.population;
   id = other.id;
+  // The base last, so that nothing of `other` is read once it has been moved from.
+  Polygon::operator=(std::move(static_cast<Polygon&>(other)));
   return *this;
 }
 

@@ -20,7 +20,7 @@ struct SubareaLink {
   WallSegment border;
 
   SubareaLink() = default;
-  SubareaLink(int id, const WallSegment& border) : id(id), border(border) {}
+  SubareaLink(int neighbourId, const WallSegment& sharedBorder) : id(neighbourId), border(sharedBorder) {}
 };
 
 class Subarea : public virtual Polygon {
@@ -28,7 +28,7 @@ class Subarea : public virtual Polygon {
   std::vector<SubareaLink> links;
   int population = 0;
 
-  Subarea(int id, std::vector<Vec2> outline);
+  Subarea(int pieceId, std::vector<Vec2> outline);
   Subarea(const Subarea&) = default;
   Subarea(Subarea&&) = default;
   Subarea& operator=(const Subarea&) = default;

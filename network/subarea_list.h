@@ -16,7 +16,7 @@ namespace atlas {
 class SubareaList {
  public:
   SubareaList() = default;
-  explicit SubareaList(SubareaSequence subareas) : subareas(std::move(subareas)) {}
+  explicit SubareaList(SubareaSequence sequence) : subareas(std::move(sequence)) {}
   SubareaList& operator=(SubareaSequence replacement) {
     subareas = std::move(replacement);
     return *this;

@@ -2,10 +2,27 @@
 
 #include <string>
 
+#include "pipeline/parameter_defaults.h"
+
 namespace atlas {
 
 void ConsoleReporter::ConversionStarted() {
-  out << "\nStart Atlas Converter ( Ver. 7th December 2010 )\n\n" << "Now Proccessing: " << std::flush;
+  out << "\nStart Atlas Converter ( Ver. 7th December 2010 )\n\n"
+      << "Now Proccessing: " << std::flush;
+}
+
+void ConsoleReporter::MapRead(const std::string& mapFile, const MapMetadata& metadata) {
+  if (!metadata.fromYaml) return;
+  out << "map YAML \"" << mapFile << "\": " << ParameterText(metadata.resolution) << " m per pixel, origin x "
+      << ParameterText(metadata.originX) << " m, y " << ParameterText(metadata.originY) << " m, yaw "
+      << ParameterText(metadata.originYaw) << " rad\n"
+      << std::flush;
+}
+
+void ConsoleReporter::ScaleIgnored(double givenScale, const std::string& mapFile, double resolution) {
+  err << scaleName << " " << ParameterText(givenScale) << " is ignored: the map YAML \"" << mapFile << "\" gives "
+      << ParameterText(resolution) << " m per pixel.\n"
+      << std::flush;
 }
 
 void ConsoleReporter::ConversionProgress(int count) { err << std::string(count, '*') << std::flush; }

@@ -12,6 +12,7 @@
 #include "geometry/convex_decomposition.h"
 #include "network/subarea.h"
 #include "vectorize/conversion_observer.h"
+#include "vectorize/map_metadata.h"
 
 namespace atlas {
 
@@ -29,6 +30,11 @@ struct PipelineError {
 
 class PipelineObserver : public ConversionObserver {
  public:
+  // The map file is read (after ConversionStarted, before the first progress mark); `metadata`
+  // is what it says beyond its pixels: a map YAML's resolution and origin, or nothing.
+  virtual void MapRead(const std::string& /*mapFile*/, const MapMetadata& /*metadata*/) {}
+  // The map YAML's resolution replaces the scale that was given, which differs from it.
+  virtual void ScaleIgnored(double /*givenScale*/, const std::string& /*mapFile*/, double /*resolution*/) {}
   // The wall file could not be written; the run goes on.
   virtual void WallFileFailed(const std::string& /*file*/, const std::string& /*reason*/) {}
   // A debug image could not be written; the run goes on.

@@ -3,6 +3,7 @@
 //   const std::string problem = SettingsProblem(settings);  // empty: the pipeline can run
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "pipeline/parameter_defaults.h"
@@ -10,14 +11,17 @@
 namespace atlas {
 
 struct PipelineSettings {
-  std::string mapFile = kDefaultMapData;
-  double scale = kDefaultInputMapScale;               // metres per map-image pixel
+  std::string mapFile = kDefaultMapData;              // a map image or a map YAML
+  double scale = kDefaultInputMapScale;               // metres per pixel of a plain image; a map YAML's replaces it
   double safetyRadius = kDefaultRobotSafetyRadius;    // metres; links need borders at least twice as long
+  bool scaleGiven = true;                             // `scale` was asked for, so a map YAML overriding it is told
+  std::uint64_t maxMapPixels = kDefaultMaxMapPixels;  // larger map images are refused
 };
 
 // Empty when the settings can be used, otherwise the reason, naming the setting. The scale must
-// be a finite number above 0 and the radius finite; a negative radius is accepted and links
-// like 0, across every shared border that is not a wall.
+// be a finite number above 0 when it is used (not for a map YAML, see map_scale.h), the radius
+// finite and the pixel limit at least 1; a negative radius is accepted and links like 0, across
+// every shared border that is not a wall.
 std::string SettingsProblem(const PipelineSettings& settings);
 
 }  // namespace atlas

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 #include "geometry/map_frame.h"
 #include "network/make_subareas.h"
+#include "pipeline/map_scale.h"
 #include "vectorize/farthest_free_point.h"
+#include "vectorize/map_loader.h"
 
 namespace atlas {
 
@@ -22,8 +25,8 @@ double MillisecondsSince(Clock::time_point begin) {
 // What the decomposition shows: the merge line for the observer, the stage images for the files.
 class DecompositionViews : public DecompositionObserver {
  public:
-  DecompositionViews(PipelineObserver& shown, const StageFiles& saved, PipelineReport& counted)
-      : observer(shown), files(saved), report(counted) {}
+  DecompositionViews(PipelineObserver& pipelineObserver, const StageFiles& stageFiles, PipelineReport& counted)
+      : observer(pipelineObserver), files(stageFiles), report(counted) {}
 
   void GraphStage(int stage, const std::vector<GraphPoint>& points, const std::vector<GraphEdge>& edges) override {
     std::string file;
@@ -50,11 +53,20 @@ class DecompositionViews : public DecompositionObserver {
 void CountGraph(const ConvexDecomposition& decomposition, PipelineReport& report) {
   report.pointCount = static_cast<int>(decomposition.points.size());
   report.edgeCount = static_cast<int>(decomposition.edges.size());
-  report.constraintCount = static_cast<int>(std::count_if(
-      decomposition.edges.begin(), decomposition.edges.end(), [](const GraphEdge& e) { return e.kind != DiagonalEdge; }));
+  report.constraintCount = static_cast<int>(std::count_if(decomposition.edges.begin(), decomposition.edges.end(),
+                                                          [](const GraphEdge& e) { return e.kind != DiagonalEdge; }));
   // Triangles come first in the piece list; every merged piece has four or more vertices.
   report.triangleCount = static_cast<int>(std::count_if(decomposition.pieces.begin(), decomposition.pieces.end(),
                                                         [](const ConvexPiece& p) { return p.vertices.size() == 3; }));
+}
+
+// Why the converter cannot trace the map of `settings`; the scale counts only when it is used.
+std::string ConverterProblem(const MapConverter& converter, const PipelineSettings& settings) {
+  if (UsesConfiguredScale(settings.mapFile)) {
+    std::string scale = ScaleProblem(settings.scale);
+    if (!scale.empty()) return scale;
+  }
+  return TracingProblem(converter.turnWindow, converter.cornerCosine);
 }
 
 // The linked subareas of the decomposition, reduced to the part reachable from the most open
@@ -69,7 +81,7 @@ SubareaList ReachableNetwork(const PipelineSettings& settings, const ConvexDecom
   observer.SubareasGenerated(report.generatedCount);
 
   begin = Clock::now();
-  const Vec2 seed = FarthestFreePoint(freeSpace, settings.scale);
+  const Vec2 seed = FarthestFreePoint(freeSpace, report.scale);
   report.farthestFreePointMs = MillisecondsSince(begin);
   observer.NetworkGenerated(decomposition, working.Subareas(), seed);
   begin = Clock::now();
@@ -91,11 +103,26 @@ PipelineResult Failure(PipelineError error, PipelineObserver& observer, Pipeline
 
 }  // namespace
 
-std::vector<WallSegment> TraceWalls(MapConverter& converter, const std::string& mapFile, PipelineObserver& observer,
-                                    const StageFiles& files, PipelineReport& report) {
+std::vector<WallSegment> TraceWalls(MapConverter& converter, const PipelineSettings& settings,
+                                    PipelineObserver& observer, const StageFiles& files, PipelineReport& report) {
+  const std::string problem = ConverterProblem(converter, settings);
+  if (!problem.empty()) throw std::invalid_argument("map converter: " + problem);
   converter.observer = &observer;
-  std::vector<WallSegment> walls = converter.Convert(mapFile, &report.conversion);
-  const Clock::time_point begin = Clock::now();
+  observer.ConversionStarted();
+  Clock::time_point begin = Clock::now();
+  LoadedMap map = LoadMap(settings.mapFile, MapLoadOptions{settings.maxMapPixels});
+  const double loadMs = MillisecondsSince(begin);
+  const ScaleChoice choice = ChooseScale(settings.scale, settings.scaleGiven, map.metadata);
+  report.scale = choice.scale;
+  report.map = map.metadata;
+  observer.MapRead(settings.mapFile, map.metadata);
+  if (choice.ignoresGiven) observer.ScaleIgnored(settings.scale, settings.mapFile, choice.scale);
+
+  converter.scale = choice.scale;
+  map.windowGrey.release();  // the converter reads `grey` alone, and turns its buffer into freeSpace
+  std::vector<WallSegment> walls = converter.Convert(std::move(map.grey), &report.conversion);
+  report.conversion.loadMs += loadMs;
+  begin = Clock::now();
   report.wallFileError = files.WriteWalls(walls);
   if (!report.wallFileError.empty()) {
     ++report.unwrittenFiles;
@@ -103,6 +130,14 @@ std::vector<WallSegment> TraceWalls(MapConverter& converter, const std::string& 
   }
   report.wallFileMs = MillisecondsSince(begin);
   return walls;
+}
+
+std::vector<WallSegment> TraceWalls(MapConverter& converter, const std::string& mapFile, PipelineObserver& observer,
+                                    const StageFiles& files, PipelineReport& report) {
+  PipelineSettings settings;
+  settings.mapFile = mapFile;
+  settings.scale = converter.scale;
+  return TraceWalls(converter, settings, observer, files, report);
 }
 
 PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObserver& observer,
@@ -115,8 +150,8 @@ PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObs
   try {
     Clock::time_point begin = Clock::now();
     MapConverter converter(kDefaultTurnWindow, kDefaultCornerCosine, settings.scale);
-    const std::vector<WallSegment> imageWalls = TraceWalls(converter, settings.mapFile, observer, files, report);
-    const std::vector<WallSegment> walls = MapFrame(converter.freeSpace.rows, settings.scale).FromImage(imageWalls);
+    const std::vector<WallSegment> imageWalls = TraceWalls(converter, settings, observer, files, report);
+    const std::vector<WallSegment> walls = MapFrame(converter.freeSpace.rows, report.scale).FromImage(imageWalls);
     report.convertMs = MillisecondsSince(begin);
     report.wallCount = static_cast<int>(walls.size());
     observer.DecompositionStarted();

@@ -1,12 +1,17 @@
-// BuildSpatialNetwork: from a map image to the reduced spatial network, the one pipeline behind
-// the component's activation, `atlas network` and `atlas route`.
+// BuildSpatialNetwork: from a map image or map YAML to the reduced spatial network, the one
+// pipeline behind the component's activation, `atlas network` and `atlas route`.
 //
-// In order: the map converter (walls in the image frame and the `freeSpace` image), the wall
+// In order: the map read once (LoadMap, within the settings' pixel limit, after the observer is
+// told the conversion started), its scale chosen (a map YAML's resolution wins, see
+// map_scale.h), the map converter (walls in the image frame and the `freeSpace` image), the wall
 // file, the walls into the y-up map frame, the convex decomposition (with its debug images),
 // the subareas linked across borders at least twice the safety radius long, and the reduction
 // to the part reachable from the map's most open point. What it shows goes to the observer; the
 // files it leaves are the ones `files` names. It knows nothing of locks or services: the caller
 // publishes the network it returns.
+//
+// The network is in metres from the image's bottom-left corner, y up, whatever the map file: a
+// map YAML's origin is metadata (in the report), which a front end may apply.
 //
 // Settings that cannot be used are refused before anything runs; a map that cannot be read
 // stops the run after the converter's start. Either way, and when a stage fails, the result
@@ -29,6 +34,7 @@
 #include "pipeline/pipeline_settings.h"
 #include "pipeline/stage_files.h"
 #include "vectorize/map_converter.h"
+#include "vectorize/map_metadata.h"
 
 namespace atlas {
 
@@ -49,6 +55,8 @@ struct PipelineReport {
   int keptCount = 0;
   std::string wallFileError;  // empty when the wall file was written (or none was asked for)
   int unwrittenFiles = 0;     // the wall file and debug images that could not be written
+  double scale = 0.0;         // metres per map pixel the run used
+  MapMetadata map;            // what the map file says beyond its pixels (a map YAML's origin, ...)
   ConvertReport conversion;
   DecompositionTimings decomposition;
 };
@@ -59,8 +67,15 @@ struct PipelineResult {
   PipelineReport report;
 };
 
-// The converter's walls of `mapFile` (image frame), with the wall file written and its failure
-// told to the observer. Throws what MapConverter::Convert throws.
+// The converter's walls of the map in `settings` (image frame): the observer told the conversion
+// started, the map read within `maxMapPixels`, the scale chosen (then in `converter.scale` and
+// `report.scale`; a given scale a map YAML overrides is told), the walls traced, the wall file
+// written and its failure told. Throws std::invalid_argument for unusable converter settings
+// before telling anything (the scale only when it is used), and MapLoadError for a map that
+// cannot be read. The radius is not used.
+std::vector<WallSegment> TraceWalls(MapConverter& converter, const PipelineSettings& settings,
+                                    PipelineObserver& observer, const StageFiles& files, PipelineReport& report);
+// The same for `mapFile` with the converter's scale as the given one.
 std::vector<WallSegment> TraceWalls(MapConverter& converter, const std::string& mapFile, PipelineObserver& observer,
                                     const StageFiles& files, PipelineReport& report);
 

@@ -1,7 +1,6 @@
 #include "pipeline/stage_files.h"
 
-#include <opencv2/imgcodecs.hpp>
-
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "pipeline/parameter_defaults.h"
 #include "pipeline/replace_file.h"
 #include "pipeline/stage_images.h"
+#include "vectorize/image_codecs.h"
 #include "vectorize/wall_file.h"
 
 namespace atlas {
@@ -27,11 +27,13 @@ bool ImagesWanted(const std::string& folder) {
 // The network does not depend on a debug image: one that cannot be encoded or written is
 // skipped with its reason, and the previous file under its name stays as it was.
 std::string SaveImage(const std::string& file, const cv::Mat& image) {
-  std::vector<unsigned char> png;
+  std::vector<std::uint8_t> png;
   try {
-    if (!cv::imencode(".png", image, png)) return "the image cannot be encoded as PNG";
+    if (!EncodePng(image, png)) return "the image cannot be encoded as PNG";
   } catch (const cv::Exception&) {
     return "the image cannot be encoded as PNG";
+  } catch (const ImageCodecsUnavailable& e) {
+    return e.what();
   }
   return ReplaceFile(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }

@@ -1,24 +1,38 @@
 // AbsoluteMapServiceSVC_impl: serves the map named by the component's `MapData` as an
 // occupancy grid over Zirn::AbsoluteMapService.
 //
-// The configuration request reloads the map with LoadMap and keeps its `windowGrey`; map requests cut windows from the image that the
-// last configuration request loaded. Map replies carry the servant's construction time.
+// The configuration request reloads the map through a MapStore (decoded again only when its
+// files changed) and answers its size; map requests cut windows from the map that the last
+// configuration request loaded. A map that cannot be read, `MapData` "" among them ("no map file
+// given"), is answered as no image: width and height 0, as the windows then say too. The
+// servant prints nothing; it hands the problem, one line naming the file and the reason, to the
+// reporter the component gives.
 //
-// Concurrency: `stateLock` guards `mapImage` and `config`; a map request takes a reference to the
-// held image under it and fills its reply from that reference without the lock, so a reload never
-// frees pixels that a reply is still reading. The map file and scale come from a settings reader
-// the component gives, which answers the component's current `MapData` and `InputMapScale`.
+// Scale: a map YAML's `resolution`, or for a plain image the current `InputMapScale`, in every
+// reply. The origin of the configuration reply is always (0, 0, 0): windows are placed in the
+// image's own frame (x right, y down from its top-left corner, in metres), which peers rely on,
+// so a map YAML's `origin` is not reported. A window reply carries the whole image's
+// configuration with the window's origin in it. Map replies carry the servant's construction time.
 //
-//   AbsoluteMapServiceSVC_impl service([this] { return MapSettings{mapData, inputMapScale}; });
+// Memory: window replies being built or sent at once hold at most the reply budget
+// (ReplyBudget: 512 MiB and waits of at most 10 s unless the constructor is given other limits);
+// a window over the whole budget raises CORBA::IMP_LIMIT at once, one that waited in vain
+// CORBA::NO_RESOURCES (minor codes in reply_size.h).
+//
+// Concurrency: every operation runs on ORB threads. The settings reader and the reporter are
+// called on them too, the reporter possibly from several threads at once.
+//
+//   AbsoluteMapServiceSVC_impl service([this] { return MapSettings{mapData, inputMapScale}; },
+//                                      [](const std::string& problem) { std::cerr << problem << "\n"; });
 #pragma once
 
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
 
-#include <opencv2/core.hpp>
-
 #include "Zirn.hh"
+#include "services/map_store.h"
+#include "services/reply_budget.h"
 
 namespace atlas {
 
@@ -32,31 +46,40 @@ struct MapSettings {
 // component's configuration changing at the same time.
 using MapSettingsReader = std::function<MapSettings()>;
 
+// Told why a configuration request found no map: one line naming the file and the reason.
+using MapProblemReporter = std::function<void(const std::string& problem)>;
+
 class AbsoluteMapServiceSVC_impl : public virtual POA_Zirn::AbsoluteMapService,
                                    public virtual PortableServer::RefCountServantBase {
  public:
-  explicit AbsoluteMapServiceSVC_impl(MapSettingsReader currentSettings);
+  explicit AbsoluteMapServiceSVC_impl(MapSettingsReader settingsReader, MapProblemReporter problemReporter = {},
+                                      ReplyBudgetLimits limits = {});
 
   RTC::OGMapConfig getAbsoluteOGMapConfig() override;
-  Zirn::TimedAbsoluteOGMapData* getAbsoluteOGMap(CORBA::Double originX, CORBA::Double originY,
-                                                 CORBA::ULong columns, CORBA::ULong rows) override;
+  Zirn::TimedAbsoluteOGMapData* getAbsoluteOGMap(CORBA::Double originX, CORBA::Double originY, CORBA::ULong columns,
+                                                 CORBA::ULong rows) override;
   Zirn::TimedFloatAbsoluteOGMapData* getFloatAbsoluteOGMap(CORBA::Double originX, CORBA::Double originY,
                                                            CORBA::ULong columns, CORBA::ULong rows) override;
 
+  // omniORB's entry for a request from a peer: it runs the operation, then marshals, sends and
+  // frees the reply. Wrapped in a ReplySendScope so that a window's share of the reply budget
+  // is given back only once its reply has left.
+  CORBA::Boolean _dispatch(omniCallHandle& handle) override;
+
  private:
   struct WindowSource {
-    cv::Mat image;
+    std::shared_ptr<const ServedMap> map;  // null when none is held
     RTC::OGMapConfig config;
   };
 
-  // The held image and the configuration that belongs to it, refreshed with the current scale.
+  // The held map and the configuration that belongs to it, with the current scale.
   WindowSource BeginWindow();
 
   MapSettingsReader currentSettings;
-  cv::Mat mapImage;
-  RTC::OGMapConfig config;
+  MapProblemReporter reportProblem;
+  MapStore store;
+  ReplyBudget budget;
   RTC::Time stamp;
-  std::mutex stateLock;
 };
 
 }  // namespace atlas

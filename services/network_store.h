@@ -44,7 +44,7 @@ class NetworkStore {
 // readers never wait for a build that ended by an exception.
 class NetworkBuild {
  public:
-  explicit NetworkBuild(NetworkStore& store) : store(store) {}
+  explicit NetworkBuild(NetworkStore& networkStore) : store(networkStore) {}
   ~NetworkBuild();
   NetworkBuild(const NetworkBuild&) = delete;
   NetworkBuild& operator=(const NetworkBuild&) = delete;

@@ -13,20 +13,24 @@ using CommandRun = std::function<int()>;
 // Exit status for bad arguments or unusable input, whatever the subcommand.
 constexpr int kBadInput = 2;
 
-// `atlas walls MAP [--scale S] [--turn-window N] [--corner-cosine C]`: the map converter.
+// `atlas walls MAP [--scale S] [--max-pixels N] [--turn-window N] [--corner-cosine C]`: the map
+// converter. MAP is a map image or a ROS map YAML.
 void AddWallsCommand(CLI::App& app, CommandRun& run);
 
-// `atlas network MAP [--scale S] [--radius R] [--json FILE]`: the activation pipeline.
+// `atlas network MAP [--scale S] [--max-pixels N] [--radius R] [--json FILE] [--world-frame]`: the
+// activation pipeline.
 void AddNetworkCommand(CLI::App& app, CommandRun& run);
 
-// `atlas route MAP --from X,Y --to X,Y [--scale S] [--radius R]`: a route over the network.
+// `atlas route MAP --from X,Y --to X,Y [--scale S] [--max-pixels N] [--radius R] [--world-frame]`: a
+// route over the network.
 void AddRouteCommand(CLI::App& app, CommandRun& run);
 
 // `atlas component [--name-server HOST:PORT | --ior IOR] list|status|activate|deactivate|reset|exit|config`:
 // RT-Components over the standard RTC interfaces.
 void AddComponentCommand(CLI::App& app, CommandRun& run);
 
-// `atlas areas [--json FILE]`: the network of a running AtlasLoader, from its area service.
+// `atlas areas [--json FILE] [--world-frame --map FILE]`: the network of a running AtlasLoader,
+// from its area service.
 void AddAreasCommand(CLI::App& app, CommandRun& run);
 
 // `atlas map-config`: the occupancy-grid configuration from a running AtlasLoader's map service.

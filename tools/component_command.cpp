@@ -42,6 +42,7 @@ CORBA::ORB_ptr clientOrb() {
                                     std::to_string(kCallTimeoutSeconds * 1000), "-ORBclientConnectTimeOutPeriod",
                                     "5000"};
   std::vector<char*> argv;
+  argv.reserve(words.size());
   for (std::string& w : words) argv.push_back(&w[0]);
   int argc = static_cast<int>(argv.size());
   return CORBA::ORB_init(argc, argv.data(), "omniORB4");

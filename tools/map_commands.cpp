@@ -1,17 +1,22 @@
-// `atlas map-config` and `atlas map-window X Y COLUMNS ROWS [--float] [--json FILE] [--png FILE]`:
-// ask a running AtlasLoader's "AbsoluteMapService" port for the map's occupancy-grid
-// configuration (which also makes the component reload its map image) and for a window of
-// cells, printed as a summary, written as JSON or shown as a grey image.
+// `atlas map-config` and `atlas map-window X Y COLUMNS ROWS [--float] [--json FILE] [--png FILE]
+// [--ros-map FILE.yaml]`: ask a running AtlasLoader's "AbsoluteMapService" port for the map's
+// occupancy-grid configuration (which also makes the component reload its map image) and for a
+// window of cells, printed as a summary, written as JSON, shown as a grey image or handed to ROS
+// tools as a map YAML and PGM.
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "Zirn.hh"
 #include "tools/commands.h"
 #include "tools/map_window_output.h"
 #include "tools/number_arguments.h"
+#include "pipeline/replace_file.h"
 #include "tools/output_file.h"
+#include "tools/ros_map_export.h"
 #include "tools/service_client.h"
 
 namespace atlas {
@@ -26,6 +31,7 @@ struct MapWindowArguments {
   bool floatCells = false;
   std::string json;
   std::string png;
+  std::string rosMap;  // the map YAML; its PGM goes beside it
 };
 
 // While it lives, the map service of the component the options name.
@@ -84,11 +90,54 @@ int WriteWindow(const Reply& reply, const MapWindowArguments& arguments, std::op
   return 0;
 }
 
+// The PGM beside a map YAML: the same name ending in .pgm.
+std::filesystem::path RosImageOf(const std::string& yaml) {
+  return std::filesystem::path(yaml).replace_extension(".pgm");
+}
+
+// Writes the window as a map YAML and its PGM. The YAML's origin is the window's bottom-left
+// corner in the map frame (y up from the image's bottom edge), where ROS tools expect it.
+void WriteRosMap(const Zirn::TimedAbsoluteOGMapData& reply, const MapWindowArguments& arguments) {
+  RosMapWindow window;
+  window.columns = static_cast<std::uint32_t>(arguments.columns);
+  window.rows = static_cast<std::uint32_t>(arguments.rows);
+  window.cells.assign(reply.cells.get_buffer(), reply.cells.get_buffer() + reply.cells.length());
+  window.resolution = reply.mapconfig.xScale;
+  window.originX = arguments.originX;
+  window.originY = reply.mapconfig.height * reply.mapconfig.yScale - arguments.originY -
+                   static_cast<double>(window.rows) * reply.mapconfig.yScale;
+  const std::filesystem::path image = RosImageOf(arguments.rosMap);
+  RosMapFiles files;
+  try {
+    files = ExportRosMap(window, image.filename().string());
+  } catch (const std::invalid_argument& problem) {
+    throw ClientError{kRemoteFailure, std::string("--ros-map: the window cannot be a ROS map: ") + problem.what()};
+  }
+  // The image first: a YAML never names a PGM that was not written.
+  const std::string imageReason =
+      ReplaceFile(image.string(), std::string(files.pgm.begin(), files.pgm.end()));
+  if (!imageReason.empty())
+    throw ClientError{kRemoteFailure, "cannot write \"" + image.string() + "\": " + imageReason};
+  const std::string yamlReason = ReplaceFile(arguments.rosMap, files.yaml);
+  if (!yamlReason.empty())
+    throw ClientError{kRemoteFailure, "cannot write \"" + arguments.rosMap + "\": " + yamlReason};
+}
+
 void CheckOutputs(const MapWindowArguments& arguments) {
   if (arguments.json == "-" && arguments.png == "-")
     throw ClientError{kBadInput, "--json and --png cannot both write to standard output"};
   if (!arguments.png.empty() && (arguments.columns == 0 || arguments.rows == 0))
     throw ClientError{kBadInput, "--png: a window without cells makes no image"};
+  if (arguments.rosMap.empty()) return;
+  const std::string extension = std::filesystem::path(arguments.rosMap).extension().string();
+  if (extension != ".yaml" && extension != ".yml")
+    throw ClientError{kBadInput, "--ros-map: \"" + arguments.rosMap + "\" must name a map YAML (.yaml or .yml)"};
+  if (arguments.floatCells) throw ClientError{kBadInput, "--ros-map: takes octet cells, not --float"};
+  if (arguments.columns == 0 || arguments.rows == 0)
+    throw ClientError{kBadInput, "--ros-map: a window without cells makes no map"};
+  // Refused before the component is asked, as --json and --png are.
+  const OutputFile imageCheck(RosImageOf(arguments.rosMap).string());
+  const OutputFile yamlCheck(arguments.rosMap);
 }
 
 int RunMapWindow(CORBA::ORB_ptr orb, const MapWindowArguments& arguments) {
@@ -107,7 +156,9 @@ int RunMapWindow(CORBA::ORB_ptr orb, const MapWindowArguments& arguments) {
       return WriteWindow(reply.in(), arguments, json, png, -1.0);
     }
     Zirn::TimedAbsoluteOGMapData_var reply = map->getAbsoluteOGMap(arguments.originX, arguments.originY, columns, rows);
-    return WriteWindow(reply.in(), arguments, json, png, 255.0);
+    const int status = WriteWindow(reply.in(), arguments, json, png, 255.0);
+    if (!arguments.rosMap.empty()) WriteRosMap(reply.in(), arguments);
+    return status;
   } catch (const CORBA::IMP_LIMIT&) {
     throw ClientError{kRemoteFailure, "the component refused the window: " + std::to_string(arguments.columns) +
                                           " x " + std::to_string(arguments.rows) +
@@ -151,6 +202,9 @@ void AddMapWindowCommand(CLI::App& app, CommandRun& run) {
   command->add_option("--png", arguments->png,
                       "Write the window as a grey PNG image, top row at the top, outside cells mid grey; - for "
                       "standard output");
+  command->add_option("--ros-map", arguments->rosMap,
+                      "Write the window as a ROS map_server map: this map YAML and, beside it, its PGM of the same "
+                      "name (white free, black occupied, 205 unknown; the window's corner as origin)");
   AddServiceClientOptions(*command, arguments->client);
   command->callback([arguments, &run] {
     run = [arguments] {

@@ -3,9 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include <opencv2/imgcodecs.hpp>
-
 #include "tools/network_json.h"
+#include "vectorize/image_codecs.h"
 
 namespace atlas {
 
@@ -89,8 +88,10 @@ cv::Mat WindowImage(const Zirn::OGMapFloatCells& cells, std::uint32_t columns, s
 std::vector<std::uint8_t> EncodePng(const cv::Mat& image) {
   std::vector<std::uint8_t> bytes;
   try {
-    if (!cv::imencode(".png", image, bytes)) bytes.clear();
+    if (!atlas::EncodePng(image, bytes)) bytes.clear();
   } catch (const cv::Exception&) {
+    bytes.clear();
+  } catch (const ImageCodecsUnavailable&) {
     bytes.clear();
   }
   return bytes;

@@ -1,5 +1,9 @@
-// Command-line arguments shared by `atlas network` and `atlas route`: the map, its scale and the
-// robot's safety radius, and the validators that refuse unusable values with a clear reason.
+// Command-line arguments shared by `atlas walls`, `atlas network` and `atlas route`: the map (an
+// image or a ROS map YAML), its scale, the pixel limit, the robot's safety radius and the world
+// frame, and the validators that refuse unusable values with a clear reason.
+//
+//   CLI::Option* scale = AddPipelineOptions(*command, arguments->settings);
+//   // after parsing: arguments->settings.scaleGiven = scale->count() > 0;
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -10,9 +14,16 @@
 
 namespace atlas {
 
+// Adds MAP, --scale and --max-pixels to `command`, storing into `settings`. Answers the --scale
+// option: whether it was typed (its count) decides whether a map YAML overriding it is told.
+CLI::Option* AddMapOptions(CLI::App& command, PipelineSettings& settings);
 
-// Adds MAP, --scale and --radius to `command`, storing into `settings`.
-void AddPipelineOptions(CLI::App& command, PipelineSettings& settings);
+// AddMapOptions and --radius.
+CLI::Option* AddPipelineOptions(CLI::App& command, PipelineSettings& settings);
+
+// Adds --world-frame, storing into `worldFrame`; `what` starts its help ("Write the JSON's
+// coordinates", "Take --from and --to").
+void AddWorldFrameOption(CLI::App& command, bool& worldFrame, const std::string& what);
 
 // Reads "X,Y" (two finite numbers, a comma between, nothing else) into `point`.
 bool ParsePoint(const std::string& text, Vec2& point);

@@ -1,11 +1,14 @@
-// `atlas network MAP`: runs the activation pipeline on MAP in the current directory, with its
-// console output, the wall file and the debug images (when "Images" exists), and optionally
-// writes the reduced network as JSON.
+// `atlas network MAP`: runs the activation pipeline on MAP (an image or a map YAML) in the
+// current directory, with its console output, the wall file and the debug images (when "Images"
+// exists), and optionally writes the reduced network as JSON, in the map YAML's world frame with
+// --world-frame.
 #include <algorithm>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pipeline/console_reporter.h"
 #include "pipeline/replace_file.h"
@@ -13,6 +16,7 @@
 #include "tools/commands.h"
 #include "tools/network_arguments.h"
 #include "tools/network_json.h"
+#include "tools/world_frame.h"
 
 namespace atlas {
 namespace {
@@ -24,6 +28,7 @@ constexpr int kFileNotWritten = 1;
 struct NetworkArguments {
   PipelineSettings settings;
   std::string json;  // empty: no JSON; "-": standard output
+  bool worldFrame = false;
 };
 
 int WriteJsonFile(const std::vector<AreaRecord>& areas, const std::string& file) {
@@ -40,12 +45,13 @@ int WriteJsonFile(const std::vector<AreaRecord>& areas, const std::string& file)
 int RunNetwork(const NetworkArguments& arguments) {
   const bool toStandardOutput = arguments.json == "-";
   // With the JSON on standard output, everything the pipeline shows goes to standard error.
-  ConsoleReporter console(toStandardOutput ? std::cerr : std::cout, std::cerr);
+  ConsoleReporter console(toStandardOutput ? std::cerr : std::cout, std::cerr, "--scale");
   const PipelineResult result = BuildSpatialNetwork(arguments.settings, console, WorkingDirectoryFiles());
   if (!result.network) return kBadInput;
   const int files = result.report.unwrittenFiles > 0 ? kFileNotWritten : 0;
   if (arguments.json.empty()) return files;
-  const std::vector<AreaRecord> areas = AreaRecordsOf(*result.network);
+  std::vector<AreaRecord> areas = AreaRecordsOf(*result.network);
+  if (arguments.worldFrame) areas = InWorldFrame(WorldFrameOf(result.report.map), std::move(areas));
   if (toStandardOutput) {
     WriteNetworkJson(areas, std::cout);
     std::cout.flush();
@@ -59,14 +65,18 @@ int RunNetwork(const NetworkArguments& arguments) {
 void AddNetworkCommand(CLI::App& app, CommandRun& run) {
   CLI::App* command = app.add_subcommand(
       "network",
-      "Build the spatial network of a map image as the component does at activation: prints the pipeline's "
-      "progress, writes \"atlas.txt\" here (and the debug images when \"Images\" exists).");
+      "Build the spatial network of a map image or ROS map YAML as the component does at activation: prints the "
+      "pipeline's progress, writes \"atlas.txt\" here (and the debug images when \"Images\" exists).");
   auto arguments = std::make_shared<NetworkArguments>();
-  AddPipelineOptions(*command, arguments->settings);
+  CLI::Option* scale = AddPipelineOptions(*command, arguments->settings);
   command->add_option("--json", arguments->json,
                       "Write the reduced network as JSON to this file; - for standard output (the progress "
                       "then goes to standard error)");
-  command->callback([arguments, &run] { run = [arguments] { return RunNetwork(*arguments); }; });
+  AddWorldFrameOption(*command, arguments->worldFrame, "Write the JSON's coordinates");
+  command->callback([arguments, scale, &run] {
+    arguments->settings.scaleGiven = scale->count() > 0;
+    run = [arguments] { return RunNetwork(*arguments); };
+  });
 }
 
 }  // namespace atlas

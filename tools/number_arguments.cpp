@@ -19,6 +19,14 @@ bool ParseInt(const std::string& text, int& value) {
   return true;
 }
 
+// Digits only: strtoull itself would take a sign and wrap a negative number round.
+bool ParseCount(const std::string& text, std::uint64_t& value) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  errno = 0;
+  value = std::strtoull(text.c_str(), nullptr, 10);
+  return errno != ERANGE;
+}
+
 }  // namespace
 
 bool ParseFinite(const std::string& text, double& value) {
@@ -51,5 +59,13 @@ const CLI::Validator kCountAtLeastOne(
       return std::string();
     },
     "INTEGER>=1");
+
+const CLI::Validator kPixelCount(
+    [](std::string& text) -> std::string {
+      std::uint64_t value = 0;
+      if (!ParseCount(text, value) || value < 1) return "must be a whole number of at least 1, not \"" + text + "\"";
+      return std::string();
+    },
+    "PIXELS>=1");
 
 }  // namespace atlas

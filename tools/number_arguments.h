@@ -3,6 +3,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <string>
 
 namespace atlas {
@@ -16,5 +17,7 @@ extern const CLI::Validator kPositiveNumber;
 extern const CLI::Validator kFiniteNumber;
 // A whole number of at least 1 that fits an int.
 extern const CLI::Validator kCountAtLeastOne;
+// A whole number of pixels, at least 1, digits only.
+extern const CLI::Validator kPixelCount;
 
 }  // namespace atlas

@@ -28,11 +28,11 @@ std::string UnwritableReason(const std::string& name) {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& name)
-    : name(name), toStandardOutput(name == "-"), standardOutput(std::cout) {
+OutputFile::OutputFile(const std::string& fileName)
+    : name(fileName), toStandardOutput(fileName == "-"), standardOutput(std::cout) {
   if (toStandardOutput) return;
-  const std::string reason = UnwritableReason(name);
-  if (!reason.empty()) throw ClientError{kBadInput, "cannot write \"" + name + "\": " + reason};
+  const std::string reason = UnwritableReason(fileName);
+  if (!reason.empty()) throw ClientError{kBadInput, "cannot write \"" + fileName + "\": " + reason};
 }
 
 void OutputFile::Finish() {

@@ -17,9 +17,9 @@ namespace atlas {
 
 class OutputFile {
  public:
-  // Checks that `name` can be written ("-": standard output); throws ClientError (bad input)
+  // Checks that `fileName` can be written ("-": standard output); throws ClientError (bad input)
   // naming the file and the reason when it cannot.
-  explicit OutputFile(const std::string& name);
+  explicit OutputFile(const std::string& fileName);
 
   std::ostream& Stream() { return toStandardOutput ? standardOutput : text; }
   bool IsStandardOutput() const { return toStandardOutput; }

@@ -20,6 +20,7 @@ CORBA::ORB_ptr StartClientOrb() {
   std::vector<std::string> words = {"atlas", "-ORBgiopMaxMsgSize", kMaxMessageSize, "-ORBclientCallTimeOutPeriod",
                                     "60000", "-ORBclientConnectTimeOutPeriod", "5000"};
   std::vector<char*> argv;
+  argv.reserve(words.size());
   for (std::string& w : words) argv.push_back(&w[0]);
   int argc = static_cast<int>(argv.size());
   return CORBA::ORB_init(argc, argv.data(), "omniORB4");

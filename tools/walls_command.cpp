@@ -1,5 +1,5 @@
-// `atlas walls MAP`: runs the map converter on MAP in the current directory, with its console
-// output and the wall file "atlas.txt".
+// `atlas walls MAP`: runs the map converter on MAP (an image or a map YAML) in the current
+// directory, with its console output and the wall file "atlas.txt".
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -8,6 +8,7 @@
 #include "pipeline/console_reporter.h"
 #include "pipeline/spatial_network_pipeline.h"
 #include "tools/commands.h"
+#include "tools/network_arguments.h"
 #include "tools/number_arguments.h"
 #include "vectorize/wall_file.h"
 
@@ -18,18 +19,17 @@ namespace {
 constexpr int kWallFileNotWritten = 1;
 
 struct WallsArguments {
-  std::string map;
-  double scale = kDefaultInputMapScale;
+  PipelineSettings settings;  // the map, its scale and the pixel limit; the radius is not used
   int turnWindow = kDefaultTurnWindow;
   double cornerCosine = kDefaultCornerCosine;
 };
 
 int RunWalls(const WallsArguments& arguments) {
-  MapConverter converter(arguments.turnWindow, arguments.cornerCosine, arguments.scale);
-  ConsoleReporter console(std::cout, std::cerr);
+  MapConverter converter(arguments.turnWindow, arguments.cornerCosine, arguments.settings.scale);
+  ConsoleReporter console(std::cout, std::cerr, "--scale");
   PipelineReport report;
   try {
-    TraceWalls(converter, arguments.map, console, StageFiles{kWallFileName, ""}, report);
+    TraceWalls(converter, arguments.settings, console, StageFiles{kWallFileName, ""}, report);
   } catch (const MapLoadError& e) {
     std::cout << std::endl;  // ends the converter's open "Now Proccessing: " line
     std::cerr << "atlas walls: " << e.what() << std::endl;
@@ -45,19 +45,19 @@ int RunWalls(const WallsArguments& arguments) {
 
 void AddWallsCommand(CLI::App& app, CommandRun& run) {
   CLI::App* walls = app.add_subcommand(
-      "walls", "Trace a map image into walls and write them to \"atlas.txt\" in the current directory");
+      "walls", "Trace a map image or ROS map YAML into walls and write them to \"atlas.txt\" in the current directory");
   auto arguments = std::make_shared<WallsArguments>();
-  walls->add_option("MAP", arguments->map, "Map image (grey 20 or less is free space)")
-      ->required()
-      ->check(CLI::ExistingFile);
-  walls->add_option("--scale", arguments->scale, "Metres per map pixel")->capture_default_str()->check(kPositiveNumber);
+  CLI::Option* scale = AddMapOptions(*walls, arguments->settings);
   walls->add_option("--turn-window", arguments->turnWindow, "Chain points on each side of a turn measure")
       ->capture_default_str()
       ->check(kCountAtLeastOne);
   walls->add_option("--corner-cosine", arguments->cornerCosine, "Largest turn cosine that may become a corner")
       ->capture_default_str()
       ->check(kFiniteNumber);
-  walls->callback([arguments, &run] { run = [arguments] { return RunWalls(*arguments); }; });
+  walls->callback([arguments, scale, &run] {
+    arguments->settings.scaleGiven = scale->count() > 0;
+    run = [arguments] { return RunWalls(*arguments); };
+  });
 }
 
 }  // namespace atlas

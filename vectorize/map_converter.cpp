@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "vectorize/chain_splitting.h"
 #include "vectorize/outline.h"
@@ -15,14 +16,6 @@ namespace {
 
 // Grey values above this are blocked, the rest free.
 constexpr double kFreeThreshold = 20.0;
-
-// The map's grey image with grey values above the threshold turned to 255 and the rest to 0, in
-// place.
-cv::Mat ThresholdedMap(const std::string& mapFile) {
-  cv::Mat map = LoadMap(mapFile).grey;
-  cv::threshold(map, map, kFreeThreshold, 255.0, cv::THRESH_BINARY);
-  return map;
-}
 
 // Milliseconds since the last call (or since construction).
 class StageClock {
@@ -40,28 +33,54 @@ class StageClock {
 
 }  // namespace
 
-std::string ConverterSettingsProblem(int turnWindow, double cornerCosine, double scale) {
+std::string ScaleProblem(double scale) {
   if (!std::isfinite(scale) || scale <= 0.0) return "the map scale must be a finite number of metres per pixel above 0";
+  return std::string();
+}
+
+std::string TracingProblem(int turnWindow, double cornerCosine) {
   if (turnWindow < 1) return "the turn window must be at least 1";
   if (!std::isfinite(cornerCosine)) return "the corner cosine must be a finite number";
   return std::string();
 }
 
+std::string ConverterSettingsProblem(int turnWindow, double cornerCosine, double scale) {
+  const std::string problem = ScaleProblem(scale);
+  return problem.empty() ? TracingProblem(turnWindow, cornerCosine) : problem;
+}
+
 std::vector<WallSegment> MapConverter::Convert(const std::string& mapFile, ConvertReport* report) {
+  RefuseUnusableSettings();
+  if (observer != nullptr) observer->ConversionStarted();
+  StageClock clock;
+  cv::Mat grey = LoadMap(mapFile).grey;
+  const double loadMs = clock.Lap();
+  std::vector<WallSegment> walls = Convert(std::move(grey), report);
+  if (report != nullptr) report->loadMs += loadMs;
+  return walls;
+}
+
+void MapConverter::RefuseUnusableSettings() const {
   const std::string problem = ConverterSettingsProblem(turnWindow, cornerCosine, scale);
   if (!problem.empty()) throw std::invalid_argument("map converter: " + problem);
+}
+
+std::vector<WallSegment> MapConverter::Convert(cv::Mat&& grey, ConvertReport* report) {
+  RefuseUnusableSettings();
+  if (grey.empty() || grey.type() != CV_8UC1) {
+    throw std::invalid_argument("map converter: the map image must be a non-empty 8-bit grey image");
+  }
   ConvertReport local;
   ConvertReport& r = report ? *report : local;
   r = ConvertReport();
   ConversionObserver silent;
   ConversionObserver& seen = observer != nullptr ? *observer : silent;
   const auto mark = [&seen] { seen.ConversionProgress(1); };
-
-  seen.ConversionStarted();
   StageClock clock;
 
   // One map-sized byte image serves as the thresholded map and then as `freeSpace`.
-  cv::Mat map = ThresholdedMap(mapFile);
+  cv::Mat map = std::move(grey);
+  cv::threshold(map, map, kFreeThreshold, 255.0, cv::THRESH_BINARY);
   r.loadMs = clock.Lap();
   mark();
 

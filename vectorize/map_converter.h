@@ -8,20 +8,26 @@
 // The walls are in metres in the image frame (origin top-left, y downwards); a wall's
 // coordinates are its enlarged pixel's column and row times scale / 4.
 //
-// The converter writes nothing: it tells its `observer` (when set) that it starts, each step it
-// finishes (every stage, every traced chain) and the finished walls; the caller shows them and
-// writes the wall file.
+// Two entries, one conversion: Convert(grey) works on an image already read (LoadMap's
+// `grey`), Convert(mapFile) reads the file with LoadMap first. The scale is always `scale`;
+// taking a map YAML's own resolution is the caller's choice (the pipeline's TraceWalls makes it).
+//
+// The converter writes nothing: it tells its `observer` (when set) each step it finishes (every
+// stage, every traced chain) and the finished walls; whoever reads the map file tells
+// ConversionStarted before reading it (Convert(mapFile) does). The caller shows them and writes
+// the wall file.
 //
 // Failures:
 // - a map file that cannot be read (missing, unreadable, empty, not an image, a map YAML with a
-//   bad field; see map_loader.h): Convert stops right after ConversionStarted, before any image
-//   is made, and throws MapLoadError; `freeSpace` stays as it was. The caller reports what()
-//   (one line) and goes no further.
-// - unusable settings (see ConverterSettingsProblem): Convert throws std::invalid_argument
-//   before it tells the observer anything.
+//   bad field; see map_loader.h): Convert(mapFile) stops right after ConversionStarted, before
+//   any image is made, and throws MapLoadError; `freeSpace` stays as it was. The caller reports
+//   what() (one line) and goes no further.
+// - unusable settings (see ConverterSettingsProblem) or an image that is not 8-bit grey: Convert
+//   throws std::invalid_argument before it tells the observer anything.
 //
 //   MapConverter converter(16, 0.8, 0.05);
 //   std::vector<WallSegment> walls = converter.Convert("data/atlas.png");
+//   std::vector<WallSegment> same = converter.Convert(LoadMap("data/atlas.png").grey);
 #pragma once
 
 #include <opencv2/core.hpp>
@@ -46,23 +52,34 @@ struct ConvertReport {
 
 // Why the converter cannot work with these settings, naming the setting; empty when it can.
 // A scale must be a finite number of metres per pixel above 0, the turn window at least 1 and
-// the corner cosine finite.
+// the corner cosine finite. ConverterSettingsProblem checks all three, the scale first.
+std::string ScaleProblem(double scale);
+std::string TracingProblem(int turnWindow, double cornerCosine);
 std::string ConverterSettingsProblem(int turnWindow, double cornerCosine, double scale);
 
 class MapConverter {
  public:
-  int turnWindow;       // chain points between a point and each end of its turn measure
-  double cornerCosine;  // largest turn cosine at which a chain point may become a corner
-  double scale;         // metres per map-image pixel
-  cv::Mat freeSpace;    // 0 = kept free region, 255 elsewhere; empty until the first Convert
+  int turnWindow;                          // chain points between a point and each end of its turn measure
+  double cornerCosine;                     // largest turn cosine at which a chain point may become a corner
+  double scale;                            // metres per map-image pixel
+  cv::Mat freeSpace;                       // 0 = kept free region, 255 elsewhere; empty until the first Convert
   ConversionObserver* observer = nullptr;  // told of the conversion's progress; not owned
 
-  MapConverter(int turnWindow, double cornerCosine, double scale)
-      : turnWindow(turnWindow), cornerCosine(cornerCosine), scale(scale) {}
+  MapConverter(int turnWindowPoints, double cornerCosineLimit, double metresPerPixel)
+      : turnWindow(turnWindowPoints), cornerCosine(cornerCosineLimit), scale(metresPerPixel) {}
 
-  // The walls of the map in `mapFile` (an image or a map YAML, read by LoadMap); see the
-  // opening block for failures. `report`, when given, receives the stage times.
+  // The walls of the map image `grey` (8-bit, one channel, <= 20 free). The image is thresholded
+  // in place and its buffer becomes `freeSpace`, so pass one that nothing else reads (move
+  // LoadMap's `grey` in, with `windowGrey` released, or pass a clone). `report`, when given,
+  // receives the stage times; its loadMs is then the thresholding alone.
+  std::vector<WallSegment> Convert(cv::Mat&& grey, ConvertReport* report = nullptr);
+  // The walls of the map in `mapFile` (an image or a map YAML, read by LoadMap with its default
+  // limits) at `scale`; see the opening block for failures.
   std::vector<WallSegment> Convert(const std::string& mapFile, ConvertReport* report = nullptr);
+
+ private:
+  // Throws std::invalid_argument naming the setting that ConverterSettingsProblem finds.
+  void RefuseUnusableSettings() const;
 };
 
 }  // namespace atlas

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "vectorize/image_codecs.h"
 #include "vectorize/image_header.h"
 #include "vectorize/map_file.h"
 #include "vectorize/map_yaml.h"
@@ -48,14 +49,6 @@ std::string Message(MapLoadError::FileKind kind, const std::string& file, const 
   return OneLine(std::string("cannot read ") + what + " \"" + file + "\": " + reason);
 }
 
-bool IsYamlPath(const std::string& path) {
-  const std::size_t dot = path.find_last_of("./");
-  if (dot == std::string::npos || path[dot] != '.') return false;
-  std::string extension = path.substr(dot + 1);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == "yaml" || extension == "yml";
-}
-
 std::uint64_t PixelCount(const ImageHeader& header) {
   if (header.height > std::numeric_limits<std::uint64_t>::max() / header.width) {
     return std::numeric_limits<std::uint64_t>::max();
@@ -81,15 +74,17 @@ struct Decoded {
 };
 
 // The image in `bytes` decoded with `flags`, after the header allows it.
-Decoded DecodeImage(const std::vector<std::uint8_t>& bytes, int flags, const MapLoadOptions& options) {
+Decoded DecodeMapImage(const std::vector<std::uint8_t>& bytes, int flags, const MapLoadOptions& options) {
   Decoded d;
   d.failure = HeaderFailure(bytes, options);
   if (!d.failure.empty()) return d;
   try {
-    const cv::Mat encoded(1, static_cast<int>(bytes.size()), CV_8UC1, const_cast<std::uint8_t*>(bytes.data()));
-    d.image = cv::imdecode(encoded, flags);
+    d.image = DecodeImage(bytes.data(), bytes.size(), flags);
   } catch (const cv::Exception&) {
     d.image.release();
+  } catch (const ImageCodecsUnavailable& e) {
+    d.failure = std::string("cannot be decoded: ") + e.what();
+    return d;
   } catch (const std::bad_alloc&) {
     d.failure = "not enough memory to decode it";
     return d;
@@ -104,10 +99,12 @@ std::uint64_t FileLimit(const MapLoadOptions& options) {
 }
 
 LoadedMap LoadPlainImage(const std::string& path, const MapLoadOptions& options) {
-  const auto fail = [&](const std::string& reason) { return MapLoadError(MapLoadError::FileKind::Image, path, reason); };
+  const auto fail = [&](const std::string& reason) {
+    return MapLoadError(MapLoadError::FileKind::Image, path, reason);
+  };
   FileBytes file = ReadMapFileBytes(path, FileLimit(options));
   if (!file.failure.empty()) throw fail(file.failure);
-  const Decoded decoded = DecodeImage(file.bytes, cv::IMREAD_GRAYSCALE, options);
+  const Decoded decoded = DecodeMapImage(file.bytes, cv::IMREAD_GRAYSCALE, options);
   if (!decoded.failure.empty()) throw fail(decoded.failure);
   LoadedMap map;
   map.grey = decoded.image;
@@ -147,7 +144,7 @@ LoadedMap LoadYamlMap(const std::string& path, const MapLoadOptions& options) {
   const std::string imageField = "field \"image\": \"" + map.metadata.imageFile + "\": ";
   FileBytes image = ReadMapFileBytes(map.metadata.imageFile, FileLimit(options));
   if (!image.failure.empty()) throw fail(imageField + image.failure);
-  const Decoded decoded = EightBit(DecodeImage(image.bytes, cv::IMREAD_UNCHANGED, options));
+  const Decoded decoded = EightBit(DecodeMapImage(image.bytes, cv::IMREAD_UNCHANGED, options));
   image.bytes = std::vector<std::uint8_t>();  // the encoded file need not live beside the maps
   if (!decoded.failure.empty()) throw fail(imageField + decoded.failure);
   const OccupancyImages occupancy = OccupancyFromShades(decoded.image, map.metadata);
@@ -158,11 +155,20 @@ LoadedMap LoadYamlMap(const std::string& path, const MapLoadOptions& options) {
 
 }  // namespace
 
+bool IsMapYamlPath(const std::string& path) {
+  const std::size_t dot = path.find_last_of("./");
+  if (dot == std::string::npos || path[dot] != '.') return false;
+  std::string extension = path.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == "yaml" || extension == "yml";
+}
+
 MapLoadError::MapLoadError(FileKind kind, const std::string& file, const std::string& reason)
     : std::runtime_error(Message(kind, file, reason)), kind_(kind), file_(file), reason_(reason) {}
 
 LoadedMap LoadMap(const std::string& path, const MapLoadOptions& options) {
-  const MapLoadError::FileKind kind = IsYamlPath(path) ? MapLoadError::FileKind::Yaml : MapLoadError::FileKind::Image;
+  const MapLoadError::FileKind kind =
+      IsMapYamlPath(path) ? MapLoadError::FileKind::Yaml : MapLoadError::FileKind::Image;
   if (path.empty()) throw MapLoadError(kind, path, "no map file given");
   try {
     return kind == MapLoadError::FileKind::Yaml ? LoadYamlMap(path, options) : LoadPlainImage(path, options);
@@ -170,7 +176,8 @@ LoadedMap LoadMap(const std::string& path, const MapLoadOptions& options) {
     throw;
   } catch (const cv::Exception& e) {
     // The library's text spans lines and names its own sources; the reason is what matters.
-    throw MapLoadError(kind, path, e.code == cv::Error::StsNoMem ? "not enough memory for the map" : "not a readable image");
+    throw MapLoadError(kind, path,
+                       e.code == cv::Error::StsNoMem ? "not enough memory for the map" : "not a readable image");
   } catch (const std::bad_alloc&) {
     throw MapLoadError(kind, path, "not enough memory for the map");
   }

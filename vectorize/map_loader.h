@@ -43,20 +43,14 @@
 
 #include <opencv2/core.hpp>
 
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 
+#include "vectorize/map_load_options.h"
 #include "vectorize/map_metadata.h"
 #include "vectorize/map_occupancy.h"
 
 namespace atlas {
-
-struct MapLoadOptions {
-  std::uint64_t maxPixels = std::uint64_t{1} << 28;  // width x height of the image, at most
-  // Size of the image file, at most; the decoder takes no more than 2^31 - 1 bytes in any case.
-  std::uint64_t maxFileBytes = (std::uint64_t{1} << 31) - 1;
-};
 
 struct LoadedMap {
   cv::Mat grey;        // 8-bit, one channel, this project's convention: <= 20 free, > 20 not free
@@ -80,6 +74,9 @@ class MapLoadError : public std::runtime_error {
   std::string file_;
   std::string reason_;
 };
+
+// Whether `path` names a map YAML (it ends in .yaml or .yml, any case) rather than an image.
+bool IsMapYamlPath(const std::string& path);
 
 // The map in `path` (see the opening block). Throws MapLoadError and nothing else, also when
 // memory runs out.

@@ -106,7 +106,7 @@ std::string ImageFile(const YAML::Node& doc, const std::string& yamlFile, const 
   const YAML::Node node = doc["image"];
   if (!node) FieldError("image", "is missing");
   if (!node.IsScalar() || node.Scalar().empty()) FieldError("image", "must name an image file, not " + Shown(node));
-  const std::string image = node.Scalar();
+  const std::string& image = node.Scalar();
   if (IsUrl(image)) FieldError("image", Quoted(image) + " is a URL; only local files are read");
   if (image == "~" || image.rfind("~/", 0) == 0) {
     if (home.empty()) FieldError("image", Quoted(image) + " starts with ~, but HOME is not set");

@@ -8,7 +8,7 @@ struct PixelPoint {
   int y = 0;  // row, from the top
 
   PixelPoint() = default;
-  PixelPoint(int x, int y) : x(x), y(y) {}
+  PixelPoint(int column, int row) : x(column), y(row) {}
 };
 
 inline bool operator==(const PixelPoint& a, const PixelPoint& b) { return a.x == b.x && a.y == b.y; }

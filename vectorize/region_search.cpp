@@ -35,8 +35,9 @@ long long FillRegion(cv::Mat& image, int x, int y, uchar from, uchar to) {
     int x1 = sx;
     while (x0 > 0 && row[x0 - 1] == from) --x0;
     while (x1 + 1 < width && row[x1 + 1] == from) ++x1;
-    std::memset(row + x0, to, static_cast<std::size_t>(x1 - x0 + 1));
-    count += x1 - x0 + 1;
+    const int runLength = x1 - x0 + 1;
+    std::memset(row + x0, to, static_cast<std::size_t>(runLength));
+    count += runLength;
     if (sy > 0) stack.push_back({x0, x1, sy - 1});
     if (sy + 1 < height) stack.push_back({x0, x1, sy + 1});
     return x1;

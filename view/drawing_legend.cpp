@@ -23,7 +23,7 @@ std::string Metres(double value) { return FixedNumber(value, value < 10.0 ? 2 : 
 // Places marks in design units from the legend box's top-left corner.
 class LegendPen {
  public:
-  LegendPen(Drawing& drawing, const PictureLayout& layout) : drawing(drawing), layout(layout) {}
+  LegendPen(Drawing& target, const PictureLayout& pictureLayout) : drawing(target), layout(pictureLayout) {}
 
   Vec2 At(double x, double y) const {
     return Vec2(layout.legendX + x * layout.unit, layout.legendY + y * layout.unit);

@@ -1,6 +1,5 @@
 #include "view/map_backdrop.h"
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "vectorize/image_codecs.h"
 #include "view/markup_text.h"
 
 namespace atlas {
@@ -38,7 +38,7 @@ cv::Mat BackdropImage(const cv::Mat& map, long long maxPixels) {
 
 std::string PngDataUri(const cv::Mat& image) {
   std::vector<unsigned char> png;
-  if (!cv::imencode(".png", image, png)) throw std::runtime_error("the map backdrop could not be encoded as PNG");
+  if (!EncodePng(image, png)) throw std::runtime_error("the map backdrop could not be encoded as PNG");
   return "data:image/png;base64," + detail::Base64(png);
 }
 

@@ -25,7 +25,8 @@ namespace atlas {
 
 class SceneRecorder : public ConsoleReporter {
  public:
-  SceneRecorder(std::ostream& out, std::ostream& err, double diameter) : ConsoleReporter(out, err), diameter(diameter) {}
+  SceneRecorder(std::ostream& console, std::ostream& errors, double robotDiameter)
+      : ConsoleReporter(console, errors), diameter(robotDiameter) {}
 
   void ConversionFinished(const std::vector<WallSegment>& walls) override;
   void NetworkGenerated(const ConvexDecomposition& decomposition, const SubareaSequence& generated,

@@ -2,16 +2,17 @@
 
 #include <cairo.h>
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "vectorize/image_codecs.h"
 #include "view/mark_styles.h"
 #include "view/markup_text.h"
 #include "view/scene_drawing.h"
@@ -62,8 +63,8 @@ void CheckSurface(cairo_surface_t* surface, const char* what) {
 // Paints marks in picture metres onto a context scaled to pixels.
 class Painter {
  public:
-  Painter(cairo_t* cr, const Drawing& drawing, double scaleX, double scaleY)
-      : cr(cr), drawing(drawing), scaleX(scaleX), scaleY(scaleY), hatch(MakeHatch()) {}
+  Painter(cairo_t* context, const Drawing& picture, double xScale, double yScale)
+      : cr(context), drawing(picture), scaleX(xScale), scaleY(yScale), hatch(MakeHatch()) {}
 
   void Paint(const Mark& mark) {
     switch (mark.shape) {
@@ -96,7 +97,7 @@ class Painter {
     const std::uint32_t ground = Premultiplied(ParseColour(kHatchGround), kHatchGroundOpacity);
     const std::uint32_t line = Premultiplied(ParseColour(kHatchLine), kHatchLineOpacity);
     for (int y = 0; y < side; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+      auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
       for (int x = 0; x < side; ++x) row[x] = (x + y) % side < stripe ? line : ground;
     }
     cairo_surface_mark_dirty(tile.get());
@@ -194,7 +195,7 @@ class Painter {
     const int stride = cairo_image_surface_get_stride(image.get());
     for (int y = 0; y < grey.rows; ++y) {
       const unsigned char* in = grey.ptr<unsigned char>(y);
-      auto* out = reinterpret_cast<std::uint32_t*>(data + y * stride);
+      auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
       for (int x = 0; x < grey.cols; ++x) out[x] = 0xff000000u | in[x] << 16 | in[x] << 8 | in[x];
     }
     cairo_surface_mark_dirty(image.get());
@@ -274,7 +275,7 @@ std::vector<unsigned char> PngPicture(const Scene& scene, const PngOptions& opti
   const Drawing drawing = DrawScene(scene, BackdropBudget(scene, options.pixelsPerMetre));
   const cv::Mat picture = PaintDrawing(drawing, PngSizeOf(scene, options.pixelsPerMetre));
   std::vector<unsigned char> png;
-  if (!cv::imencode(".png", picture, png)) throw std::runtime_error("the picture could not be encoded as PNG");
+  if (!EncodePng(picture, png)) throw std::runtime_error("the picture could not be encoded as PNG");
   return png;
 }
 

@@ -22,7 +22,7 @@ std::string OutlineProblem(const std::vector<Vec2>& outline, const std::string& 
 
 std::string SubareaProblem(const SceneSubarea& subarea) {
   const std::string name = "subarea " + std::to_string(subarea.id);
-  const std::string outline = OutlineProblem(subarea.outline, name);
+  std::string outline = OutlineProblem(subarea.outline, name);
   if (!outline.empty()) return outline;
   for (const SceneLink& link : subarea.links) {
     if (!Finite(link.border)) return name + " link to " + std::to_string(link.neighbour) + " has a border that is not finite";
@@ -50,11 +50,11 @@ std::string SceneProblem(const Scene& scene) {
   std::set<int> ids;
   for (const SceneSubarea& subarea : scene.subareas) {
     if (!ids.insert(subarea.id).second) return "subarea id " + std::to_string(subarea.id) + " appears twice";
-    const std::string problem = SubareaProblem(subarea);
+    std::string problem = SubareaProblem(subarea);
     if (!problem.empty()) return problem;
   }
   for (std::size_t i = 0; i < scene.droppedPieces.size(); ++i) {
-    const std::string problem = OutlineProblem(scene.droppedPieces[i], "dropped piece " + std::to_string(i));
+    std::string problem = OutlineProblem(scene.droppedPieces[i], "dropped piece " + std::to_string(i));
     if (!problem.empty()) return problem;
   }
   for (std::size_t i = 0; i < scene.narrowEdges.size(); ++i) {
@@ -66,7 +66,7 @@ std::string SceneProblem(const Scene& scene) {
     return "the legend's robot radius or free areas are not finite";
   }
   for (std::size_t i = 0; i < scene.routes.size(); ++i) {
-    const std::string problem = RouteProblem(scene.routes[i], i);
+    std::string problem = RouteProblem(scene.routes[i], i);
     if (!problem.empty()) return problem;
   }
   return std::string();

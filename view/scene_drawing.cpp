@@ -23,7 +23,7 @@ using detail::FixedNumber;
 // Turns map-frame points into marks in picture coordinates.
 class MapPen {
  public:
-  MapPen(Drawing& drawing, const PictureLayout& layout) : drawing(drawing), layout(layout) {}
+  MapPen(Drawing& target, const PictureLayout& pictureLayout) : drawing(target), layout(pictureLayout) {}
 
   Vec2 At(const Vec2& p) const { return Vec2(layout.X(p.x), layout.Y(p.y)); }
   std::vector<Vec2> At(const std::vector<Vec2>& points) const {

@@ -210,6 +210,7 @@ TEST_F(AtlasLoaderProcess, AreaRequestsDuringActivationSeeNoNetworkOrTheReducedO
   std::atomic<bool> activated{false};
   std::vector<std::vector<CORBA::ULong>> seen(4);
   std::vector<std::thread> requesters;
+  requesters.reserve(seen.size());
   for (std::vector<CORBA::ULong>& sizes : seen) {
     requesters.emplace_back([&areas, &activated, &sizes] {
       bool last = false;
@@ -305,6 +306,29 @@ TEST_F(AtlasLoaderProcess, RefusedNumbersFallBackToTheirDefaultsWithOneLineEach)
   ExpectCleanExitOnSigint();
 }
 
+// The configuration once answered the previous map's size for a map it could not read, and
+// nothing was printed.
+TEST_F(AtlasLoaderProcess, MapConfigOfAnUnreadableMapAnswersNoImageAndPrintsOneLine) {
+  ASSERT_NO_FATAL_FAILURE(Start(MapOptions(WriteKnownImage(dir), kKnownScale)));
+  Zirn::AbsoluteMapService_var map = MapService();
+  ASSERT_FALSE(CORBA::is_nil(map));
+  EXPECT_EQ(map->getAbsoluteOGMapConfig().width, static_cast<CORBA::ULong>(kKnownWidth));
+  const std::string missing = dir.path() + "/missing.png";
+  SetConfiguration("MapData", missing);
+  Activate();
+
+  const RTC::OGMapConfig config = map->getAbsoluteOGMapConfig();
+  EXPECT_EQ(config.width, 0u);
+  EXPECT_EQ(config.height, 0u);
+  EXPECT_EQ(config.xScale, kKnownScale);
+  Zirn::TimedAbsoluteOGMapData_var window = map->getAbsoluteOGMap(0.0, 0.0, 1, 1);
+  EXPECT_EQ(window->mapconfig.width, 0u);
+  const std::string line =
+      "Error: cannot read map image \"" + missing + "\": no such file; the map service serves no image.\n";
+  EXPECT_EQ(CountOf(Stderr(), line), 1) << Stderr();
+  ExpectCleanExitOnSigint();
+}
+
 TEST_F(AtlasLoaderProcess, UnreadableMapAtActivationLeavesTheComponentUsable) {
   const std::string broken = dir.write("broken.png", "not an image");
   ASSERT_NO_FATAL_FAILURE(Start(MapOptions(broken, kKnownScale)));
@@ -329,6 +353,56 @@ TEST_F(AtlasLoaderProcess, UnreadableMapAtActivationLeavesTheComponentUsable) {
   console = Stderr();
   const int optimised = CountAfter(console, "Number of optimised Subareas = ");
   EXPECT_GT(optimised, 0) << console;
+  Pax::TimedAreaInfo_var built = areas->getAreaInfo();
+  EXPECT_EQ(built->data.length(), static_cast<CORBA::ULong>(optimised));
+  ExpectCleanExitOnSigint();
+}
+
+TEST_F(AtlasLoaderProcess, MapsRefusedAtActivationGiveOneLineNamingTheFileAndLeaveTheComponentUsable) {
+  const std::string known = WriteKnownImage(dir);  // 400 x 300 pixels
+  const std::string badResolution = dir.write("bad_resolution.yaml", "image: known.png\nresolution: fine\n");
+  const std::string lostImage = dir.write("lost_image.yaml", "image: lost.pgm\nresolution: 0.05\n");
+  const std::string overLimit = dir.write("over_limit.yaml", "image: known.png\nresolution: 0.05\n");
+  const struct {
+    const char* what;
+    std::string mapData;
+    std::string maxMapPixels;
+    std::string line;
+  } cases[] = {
+      {"an image over MaxMapPixels", known, "119999",
+       "cannot read map image \"" + known + "\": image of 400 x 300 pixels is larger than the limit of 119999 pixels"},
+      {"a map YAML's image over MaxMapPixels", overLimit, "119999",
+       "cannot read map YAML \"" + overLimit + "\": field \"image\": \"" + known +
+           "\": image of 400 x 300 pixels is larger than the limit of 119999 pixels"},
+      {"a map YAML with a bad resolution", badResolution, "268435456",
+       "cannot read map YAML \"" + badResolution +
+           "\": field \"resolution\": must be a finite number of metres per pixel above 0, not \"fine\""},
+      {"a map YAML whose image is missing", lostImage, "268435456",
+       "cannot read map YAML \"" + lostImage + "\": field \"image\": \"" + dir.path() + "/lost.pgm\": no such file"},
+  };
+  ASSERT_NO_FATAL_FAILURE(Start(MapOptions(known, kKnownScale)));
+  Pax::AreaInfoService_var areas = AreaService();
+  ASSERT_FALSE(CORBA::is_nil(areas));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetConfiguration("MapData", c.mapData);
+    SetConfiguration("MaxMapPixels", c.maxMapPixels);
+    Activate();
+    const std::string console = Stderr();
+    EXPECT_EQ(CountOf(console, "\nError: " + c.line + "; no spatial network is built.\n"), 1) << console;
+    Pax::TimedAreaInfo_var empty = areas->getAreaInfo();
+    EXPECT_EQ(empty->data.length(), 0u);
+    EXPECT_EQ(ec->get_component_state(rtc), RTC::ACTIVE_STATE);
+    Deactivate();
+  }
+  EXPECT_EQ(CountOf(Stderr(), "Number of generated Subareas"), 0);
+
+  // At the limit the image is read.
+  SetConfiguration("MapData", known);
+  SetConfiguration("MaxMapPixels", "120000");
+  Activate();
+  const int optimised = CountAfter(Stderr(), "Number of optimised Subareas = ");
+  EXPECT_GT(optimised, 0) << Stderr();
   Pax::TimedAreaInfo_var built = areas->getAreaInfo();
   EXPECT_EQ(built->data.length(), static_cast<CORBA::ULong>(optimised));
   ExpectCleanExitOnSigint();

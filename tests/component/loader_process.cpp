@@ -40,13 +40,13 @@ std::string WriteKnownImage(const runtime_test::TempDir& dir) {
   map.at<uchar>(10, 11) = 60;
   map.at<uchar>(11, 10) = 90;
   map.at<uchar>(11, 11) = 120;
-  const std::string file = dir.path() + "/known.png";
+  std::string file = dir.path() + "/known.png";
   EXPECT_TRUE(cv::imwrite(file, map));
   return file;
 }
 
 std::string WriteRooms(const runtime_test::TempDir& dir, const std::string& name, int width, int height) {
-  const std::string file = dir.path() + "/" + name;
+  std::string file = dir.path() + "/" + name;
   EXPECT_TRUE(cv::imwrite(file, ThreeRooms(width, height)));
   return file;
 }

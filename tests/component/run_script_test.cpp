@@ -41,11 +41,11 @@ class RunScript : public ::testing::Test {
     const std::vector<std::string> args = {
         "ATLAS_NAMES_PORT=" + std::to_string(port),
         "ATLAS_RUN_DIR=" + dir.path() + "/" + label,
-        "ATLAS_BIN_DIR=" ATLAS_BIN_DIR,
+        std::string("ATLAS_BIN_DIR=") + ATLAS_BIN_DIR,
         "TMPDIR=" + dir.path(),
-        std::string("TSAN_OPTIONS=") + (tsan ? tsan : "") + " suppressions=" ATLAS_TSAN_SUPPRESSIONS,
+        std::string("TSAN_OPTIONS=") + (tsan ? tsan : "") + " suppressions=" + ATLAS_TSAN_SUPPRESSIONS,
         "bash",
-        ATLAS_SOURCE_DIR "/scripts/run.sh"};
+        std::string(ATLAS_SOURCE_DIR) + "/scripts/run.sh"};
     runs.push_back(std::make_unique<ChildProcess>("env", args, dir.path() + "/" + label + ".out"));
     return *runs.back();
   }

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                   5, {{0, 0, 1, 0}, {1, 0, 2, 0}, {1, -1, 1, 0}, {1, 0, 1, 1}, {0, 0, 2, 0}}},
         GraphCase{"ReversedDuplicate", {{0, 0, 2, 0}, {2, 0, 0, 0}}, 2, {{0, 0, 2, 0}}},
         GraphCase{"ShorterThanTheTolerance", {{3, 3, 3 + 1e-7, 3}}, 1, {{3, 3, 3, 3}}}),
-    [](const testing::TestParamInfo<GraphCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<GraphCase>& instance) { return instance.param.name; });
 
 TEST(ConvexDecomposerGraph, CloseEndPointsKeepThePositionAddedFirst) {
   detail::ConvexDecomposer d = EmptyGraph();
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CutThinning,
     testing::Values(ThinningCase{"EqualLengthsBothDropped", {1, -1}, {{0, 0, 0, 1}, {1, -1, 2, -1}}},
                     ThinningCase{"ShorterSurvives", {1, -0.5}, {{0, 0, 0, 1}, {1, -0.5, 1, 1}, {1, -0.5, 2, -0.5}}}),
-    [](const testing::TestParamInfo<ThinningCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ThinningCase>& instance) { return instance.param.name; });
 
 TEST(ConvexDecomposerCuts, SquareRoomGetsNone) {
   const ConvexDecomposition d = DecomposeConvex(fixtures::SquareRoom());
@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoTriangles,
                                          EmptyCase{"ShorterThanTheTolerance", {{1, 1, 1, 1 + 1e-7}}, 1},
                                          EmptyCase{"CollinearPointsOnly", {{0, 0, 1, 0}, {2, 0, 3, 0}, {1, 0, 2, 0}}, 4},
                                          EmptyCase{"TwoPoints", {{0, 0, 1, 1}, {1, 1, 0, 0}}, 2}),
-                         [](const testing::TestParamInfo<EmptyCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<EmptyCase>& instance) { return instance.param.name; });
 
 TEST(ConvexDecomposer, WallsPassedTwiceGiveTheSamePieces) {
   std::vector<WallSegment> walls = fixtures::RoomWithInnerWall();

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Rooms, DecompositionStages,
                          testing::Values(RoomCase{"NoWalls", {}}, RoomCase{"SquareRoom", fixtures::SquareRoom()},
                                          RoomCase{"LRoom", fixtures::LRoom()},
                                          RoomCase{"RoomWithInnerWall", fixtures::RoomWithInnerWall()}),
-                         [](const testing::TestParamInfo<RoomCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RoomCase>& instance) { return instance.param.name; });
 
 TEST(DecomposeConvex, AnObserverChangesNothing) {
   StageRecorder stages;

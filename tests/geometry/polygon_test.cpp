@@ -22,7 +22,7 @@ TEST(Polygon, DefaultIsEmptyAndNotConvex) {
 }
 
 TEST(Polygon, UnitSquareInEitherOrientation) {
-  for (Outline outline : {kUnitSquare, Outline(kUnitSquare.rbegin(), kUnitSquare.rend())}) {
+  for (const Outline& outline : {kUnitSquare, Outline(kUnitSquare.rbegin(), kUnitSquare.rend())}) {
     const Polygon p(outline);
     EXPECT_TRUE(p.IsConvex());
     EXPECT_DOUBLE_EQ(p.Area(), 1.0);

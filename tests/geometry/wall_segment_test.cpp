@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MeetingCase{"TMeetingEndOnMiddle", {0, 0, 2, 0}, {1, 0, 1, 1}, true, false},
                     MeetingCase{"TMeetingMiddleOnEnd", {1, 0, 1, 1}, {0, 0, 2, 0}, true, false},
                     MeetingCase{"Apart", {0, 0, 1, 0}, {2, -1, 2, 1}, false, false}),
-    [](const testing::TestParamInfo<MeetingCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<MeetingCase>& instance) { return instance.param.name; });
 
 TEST(WallSegment, CrossingParameterAndIntersectionPoint) {
   const WallSegment s(0, 0, 4, 0);

@@ -32,7 +32,7 @@ TEST_P(Golden, PipelineOutputsMatchTheRecordedOnes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, Golden, testing::ValuesIn(GoldenMaps()),
-                         [](const testing::TestParamInfo<GoldenMap>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<GoldenMap>& instance) { return instance.param.name; });
 
 }  // namespace
 }  // namespace golden

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "network/subarea_list.h"
 #include "tests/network/network_fixtures.h"
@@ -54,6 +55,25 @@ TEST(Subarea, CopyHasItsOwnLinks) {
   copy.AddLink(2, WallSegment(1, 0, 1, 1));
   EXPECT_TRUE(copy.IsLinkedTo(2));
   EXPECT_FALSE(original.IsLinkedTo(2));
+}
+
+TEST(Subarea, MoveAssignmentTakesOutlineLinksPopulationAndId) {
+  Subarea source = Rectangle(3, 0, 0, 2, 1);
+  source.AddLink(4, WallSegment(2, 0, 2, 1));
+  source.population = 6;
+  Subarea target = Rectangle(1, 5, 5, 6, 6);
+  target = std::move(source);
+  EXPECT_EQ(target.Id(), 3);
+  EXPECT_EQ(target.Vertices(), Rectangle(3, 0, 0, 2, 1).Vertices());
+  EXPECT_DOUBLE_EQ(target.Area(), 2.0);
+  EXPECT_TRUE(target.IsLinkedTo(4));
+  EXPECT_EQ(target.population, 6);
+
+  Subarea& same = target;
+  target = std::move(same);
+  EXPECT_EQ(target.Id(), 3);
+  EXPECT_EQ(target.Vertices().size(), 4u);
+  EXPECT_TRUE(target.IsLinkedTo(4));
 }
 
 TEST(Subarea, DensityIsPopulationPerArea) {

@@ -119,10 +119,11 @@ cv::Mat Enlarge(const cv::Mat& image) {
   for (int y = 0; y < image.rows; ++y) {
     for (int x = 0; x < image.cols; ++x) {
       if (image.ptr<uchar>(y)[x] != 0) continue;
-      enlarged.ptr<uchar>(2 * y)[2 * x] = 0;
-      enlarged.ptr<uchar>(2 * y)[2 * x + 1] = 0;
-      enlarged.ptr<uchar>(2 * y + 1)[2 * x] = 0;
-      enlarged.ptr<uchar>(2 * y + 1)[2 * x + 1] = 0;
+      const int column = 2 * x;
+      enlarged.ptr<uchar>(2 * y)[column] = 0;
+      enlarged.ptr<uchar>(2 * y)[column + 1] = 0;
+      enlarged.ptr<uchar>(2 * y + 1)[column] = 0;
+      enlarged.ptr<uchar>(2 * y + 1)[column + 1] = 0;
     }
   }
   return enlarged;

@@ -27,7 +27,7 @@ class PixelSet {
   int height = 0;
 
   PixelSet() = default;
-  PixelSet(int width, int height) : width(width), height(height) {}
+  PixelSet(int imageWidth, int imageHeight) : width(imageWidth), height(imageHeight) {}
 
   void Add(int x, int y);
   int Size() const { return static_cast<int>(points.size()); }

@@ -26,7 +26,8 @@ std::vector<int> WithoutEdge(const std::vector<int>& list, int edge) {
 
 }  // namespace
 
-ScanningDecomposer::ScanningDecomposer(std::vector<WallSegment> walls) : triangulation(std::make_unique<Triangulation>()) {
+ScanningDecomposer::ScanningDecomposer(const std::vector<WallSegment>& walls)
+    : triangulation(std::make_unique<Triangulation>()) {
   for (const WallSegment& wall : walls) AddSegment(wall, WallEdge);
   AddCuts(walls);
   Triangulate();

@@ -28,7 +28,7 @@ class ScanningDecomposer {
   std::unique_ptr<Triangulation> triangulation;
 
   // Runs the whole decomposition: graph, cuts, triangles, merging.
-  explicit ScanningDecomposer(std::vector<WallSegment> walls);
+  explicit ScanningDecomposer(const std::vector<WallSegment>& walls);
 
   WallSegment EdgeSegment(int edge) const;
 

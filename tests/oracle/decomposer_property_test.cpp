@@ -48,6 +48,7 @@ std::vector<WallSegment> AxisAligned(std::mt19937& rng) {
 std::vector<WallSegment> AnyDirection(std::mt19937& rng) {
   std::vector<WallSegment> walls;
   const int count = Draw(rng, 1, 10);
+  walls.reserve(count);
   for (int i = 0; i < count; ++i) {
     walls.emplace_back(Uniform(rng, 0, 5), Uniform(rng, 0, 5), Uniform(rng, 0, 5), Uniform(rng, 0, 5));
   }
@@ -111,7 +112,7 @@ TEST_P(DecomposerProperty, RecordsMatchTheOracle) {
 INSTANTIATE_TEST_SUITE_P(Kinds, DecomposerProperty,
                          testing::Values(Kind{"AxisAligned", AxisAligned}, Kind{"AnyDirection", AnyDirection},
                                          Kind{"GridDirections", GridDirections}, Kind{"Degenerate", Degenerate}),
-                         [](const testing::TestParamInfo<Kind>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Kind>& instance) { return instance.param.name; });
 
 }  // namespace
 }  // namespace atlas

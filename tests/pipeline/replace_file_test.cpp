@@ -64,9 +64,9 @@ TEST_F(ReplaceFileTest, AWriteThatFailsPartWayLeavesThePreviousFileIntact) {
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
   const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
   rlimit small = saved;
-  small.rlim_cur = 64 * 1024;
+  small.rlim_cur = rlim_t{64} * 1024;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string reason = ReplaceFile(Path("atlas.txt"), std::string(256 * 1024, 'w'));
+  const std::string reason = ReplaceFile(Path("atlas.txt"), std::string(std::size_t{256} * 1024, 'w'));
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
   EXPECT_EQ(reason, std::strerror(EFBIG));

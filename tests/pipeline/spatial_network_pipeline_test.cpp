@@ -4,16 +4,19 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <optional>
 #include <opencv2/imgcodecs.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "network/area_records.h"
 #include "pipeline/console_reporter.h"
 #include "tests/component/network_invariants.h"
 
@@ -69,10 +72,45 @@ std::string WriteTwoRooms(int doorRows) {
   map(cv::Rect(10, 10, 40, 60)).setTo(0);
   map(cv::Rect(60, 10, 50, 60)).setTo(0);
   map(cv::Rect(50, 40 - doorRows / 2, 10, doorRows)).setTo(0);
-  const std::string file = "two_rooms.png";
+  std::string file = "two_rooms.png";
   EXPECT_TRUE(cv::imwrite(file, map));
   return file;
 }
+
+// The two rooms drawn as map_server reads them (white free, black occupied) as
+// "two_rooms_ros.png", and the map YAML "two_rooms.yaml" naming it, with `fields` after `image`.
+std::string WriteTwoRoomsYaml(int doorRows, const std::string& fields) {
+  cv::Mat rooms = cv::imread(WriteTwoRooms(doorRows), cv::IMREAD_GRAYSCALE);
+  EXPECT_TRUE(cv::imwrite("two_rooms_ros.png", 255 - rooms));
+  std::ofstream("two_rooms.yaml") << "image: two_rooms_ros.png\n" << fields;
+  return "two_rooms.yaml";
+}
+
+std::string ReadText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool SameRecords(const std::vector<AreaRecord>& a, const std::vector<AreaRecord>& b) {
+  const auto sameLinks = [](const std::vector<LinkRecord>& x, const std::vector<LinkRecord>& y) {
+    if (x.size() != y.size()) return false;
+    for (size_t k = 0; k < x.size(); ++k) {
+      if (x[k].id != y[k].id || !(x[k].p1 == y[k].p1) || !(x[k].p2 == y[k].p2)) return false;
+    }
+    return true;
+  };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].id != b[i].id || a[i].population != b[i].population || a[i].vertexes != b[i].vertexes ||
+        !sameLinks(a[i].links, b[i].links))
+      return false;
+  }
+  return true;
+}
+
+const char kBanner[] = "\nStart Atlas Converter ( Ver. 7th December 2010 )\n\nNow Proccessing: ";
 
 TEST_F(PipelineTest, PrintsItsLinesInOrderAndBuildsAConsistentNetwork) {
   ASSERT_TRUE(Run({WriteTwoRooms(20), 0.1, 0.5}));
@@ -90,7 +128,8 @@ TEST_F(PipelineTest, PrintsItsLinesInOrderAndBuildsAConsistentNetwork) {
   EXPECT_EQ(static_cast<int>(network->Subareas().size()), report.keptCount);
   ExpectNetworkInvariants(*network, report.generatedCount);
   EXPECT_TRUE(fs::exists("atlas.txt"));
-  EXPECT_NE(output.find("Number of Generated Lines = " + std::to_string(report.wallCount) + "\n\n"
+  EXPECT_NE(output.find("Number of Generated Lines = " + std::to_string(report.wallCount) +
+                        "\n\n"
                         "\nTriangules are merged into convex polygons.\n"),
             std::string::npos)
       << output;
@@ -153,7 +192,8 @@ TEST_F(PipelineTest, UnusableSettingsAreRefusedBeforeAnythingRuns) {
                                     {map, -0.1, 0.5},
                                     {map, nan, 0.5},
                                     {map, 0.1, nan},
-                                    {map, std::numeric_limits<double>::infinity(), 0.5}};
+                                    {map, std::numeric_limits<double>::infinity(), 0.5},
+                                    {map, 0.1, 0.5, true, 0}};
   for (const PipelineSettings& settings : cases) {
     EXPECT_FALSE(Run(settings)) << settings.scale << " " << settings.safetyRadius;
     ASSERT_TRUE(error);
@@ -162,6 +202,102 @@ TEST_F(PipelineTest, UnusableSettingsAreRefusedBeforeAnythingRuns) {
     EXPECT_EQ(output, "");
     EXPECT_FALSE(fs::exists("atlas.txt"));
   }
+}
+
+TEST_F(PipelineTest, AMapYamlGivesItsOwnScaleAndTheNetworkOfItsImage) {
+  ASSERT_TRUE(Run({WriteTwoRooms(20), 0.05, 0.3}));
+  const std::string imageWalls = ReadText("atlas.txt");
+  const std::vector<AreaRecord> imageAreas = AreaRecordsOf(*network);
+  EXPECT_EQ(report.scale, 0.05);
+  EXPECT_FALSE(report.map.fromYaml);
+
+  ASSERT_TRUE(Run({WriteTwoRoomsYaml(20, "resolution: 0.05\norigin: [1.5, -2, 0.25]\n"), 0.1, 0.3, false}));
+  EXPECT_EQ(ReadText("atlas.txt"), imageWalls);
+  EXPECT_TRUE(SameRecords(AreaRecordsOf(*network), imageAreas)) << "the origin does not move the network";
+  EXPECT_EQ(report.scale, 0.05);
+  EXPECT_TRUE(report.map.fromYaml);
+  EXPECT_EQ(report.map.originX, 1.5);
+  EXPECT_EQ(report.map.originY, -2.0);
+  EXPECT_EQ(report.map.originYaw, 0.25);
+  EXPECT_EQ(output.rfind(std::string(kBanner) +
+                             "map YAML \"two_rooms.yaml\": 0.05 m per pixel, origin x 1.5 m, y -2 m, yaw 0.25 rad\n"
+                             "Number of Generated Lines = ",
+                         0),
+            0u)
+      << output;
+}
+
+TEST_F(PipelineTest, AScaleAMapYamlOverridesIsReportedOnlyWhenGivenAndDifferent) {
+  const std::string yaml = WriteTwoRoomsYaml(20, "resolution: 0.05\n");
+  const std::string ignored = "InputMapScale 0.1 is ignored: the map YAML \"two_rooms.yaml\" gives 0.05 m per pixel.\n";
+  const struct {
+    const char* what;
+    double scale;
+    bool given;
+    std::string line;  // the console's first line, before the progress marks
+  } cases[] = {
+      {"given and different", 0.1, true, ignored},
+      {"given and equal", 0.05, true, ""},
+      {"a default, not given", 0.1, false, ""},
+      {"given and unusable: ignored as well, not refused", -1.0, true,
+       "InputMapScale -1 is ignored: the map YAML \"two_rooms.yaml\" gives 0.05 m per pixel.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PipelineSettings settings{yaml, c.scale, 0.3};
+    settings.scaleGiven = c.given;
+    ASSERT_TRUE(Run(settings)) << console;
+    EXPECT_EQ(report.scale, 0.05);
+    EXPECT_EQ(console.substr(0, console.find('*')), c.line) << console;
+  }
+}
+
+TEST_F(PipelineTest, AMapThatCannotBeReadGivesOneLineNamingTheFileAndTheField) {
+  const std::string rooms = WriteTwoRooms(20);  // 120 x 80 pixels
+  WriteTwoRoomsYaml(20, "resolution: 0.05\n");
+  std::ofstream("no_resolution.yaml") << "image: two_rooms_ros.png\n";
+  std::ofstream("bad_resolution.yaml") << "image: two_rooms_ros.png\nresolution: -0.05\n";
+  std::ofstream("bad_origin.yaml") << "image: two_rooms_ros.png\nresolution: 0.05\norigin: [1, 2]\n";
+  std::ofstream("missing_image.yaml") << "image: nothere.pgm\nresolution: 0.05\n";
+  std::ofstream("not_yaml.yaml") << "image: [unclosed\n";
+  const struct {
+    const char* what;
+    std::string map;
+    std::uint64_t maxPixels;
+    std::string reason;
+  } cases[] = {
+      {"no resolution", "no_resolution.yaml", kDefaultMaxMapPixels,
+       "cannot read map YAML \"no_resolution.yaml\": field \"resolution\": is missing"},
+      {"bad resolution", "bad_resolution.yaml", kDefaultMaxMapPixels,
+       "cannot read map YAML \"bad_resolution.yaml\": field \"resolution\": must be a finite number of metres per "
+       "pixel above 0, not \"-0.05\""},
+      {"bad origin", "bad_origin.yaml", kDefaultMaxMapPixels,
+       "cannot read map YAML \"bad_origin.yaml\": field \"origin\": must be three finite numbers [x, y, yaw]"},
+      {"missing image", "missing_image.yaml", kDefaultMaxMapPixels,
+       "cannot read map YAML \"missing_image.yaml\": field \"image\": \"nothere.pgm\": no such file"},
+      {"not YAML", "not_yaml.yaml", kDefaultMaxMapPixels, "cannot read map YAML \"not_yaml.yaml\": not valid YAML"},
+      {"image over the pixel limit", rooms, 9599,
+       "cannot read map image \"two_rooms.png\": image of 120 x 80 pixels is larger than the limit of 9599 pixels"},
+      {"YAML's image over the pixel limit", "two_rooms.yaml", 9599,
+       "cannot read map YAML \"two_rooms.yaml\": field \"image\": \"two_rooms_ros.png\": image of 120 x 80 pixels is "
+       "larger than the limit of 9599 pixels"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("atlas.txt");
+    PipelineSettings settings{c.map, 0.1, 0.5};
+    settings.maxMapPixels = c.maxPixels;
+    EXPECT_FALSE(Run(settings));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, PipelineError::kUnreadableMap);
+    EXPECT_EQ(error->reason.rfind(c.reason, 0), 0u) << error->reason;
+    EXPECT_EQ(console, "\nError: " + error->reason + "; no spatial network is built.\n");
+    EXPECT_EQ(output, kBanner);
+    EXPECT_FALSE(fs::exists("atlas.txt"));
+  }
+  PipelineSettings atTheLimit{rooms, 0.1, 0.5};
+  atTheLimit.maxMapPixels = 9600;
+  EXPECT_TRUE(Run(atTheLimit)) << console;
 }
 
 TEST_F(PipelineTest, AMapWithoutFreeSpaceGivesAnEmptyNetworkAndAWarning) {

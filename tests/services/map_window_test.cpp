@@ -17,9 +17,8 @@ constexpr int kOutside = -1;
 // The pixel index (row * cols + column) of every cell in reply order; kOutside for outside cells.
 std::vector<int> WindowPixels(const cv::Mat& image, const MapWindow& window, double scale) {
   std::vector<int> pixels(static_cast<size_t>(window.columns) * window.rows, -2);
-  ForEachWindowCell(
-      image, window, scale, [&](std::uint64_t i, std::uint8_t grey) { pixels[i] = grey; },
-      [&](std::uint64_t i) { pixels[i] = kOutside; });
+  const CellTable<int> greys = TableOf<int>([](std::uint8_t grey) { return int{grey}; });
+  FillWindowCells(image, window, scale, greys, kOutside, pixels.data());
   return pixels;
 }
 
@@ -85,6 +84,16 @@ TEST(WindowOrder, EmptyWindowsAndEmptyImages) {
   EXPECT_TRUE(WindowPixels(image, {0.0, 0.0, 5, 0}, 0.1).empty());
   EXPECT_EQ(WindowPixels(cv::Mat(), {0.0, 0.0, 2, 1}, 0.1), (std::vector<int>{kOutside, kOutside}));
   EXPECT_EQ(WindowPixels(image, {0.0, 0.0, 2, 1}, 0.0), (std::vector<int>{kOutside, kOutside}));
+}
+
+TEST(WindowOrder, ZeroColumnWindowDoesNotWalkItsRows) {
+  // Four billion rows of no cells once took seconds of an ORB thread (found by services_fuzz).
+  const cv::Mat image = NumberedImage(3, 2);
+  const std::uint32_t allRows = std::numeric_limits<std::uint32_t>::max();
+  for (const double originY : {0.0, -0.15, -1e9}) {
+    const WindowOverlap overlap = OverlapOf(image, {0.0, originY, 0, allRows}, 0.1);
+    EXPECT_EQ(overlap.firstRow, overlap.endRow) << originY;
+  }
 }
 
 }  // namespace

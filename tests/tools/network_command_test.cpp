@@ -1,5 +1,5 @@
-// The `atlas network` and `atlas route` commands, run as a user runs them: the real program on
-// real image files in a directory of the test's own.
+// The `atlas walls`, `atlas network` and `atlas route` commands, run as a user runs them: the real
+// program on real image and map YAML files in a directory of the test's own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +12,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace atlas {
 namespace {
@@ -60,6 +62,15 @@ class AtlasCommandTest : public ::testing::Test {
     map(cv::Rect(50, 30, 10, 20)).setTo(0);
     EXPECT_TRUE(cv::imwrite((directory / "rooms.png").string(), map));
     return "rooms.png";
+  }
+
+  // The same rooms as map_server reads them (white free) in "rooms_ros.png", and the map YAML
+  // "rooms.yaml" naming it, with `fields` after `image`.
+  std::string WriteTwoRoomsYaml(const std::string& fields) {
+    const cv::Mat rooms = cv::imread((directory / WriteTwoRooms()).string(), cv::IMREAD_GRAYSCALE);
+    EXPECT_TRUE(cv::imwrite((directory / "rooms_ros.png").string(), 255 - rooms));
+    std::ofstream(directory / "rooms.yaml") << "image: rooms_ros.png\n" << fields;
+    return "rooms.yaml";
   }
 
   fs::path directory;
@@ -192,6 +203,151 @@ TEST_F(AtlasCommandTest, AFileThatCannotBeWrittenIsNamedAndGivesStatusOne) {
     if (c.blocked != "out.json") ExpectConsistentJson(ReadFile(directory / "network.json"));
     fs::remove_all(directory / c.blocked);
   }
+}
+
+TEST_F(AtlasCommandTest, AMapYamlGivesTheWallsAndNetworkOfItsImageAtItsResolution) {
+  const std::string yaml = WriteTwoRoomsYaml("resolution: 0.05\norigin: [10, -20, 0]\n");
+  ASSERT_EQ(Atlas("walls rooms.png --scale 0.05").status, 0);
+  const std::string imageWalls = ReadFile(directory / "atlas.txt");
+  ASSERT_EQ(Atlas("network rooms.png --scale 0.05 --json image.json").status, 0);
+
+  const Outcome walls = Atlas("walls " + yaml);
+  ASSERT_EQ(walls.status, 0) << walls.err;
+  EXPECT_EQ(ReadFile(directory / "atlas.txt"), imageWalls);
+  const Outcome network = Atlas("network " + yaml + " --json yaml.json");
+  ASSERT_EQ(network.status, 0) << network.err;
+  EXPECT_EQ(ReadFile(directory / "yaml.json"), ReadFile(directory / "image.json"));
+  EXPECT_EQ(ReadFile(directory / "atlas.txt"), imageWalls);
+  EXPECT_NE(network.out.find("Now Proccessing: map YAML \"rooms.yaml\": 0.05 m per pixel, origin x 10 m, y -20 m, "
+                             "yaw 0 rad\nNumber of Generated Lines = "),
+            std::string::npos)
+      << network.out;
+}
+
+TEST_F(AtlasCommandTest, AScaleTypedBesideAMapYamlThatDiffersIsSaidToBeIgnored) {
+  const std::string yaml = WriteTwoRoomsYaml("resolution: 0.05\n");
+  const std::string ignored = "--scale 0.1 is ignored: the map YAML \"rooms.yaml\" gives 0.05 m per pixel.\n";
+  ASSERT_EQ(Atlas("network rooms.png --scale 0.05 --json image.json").status, 0);
+  const struct {
+    std::string arguments;
+    bool said;
+  } cases[] = {
+      {"walls rooms.yaml", false},
+      {"walls rooms.yaml --scale 0.05", false},
+      {"walls rooms.yaml --scale 0.1", true},
+      {"network rooms.yaml --json json.json", false},
+      {"network rooms.yaml --scale 0.1 --json json.json", true},
+      // At 0.05 m per pixel the rooms are half as large as at the default 0.1.
+      {"route rooms.yaml --scale 0.1 --from 1.5,2 --to 4.25,2", true},
+      {"route rooms.yaml --from 1.5,2 --to 4.25,2", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    fs::remove(directory / "json.json");
+    const Outcome outcome = Atlas(c.arguments);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err.find(ignored) == 0, c.said) << outcome.err;
+    EXPECT_EQ(outcome.err.find("is ignored") != std::string::npos, c.said) << outcome.err;
+    if (fs::exists(directory / "json.json")) {
+      EXPECT_EQ(ReadFile(directory / "json.json"), ReadFile(directory / "image.json"));
+    }
+  }
+}
+
+// The points of a network JSON in file order: every vertex, then every border end, per subarea.
+std::vector<std::pair<double, double>> JsonPoints(const std::string& text) {
+  std::vector<std::pair<double, double>> points;
+  const nlohmann::json network = nlohmann::json::parse(text);
+  for (const nlohmann::json& s : network.at("subareas")) {
+    for (const nlohmann::json& v : s.at("vertexes")) points.emplace_back(v[0].get<double>(), v[1].get<double>());
+    for (const nlohmann::json& link : s.at("links")) {
+      for (const nlohmann::json& end : link.at("border"))
+        points.emplace_back(end[0].get<double>(), end[1].get<double>());
+    }
+  }
+  return points;
+}
+
+TEST_F(AtlasCommandTest, WorldFrameMovesTheJsonByTheOriginAndTurnsItByItsYaw) {
+  WriteTwoRoomsYaml("resolution: 0.1\norigin: [10, -20, 0]\n");
+  ASSERT_EQ(Atlas("network rooms.png --json image.json").status, 0);
+  ASSERT_EQ(Atlas("network rooms.yaml --json map.json").status, 0);
+  const std::string image = ReadFile(directory / "image.json");
+  EXPECT_EQ(ReadFile(directory / "map.json"), image) << "by default the network stays in the map frame";
+  ASSERT_EQ(Atlas("network rooms.png --world-frame --json plain.json").status, 0);
+  EXPECT_EQ(ReadFile(directory / "plain.json"), image) << "a plain image has no origin";
+
+  ASSERT_EQ(Atlas("network rooms.yaml --world-frame --json shifted.json").status, 0);
+  std::ofstream(directory / "rooms.yaml")
+      << "image: rooms_ros.png\nresolution: 0.1\norigin: [10, -20, 1.5707963267948966]\n";
+  ASSERT_EQ(Atlas("network rooms.yaml --world-frame --json turned.json").status, 0);
+  const auto points = JsonPoints(image);
+  const auto shifted = JsonPoints(ReadFile(directory / "shifted.json"));
+  const auto turned = JsonPoints(ReadFile(directory / "turned.json"));
+  ASSERT_EQ(shifted.size(), points.size());
+  ASSERT_EQ(turned.size(), points.size());
+  ASSERT_FALSE(points.empty());
+  for (size_t i = 0; i < points.size(); ++i) {
+    const auto [x, y] = points[i];
+    EXPECT_EQ(shifted[i].first, x + 10.0) << i;
+    EXPECT_EQ(shifted[i].second, y - 20.0) << i;
+    // A quarter turn counter-clockwise takes (x, y) to (-y, x).
+    EXPECT_NEAR(turned[i].first, 10.0 - y, 1e-9) << i;
+    EXPECT_NEAR(turned[i].second, -20.0 + x, 1e-9) << i;
+  }
+}
+
+TEST_F(AtlasCommandTest, RouteWithWorldFrameTakesItsPointsInTheWorld) {
+  WriteTwoRoomsYaml("resolution: 0.1\norigin: [10, -20, 0]\n");
+  const Outcome map = Atlas("route rooms.yaml --from 3,4 --to 8.5,4");
+  ASSERT_EQ(map.status, 0) << map.err;
+  const Outcome world = Atlas("route rooms.yaml --world-frame --from 13,-16 --to 18.5,-16");
+  ASSERT_EQ(world.status, 0) << world.err;
+  const auto route = [](const std::string& out) { return out.substr(out.find("Route: ")); };
+  EXPECT_EQ(route(world.out), route(map.out));
+  const Outcome outside = Atlas("route rooms.yaml --world-frame --from 3,4 --to 8.5,4");
+  EXPECT_EQ(outside.status, 1);
+  EXPECT_NE(outside.out.find("No route from 3,4 to 8.5,4: the start lies in no subarea"), std::string::npos)
+      << outside.out;
+}
+
+TEST_F(AtlasCommandTest, AMapThatCannotBeUsedGivesOneLineNamingTheFileAndStatusTwo) {
+  WriteTwoRoomsYaml("resolution: 0.05\n");  // also rooms.png, 120 x 80 pixels
+  std::ofstream(directory / "bad_resolution.yaml") << "image: rooms_ros.png\nresolution: zero\n";
+  std::ofstream(directory / "bad_origin.yaml") << "image: rooms_ros.png\nresolution: 0.05\norigin: [0, 0, nan]\n";
+  std::ofstream(directory / "no_image.yaml") << "image: gone.pgm\nresolution: 0.05\n";
+  const std::string tooLarge = "image of 120 x 80 pixels is larger than the limit of 9599 pixels";
+  const struct {
+    std::string arguments;
+    std::string line;  // the one line that says what is wrong
+  } cases[] = {
+      {"walls bad_resolution.yaml",
+       "atlas walls: cannot read map YAML \"bad_resolution.yaml\": field \"resolution\": must be a finite number of "
+       "metres per pixel above 0, not \"zero\""},
+      {"network bad_origin.yaml",
+       "Error: cannot read map YAML \"bad_origin.yaml\": field \"origin\": must be three finite numbers [x, y, yaw]; "
+       "no spatial network is built."},
+      {"route no_image.yaml --from 1,1 --to 2,2",
+       "Error: cannot read map YAML \"no_image.yaml\": field \"image\": \"gone.pgm\": no such file; no spatial "
+       "network is built."},
+      {"walls rooms.png --max-pixels 9599", "atlas walls: cannot read map image \"rooms.png\": " + tooLarge},
+      {"network rooms.png --max-pixels 9599",
+       "Error: cannot read map image \"rooms.png\": " + tooLarge + "; no spatial network is built."},
+      {"route rooms.yaml --max-pixels 9599 --from 1,1 --to 2,2",
+       "Error: cannot read map YAML \"rooms.yaml\": field \"image\": \"rooms_ros.png\": " + tooLarge +
+           "; no spatial network is built."},
+      {"network rooms.png --max-pixels 0", "--max-pixels: must be a whole number of at least 1, not \"0\""},
+      {"walls rooms.png --max-pixels -5", "--max-pixels: must be a whole number of at least 1, not \"-5\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome outcome = Atlas(c.arguments);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(("\n" + outcome.err).find("\n" + c.line + "\n"), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find(c.line), outcome.err.rfind(c.line)) << "said once";
+    EXPECT_FALSE(fs::exists(directory / "atlas.txt"));
+  }
+  EXPECT_EQ(Atlas("walls rooms.png --max-pixels 9600").status, 0);
 }
 
 TEST_F(AtlasCommandTest, NegativeRadiusIsAcceptedAndLinksLikeZero) {

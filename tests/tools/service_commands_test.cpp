@@ -16,6 +16,7 @@
 
 #include "rtm/RtcDirectory.h"
 #include "test_support.h"
+#include "vectorize/map_loader.h"
 
 namespace atlas {
 namespace {
@@ -179,6 +180,28 @@ TEST_F(ServiceCommandsTest, MapWindowPngShowsTheWindowTopRowFirst) {
   EXPECT_EQ(cv::countNonZero(image != expected), 0);
 }
 
+// A window handed to ROS tools loads back, by map_server's rules, as the classes its cells stand
+// for (cell / 100 against 0.196 and 0.65; outside the image unknown), at the window's corner.
+TEST_F(ServiceCommandsTest, MapWindowAsRosMapLoadsBackAsItsCells) {
+  ASSERT_EQ(Client({"map-config"}).status, 0);
+  // Columns -2 to 3 (the first two outside the image), image rows 5 to 8.
+  const Outcome window = Client({"map-window", "-0.2", "0.5", "6", "4", "--ros-map", "floor.yaml"});
+  ASSERT_EQ(window.status, 0) << window.output;
+  const LoadedMap ros = LoadMap(dir->path() + "/floor.yaml");
+  EXPECT_EQ(ros.metadata.resolution, 0.1);
+  EXPECT_NEAR(ros.metadata.originX, -0.2, 1e-12);
+  EXPECT_NEAR(ros.metadata.originY, kHeight * 0.1 - 0.5 - 0.4, 1e-12);
+  ASSERT_EQ(ros.grey.size(), cv::Size(6, 4));
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 6; ++column) {
+      const int imageColumn = column - 2;
+      const int cell = imageColumn < 0 ? 255 : map.at<std::uint8_t>(5 + row, imageColumn) * 100 / 255;
+      const int expected = cell == 255 ? 128 : cell / 100.0 < 0.196 ? 0 : cell / 100.0 > 0.65 ? 255 : 128;
+      EXPECT_EQ(ros.windowGrey.at<std::uint8_t>(row, column), expected) << row << ", " << column;
+    }
+  }
+}
+
 TEST_F(ServiceCommandsTest, FailuresAndBadInputGiveTheirStatus) {
   struct Case {
     std::vector<std::string> args;
@@ -192,6 +215,9 @@ TEST_F(ServiceCommandsTest, FailuresAndBadInputGiveTheirStatus) {
       {{"map-window", "inf", "0", "1", "1"}, 2, "X"},
       {{"map-window", "0", "0", "0", "1", "--png", "empty.png"}, 2, "--png"},
       {{"areas", "--json", "missing-folder/areas.json"}, 2, "missing-folder/areas.json"},
+      {{"map-window", "0", "0", "2", "2", "--ros-map", "floor.pgm"}, 2, "must name a map YAML"},
+      {{"map-window", "0", "0", "2", "2", "--float", "--ros-map", "floor.yaml"}, 2, "not --float"},
+      {{"map-window", "0", "0", "2", "2", "--ros-map", "missing-folder/floor.yaml"}, 2, "missing-folder/floor.pgm"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = Client(c.args);

@@ -45,7 +45,9 @@ class MapConverterTest : public testing::Test {
     return walls;
   }
 
-  int FreePixels() const { return static_cast<int>(converter.freeSpace.total()) - cv::countNonZero(converter.freeSpace); }
+  int FreePixels() const {
+    return static_cast<int>(converter.freeSpace.total()) - cv::countNonZero(converter.freeSpace);
+  }
 
   ScopedWorkDir dir;
   std::ostringstream out;
@@ -63,18 +65,16 @@ bool SameImage(const cv::Mat& a, const cv::Mat& b) {
   return a.size() == b.size() && a.type() == b.type() && cv::countNonZero(a != b) == 0;
 }
 
-TEST_F(MapConverterTest, FreeSpaceIsEmptyBeforeTheFirstConvert) {
-  EXPECT_TRUE(converter.freeSpace.empty());
-}
+TEST_F(MapConverterTest, FreeSpaceIsEmptyBeforeTheFirstConvert) { EXPECT_TRUE(converter.freeSpace.empty()); }
 
 TEST_F(MapConverterTest, ExampleMapGivesItsEightWallsInOrder) {
   WritePng("example.png", ExampleMap());
   ConvertReport report;
   const std::vector<WallSegment> walls = Trace("example.png", &report);
 
-  const std::vector<WallSegment> expected = {
-      {19, 25, 19, 20},   {19, 134, 19, 25},   {25, 140, 19, 134}, {174, 140, 25, 140},
-      {180, 134, 174, 140}, {180, 25, 180, 134}, {174, 19, 180, 25}, {19, 19, 174, 19}};
+  const std::vector<WallSegment> expected = {{19, 25, 19, 20},    {19, 134, 19, 25},    {25, 140, 19, 134},
+                                             {174, 140, 25, 140}, {180, 134, 174, 140}, {180, 25, 180, 134},
+                                             {174, 19, 180, 25},  {19, 19, 174, 19}};
   EXPECT_EQ(walls, expected);
   EXPECT_EQ(report.chainCount, 1);
   EXPECT_TRUE(wallFileError.empty());
@@ -112,6 +112,32 @@ TEST_F(MapConverterTest, ConsoleStreamsInterleaveInTheOrderAUserSees) {
   converter.observer = &shared;
   converter.Convert("example.png");
   EXPECT_EQ(both.str(), kBanner + Marks(8) + "\n\nConvert finish!\nNumber of Generated Lines = 8\n\n");
+}
+
+TEST_F(MapConverterTest, AnImageAlreadyReadGivesTheWallsOfItsFileWithoutTheBanner) {
+  WritePng("example.png", ExampleMap());
+  const std::vector<WallSegment> fromFile = converter.Convert("example.png");
+  const cv::Mat freeFromFile = converter.freeSpace.clone();
+  converter.observer = &console;
+  const std::vector<WallSegment> fromImage = converter.Convert(LoadMap("example.png").grey);
+  EXPECT_EQ(fromImage, fromFile);
+  EXPECT_TRUE(SameImage(converter.freeSpace, freeFromFile));
+  // Whoever read the image told the start; the converter tells only its own steps.
+  EXPECT_EQ(out.str(), "Number of Generated Lines = 8\n\n");
+  EXPECT_EQ(err.str(), Marks(8) + "\n\nConvert finish!\n");
+}
+
+TEST_F(MapConverterTest, AnImageThatIsNotEightBitGreyIsRefusedBeforeAnyOutput) {
+  converter.observer = &console;
+  const cv::Mat images[] = {cv::Mat(), cv::Mat(40, 50, CV_8UC3, cv::Scalar::all(0)),
+                            cv::Mat(40, 50, CV_16UC1, cv::Scalar::all(0))};
+  for (const cv::Mat& image : images) {
+    SCOPED_TRACE(image.type());
+    EXPECT_THROW(converter.Convert(image.clone()), std::invalid_argument);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(converter.freeSpace.empty());
+  }
 }
 
 TEST_F(MapConverterTest, ScaleSetsTheWallUnitAtAQuarterPixel) {
@@ -166,7 +192,7 @@ TEST_P(CornerTouchingRegions, OnlyTheLargerOrFirstSurvives) {
 INSTANTIATE_TEST_SUITE_P(Cases, CornerTouchingRegions,
                          testing::Values(RegionCase{"EqualSizesKeepTheFirstInRasterOrder", 9, 2, 5, 2, 5},
                                          RegionCase{"LargerLaterRegionWins", 10, 6, 10, 6, 9}),
-                         [](const testing::TestParamInfo<RegionCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RegionCase>& instance) { return instance.param.name; });
 
 TEST_F(MapConverterTest, EnclosedObstacleWallsComeFirst) {
   cv::Mat map = FilledMap(40, 40, 255);
@@ -228,7 +254,7 @@ TEST_P(UniformMap, GivesNoWallsAndAnEmptyWallFile) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, UniformMap,
                          testing::Values(UniformCase{"AllBlocked", 255, 0}, UniformCase{"AllFree", 0, 16 * 12}),
-                         [](const testing::TestParamInfo<UniformCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<UniformCase>& instance) { return instance.param.name; });
 
 // A damaged PNG: a noisy image (which does not compress away) cut in half.
 void WriteTruncatedPng(const std::string& file) {
@@ -283,8 +309,8 @@ TEST_F(MapConverterTest, UnwritableWallFileStillGivesTheWalls) {
   ConvertReport report;
   EXPECT_EQ(Trace("example.png", &report).size(), 8u);
   EXPECT_EQ(wallFileError, std::strerror(EISDIR));
-  EXPECT_EQ(err.str(), Marks(8) + "\n\nConvert finish!\ncannot write wall file \"atlas.txt\": " +
-                           std::strerror(EISDIR) + "\n");
+  EXPECT_EQ(err.str(),
+            Marks(8) + "\n\nConvert finish!\ncannot write wall file \"atlas.txt\": " + std::strerror(EISDIR) + "\n");
   EXPECT_EQ(out.str(), kBanner + "Number of Generated Lines = 8\n\n");
 }
 
@@ -314,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnusableSettings,
                                          SettingsCase{"InfiniteScale", 16, 0.8, HUGE_VAL},
                                          SettingsCase{"ZeroTurnWindow", 0, 0.8, 0.1},
                                          SettingsCase{"NanCornerCosine", 16, std::nan(""), 0.1}),
-                         [](const testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<SettingsCase>& instance) { return instance.param.name; });
 
 }  // namespace
 }  // namespace atlas

@@ -21,6 +21,7 @@ using namespace testing_support;
 
 std::vector<int> FirstRow(const cv::Mat& image) {
   std::vector<int> row;
+  row.reserve(image.cols);
   for (int c = 0; c < image.cols; ++c) row.push_back(image.at<std::uint8_t>(0, c));
   return row;
 }
@@ -134,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {128, 255, 0}, {128, 255, 0}},
         ShadeCase{"SixteenBitSamplesScaleToEight", CV_16U, {{65535}, {205 * 257}, {0}}, "", {0, 128, 255},
                   {0, 128, 255}}),
-    [](const testing::TestParamInfo<ShadeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ShadeCase>& instance) { return instance.param.name; });
 
 TEST_F(MapLoaderTest, PlainImageIsReadAsTheImageLibrarysGreyWithoutMetadata) {
   WritePng("colour.png", PixelRow({{0, 255, 255}, {255, 0, 0}, {17, 17, 17}}, CV_8U));

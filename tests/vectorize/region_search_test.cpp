@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 18},
                     LargestCase{"AllFree", {"...", "..."}, {"...", "..."}, 6},
                     LargestCase{"NoFreePixel", {"##", "##"}, {"##", "##"}, 0}),
-    [](const testing::TestParamInfo<LargestCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LargestCase>& instance) { return instance.param.name; });
 
 }  // namespace
 }  // namespace atlas

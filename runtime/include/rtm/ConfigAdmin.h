@@ -18,7 +18,7 @@ namespace RTC {
 // does: the variable never keeps a value that the configuration no longer holds.
 class ConfigBase {
  public:
-  ConfigBase(const char* name, const char* def) : name(name), defaultValue(def) {}
+  ConfigBase(const char* parameterName, const char* def) : name(parameterName), defaultValue(def) {}
   virtual ~ConfigBase() = default;
   virtual bool update(const char* value) = 0;
   const std::string name;
@@ -29,8 +29,8 @@ template <typename VarType>
 class Config : public ConfigBase {
  public:
   using Converter = bool (*)(VarType&, const char*);
-  Config(const char* name, VarType& var, const char* def, Converter trans)
-      : ConfigBase(name, def), var_(var), trans_(trans) {}
+  Config(const char* parameterName, VarType& var, const char* def, Converter trans)
+      : ConfigBase(parameterName, def), var_(var), trans_(trans) {}
   bool update(const char* value) override {
     if (trans_(var_, value)) return true;
     trans_(var_, defaultValue.c_str());

@@ -1,0 +1,126 @@
+// The image decoding the programs use gives cv::imdecode's image for every file, whether its
+// own direct decoders or the image codecs loaded on use read it; the direct ones take the files
+// maps usually are.
+#include "vectorize/image_codecs.h"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "vectorize/plain_grey_image.h"
+
+namespace atlas {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Bytes = std::vector<std::uint8_t>;
+
+cv::Mat GreyPattern(int rows, int columns) {
+  cv::Mat grey(rows, columns, CV_8UC1);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) grey.at<std::uint8_t>(r, c) = static_cast<std::uint8_t>((r * 31 + c * 7) % 256);
+  return grey;
+}
+
+Bytes Encoded(const std::string& extension, const cv::Mat& image, const std::vector<int>& parameters = {}) {
+  Bytes bytes;
+  EXPECT_TRUE(cv::imencode(extension, image, bytes, parameters)) << extension;
+  return bytes;
+}
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+Bytes Joined(Bytes head, const Bytes& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
+}
+
+void ExpectSameAsImdecode(const Bytes& bytes, const std::string& name) {
+  for (const int flags : {cv::IMREAD_GRAYSCALE, cv::IMREAD_UNCHANGED}) {
+    SCOPED_TRACE(name + (flags == cv::IMREAD_GRAYSCALE ? " grey" : " unchanged"));
+    const cv::Mat expected = cv::imdecode(bytes, flags);
+    const cv::Mat decoded = DecodeImage(bytes.data(), bytes.size(), flags);
+    ASSERT_EQ(decoded.empty(), expected.empty());
+    if (expected.empty()) continue;
+    ASSERT_EQ(decoded.type(), expected.type());
+    ASSERT_EQ(decoded.size(), expected.size());
+    EXPECT_EQ(cv::norm(decoded, expected, cv::NORM_INF), 0.0);
+  }
+}
+
+TEST(DecodeImage, GivesWhatImdecodeGivesForEveryLayout) {
+  const cv::Mat grey = GreyPattern(23, 37);
+  cv::Mat colour;
+  cv::cvtColor(grey, colour, cv::COLOR_GRAY2BGR);
+  colour.col(3).setTo(cv::Scalar(200, 10, 90));
+  cv::Mat alpha;
+  cv::cvtColor(colour, alpha, cv::COLOR_BGR2BGRA);
+  cv::Mat sixteen;
+  grey.convertTo(sixteen, CV_16U, 257.0);
+  const Bytes pixels(grey.datastart, grey.dataend);
+  const Bytes png = Encoded(".png", grey);
+  const struct {
+    std::string name;
+    Bytes bytes;
+    bool direct;  // read by the direct decoders, not the image codecs
+  } cases[] = {
+      {"grey PNG", png, true},
+      {"grey PNG, best compression", Encoded(".png", grey, {cv::IMWRITE_PNG_COMPRESSION, 9}), true},
+      {"bilevel PNG", Encoded(".png", grey > 100, {cv::IMWRITE_PNG_BILEVEL, 1}), false},
+      {"colour PNG", Encoded(".png", colour), false},
+      {"PNG with alpha", Encoded(".png", alpha), false},
+      {"16-bit PNG", Encoded(".png", sixteen), false},
+      {"cut-off PNG", Bytes(png.begin(), png.begin() + static_cast<long>(png.size() / 2)), false},
+      {"binary PGM", Joined(Text("P5\n37 23\n255\n"), pixels), true},
+      {"binary PGM with comments", Joined(Text("P5\n# CREATOR: a map saver 0.050 m/pix\n37 23\n# more\n255\n"), pixels),
+       true},
+      {"binary PGM, one line of header", Joined(Text("P5 37 23 255 "), pixels), true},
+      {"PGM of OpenCV", Encoded(".pgm", grey), true},
+      {"ASCII PGM", Encoded(".pgm", grey, {cv::IMWRITE_PXM_BINARY, 0}), false},
+      {"16-bit PGM", Encoded(".pgm", sixteen), false},
+      {"PGM of maxval 100", Joined(Text("P5\n37 23\n100\n"), Bytes(pixels.size(), 50)), false},
+      {"PGM one byte short", Joined(Text("P5\n37 23\n255\n"), Bytes(pixels.begin(), pixels.end() - 1)), false},
+      {"PGM with a byte beyond", Joined(Joined(Text("P5\n37 23\n255\n"), pixels), Bytes{7}), false},
+      {"PPM", Encoded(".ppm", colour), false},
+      {"BMP", Encoded(".bmp", grey), false},
+      {"JPEG", Encoded(".jpg", grey), false},
+      {"TIFF", Encoded(".tiff", grey), false},
+      {"no image", Text("not an image at all"), false},
+  };
+  for (const auto& c : cases) {
+    ExpectSameAsImdecode(c.bytes, c.name);
+    EXPECT_EQ(DecodePlainGreyImage(c.bytes.data(), c.bytes.size()).has_value(), c.direct) << c.name;
+  }
+}
+
+TEST(DecodeImage, GivesWhatImdecodeGivesForTheSharedMaps) {
+  const fs::path shared = ATLAS_SHARED_MAPS;
+  if (!fs::is_directory(shared)) GTEST_SKIP() << "no shared maps at " << shared;
+  int read = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(shared)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".png" && extension != ".pgm") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ExpectSameAsImdecode(bytes, entry.path().filename().string());
+    ++read;
+  }
+  EXPECT_GT(read, 0);
+}
+
+TEST(EncodePng, EncodesAsImencodeDoes) {
+  const cv::Mat grey = GreyPattern(5, 9);
+  Bytes png;
+  ASSERT_TRUE(EncodePng(grey, png));
+  EXPECT_EQ(png, Encoded(".png", grey));
+}
+
+}  // namespace
+}  // namespace atlas
