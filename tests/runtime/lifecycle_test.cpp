@@ -145,10 +145,10 @@ TEST_F(Lifecycle, ProfileCarriesTheInheritedManagerKeysOnly) {
 }
 
 TEST_F(Lifecycle, PrecreatedComponentsAreNamedConfiguredAndPreactivated) {
-  start(moduleInit, {"-o",
-                     "manager.components.precreate:RuntimeProbe, NoSuchType,"
-                     "RuntimeProbe?instance_name=first&conf.default.text=from-args",
-                     "-o", "Test.RuntimeProbe0.conf.default.text:from-key", "-o",
+  const std::string precreate =
+      "manager.components.precreate:RuntimeProbe, "
+      "NoSuchType,RuntimeProbe?instance_name=first&conf.default.text=from-args";
+  start(moduleInit, {"-o", precreate, "-o", "Test.RuntimeProbe0.conf.default.text:from-key", "-o",
                      "manager.components.preactivation:first,RuntimeProbe0"});
   ASSERT_EQ(manager->getComponents().size(), 2u) << "the unknown type is skipped";
   auto* first = dynamic_cast<RuntimeProbe*>(manager->getComponent("first"));
