@@ -17,8 +17,10 @@ for path in ./usr/bin/AtlasLoaderComp ./usr/bin/atlas ./usr/share/atlas/data/atl
   grep -q " $path\$" <<<"$files" || { echo "package.sh: $deb lacks $path" >&2; exit 1; }
 done
 depends=$(dpkg-deb --field "$deb" Depends)
-case "$depends" in
-  *libomniorb4*) ;;
-  *) echo "package.sh: Depends names no omniORB library: $depends" >&2; exit 1 ;;
-esac
+for library in libomniorb4 libopencv-imgcodecs; do
+  case "$depends" in
+    *"$library"*) ;;
+    *) echo "package.sh: Depends names no $library: $depends" >&2; exit 1 ;;
+  esac
+done
 echo "$deb"
