@@ -146,7 +146,7 @@ TEST_F(InstalledTree, AProjectLinksTheInstalledLibrariesThroughFindPackage) {
   ASSERT_EQ(
       RunIn(build.path(),
             "\"" CMAKE_COMMAND "\" -S \"" ATLAS_SOURCE_DIR "/tests/install/consumer\" -B . -DCMAKE_PREFIX_PATH=\"" +
-                Installed("") + "\" && \"" CMAKE_COMMAND "\" --build .",
+                Installed("") + "\" -DCMAKE_CXX_FLAGS=\"" ATLAS_CONSUMER_FLAGS "\" && \"" CMAKE_COMMAND "\" --build .",
             output),
       0)
       << output;
