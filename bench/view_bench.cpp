@@ -1,4 +1,5 @@
-// view_bench [--out DIR] [--ppm N] [MAP SCALE]...: time and size of every view of a network.
+// view_bench [--out DIR] [--ppm N] [MAP SCALE]...: time and size of every view of a network, in
+// the library and through `atlas view`.
 //
 // Maps: data/atlas.png at 0.1 m per pixel and, when present, ../shared/maps/willow_garage.png at
 // 0.05, unless pairs of MAP SCALE are given; robot radius 0.3 m. Per map it builds the network
@@ -9,6 +10,11 @@
 // small map the network is built in milliseconds and the fixed cost of painting and encoding a
 // picture dominates; its goal line is printed as information. With --out, the views are
 // written to DIR as NAME.svg, .png, .html and .geojson, to look at.
+//
+// Then the same at the command line, each process timed whole (the best of three): `atlas view
+// MAP --svg --png --html --geojson` against `atlas network MAP`, the pipeline's own run. The
+// goal there: the command spends less time on its four files than the pipeline takes, and its
+// HTML file stays under 5 MB.
 //
 // Runs in a temporary directory, so the converter's "atlas.txt" does not stay behind.
 #include <unistd.h>
@@ -92,6 +98,42 @@ struct Outcome {
   int kept = 0;
 };
 
+// The best of three runs of the shell command `command`, in milliseconds; -1 when it fails.
+double BestCommandMs(const std::string& command) {
+  double best = 1e300;
+  for (int run = 0; run < 3; ++run) {
+    const Clock::time_point begin = Clock::now();
+    if (std::system(command.c_str()) != 0) return -1.0;
+    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+  }
+  return best;
+}
+
+// `atlas view` writing all four files against `atlas network` on the same map.
+bool RunCommands(const MapCase& map) {
+  char scale[32];
+  std::snprintf(scale, sizeof scale, "%.17g", map.scale);
+  const std::string settings = " '" + map.file + "' --scale " + scale + " --radius 0.3";
+  const double network = BestCommandMs("'" ATLAS_PROGRAM "' network" + settings + " >/dev/null 2>&1");
+  const double view = BestCommandMs("'" ATLAS_PROGRAM "' view" + settings +
+                                    " --svg v.svg --png v.png --html v.html --geojson v.geojson >/dev/null 2>&1");
+  if (network < 0.0 || view < 0.0) {
+    std::printf("  command: atlas network or atlas view failed on %s\n", map.file.c_str());
+    return false;
+  }
+  const double html = static_cast<double>(fs::file_size("v.html"));
+  const double files = view - network;
+  const bool fast = files < network;
+  const bool small = html < kHtmlLimitBytes;
+  std::printf("  command: atlas network %.1f ms, atlas view (4 files) %.1f ms, %.2f x\n", network, view,
+              view / network);
+  std::printf("  goal: the files %.1f ms %s the pipeline's %.1f ms: %s; HTML file %.2f MB %s 5 MB: %s\n", files,
+              fast ? "under" : "over", network, fast ? "met" : "missed", html / 1048576.0, small ? "under" : "over",
+              small ? "met" : "missed");
+  for (const char* file : {"v.svg", "v.png", "v.html", "v.geojson"}) fs::remove(file);
+  return fast && small;
+}
+
 Outcome RunMap(const MapCase& map, double ppm, const fs::path& outDir) {
   atlas::PipelineSceneTimes times;
   const atlas::Scene scene = atlas::PipelineScene(map.file, map.scale, kRadius, &times);
@@ -104,10 +146,22 @@ Outcome RunMap(const MapCase& map, double ppm, const fs::path& outDir) {
   std::vector<unsigned char> png;
   atlas::PngOptions pngOptions;
   pngOptions.pixelsPerMetre = ppm;
-  const Timed svgTime = BestOfThree([&] { svg = atlas::SvgPicture(scene); return svg.size(); });
-  const Timed pngTime = BestOfThree([&] { png = atlas::PngPicture(scene, pngOptions); return png.size(); });
-  const Timed htmlTime = BestOfThree([&] { html = atlas::HtmlPage(scene); return html.size(); });
-  const Timed jsonTime = BestOfThree([&] { geojson = atlas::GeoJsonDocument(scene); return geojson.size(); });
+  const Timed svgTime = BestOfThree([&] {
+    svg = atlas::SvgPicture(scene);
+    return svg.size();
+  });
+  const Timed pngTime = BestOfThree([&] {
+    png = atlas::PngPicture(scene, pngOptions);
+    return png.size();
+  });
+  const Timed htmlTime = BestOfThree([&] {
+    html = atlas::HtmlPage(scene);
+    return html.size();
+  });
+  const Timed jsonTime = BestOfThree([&] {
+    geojson = atlas::GeoJsonDocument(scene);
+    return geojson.size();
+  });
   const atlas::PixelSize size = atlas::PngSizeOf(scene, ppm);
   std::printf("  svg      %8.1f ms  %10zu bytes\n", svgTime.ms, svgTime.bytes);
   std::printf("  png      %8.1f ms  %10zu bytes  (%d x %d px at %g px/m)\n", pngTime.ms, pngTime.bytes, size.columns,
@@ -128,7 +182,8 @@ Outcome RunMap(const MapCase& map, double ppm, const fs::path& outDir) {
     Save(outDir / (stem + ".html"), html.data(), html.size());
     Save(outDir / (stem + ".geojson"), geojson.data(), geojson.size());
   }
-  return {fast && small, scene.legend.keptCount};
+  const bool commandMet = RunCommands(map);
+  return {fast && small && commandMet, scene.legend.keptCount};
 }
 
 }  // namespace
@@ -178,6 +233,6 @@ int main(int argc, char** argv) {
   fs::current_path(fs::temp_directory_path());
   fs::remove_all(work);
   std::printf("goals %s\n", allMet ? "met on every network of 1,000 subareas or more"
-                                    : "missed on a network of 1,000 subareas or more");
+                                   : "missed on a network of 1,000 subareas or more");
   return 0;
 }

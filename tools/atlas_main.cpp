@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   atlas::AddAreasCommand(app, run);
   atlas::AddMapConfigCommand(app, run);
   atlas::AddMapWindowCommand(app, run);
+  atlas::AddViewCommand(app, run);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -39,4 +39,9 @@ void AddMapConfigCommand(CLI::App& app, CommandRun& run);
 // `atlas map-window X Y COLUMNS ROWS [--float] [--json FILE] [--png FILE]`: a window of that map.
 void AddMapWindowCommand(CLI::App& app, CommandRun& run);
 
+// `atlas view MAP | NETWORK_JSON --map MAP | --name-server HOST:PORT | --ior IOR [--svg FILE]
+// [--png FILE] [--html FILE] [--geojson FILE] [--route X1,Y1:X2,Y2 ...]`: pictures of the
+// spatial network.
+void AddViewCommand(CLI::App& app, CommandRun& run);
+
 }  // namespace atlas

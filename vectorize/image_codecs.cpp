@@ -6,6 +6,7 @@
 #include <string>
 
 #include "vectorize/plain_grey_image.h"
+#include "vectorize/plain_png_encoding.h"
 
 namespace atlas {
 namespace {
@@ -64,6 +65,7 @@ cv::Mat DecodeImage(const std::uint8_t* data, std::size_t size, int flags) {
 }
 
 bool EncodePng(const cv::Mat& image, std::vector<std::uint8_t>& png) {
+  if (EncodePlainPng(image, png)) return true;
   return LoadedCodecs().encode(".png", image, png, std::vector<int>());
 }
 

@@ -10,8 +10,9 @@
 // without transparency and binary 8-bit PGM, are decoded here directly: their pixels are their
 // bytes, so any decoder gives the same image. Everything else (colour, 16-bit, palette, BMP,
 // JPEG, TIFF, WebP, and any file the direct decoders find irregular, so that a damaged file
-// fails exactly as it always did) goes to cv::imdecode, and every encoding to cv::imencode,
-// from the image codecs loaded on first use.
+// fails exactly as it always did) goes to cv::imdecode from the image codecs loaded on first
+// use. The pictures the programs write, 8-bit grey and BGR, are encoded here too, byte for byte
+// as cv::imencode encodes them (plain_png_encoding.h); any other layout goes to cv::imencode.
 #pragma once
 
 #include <opencv2/core.hpp>

@@ -106,10 +106,13 @@ std::vector<std::string> LegendFacts(const Scene& scene) {
   facts.push_back("map " + GroupedCount(scene.map.cols) + " \u00d7 " + GroupedCount(scene.map.rows) + " px at " +
                   FixedNumber(scene.metresPerPixel, 4) + " m/px (" + FixedNumber(scene.WidthMetres(), 1) +
                   " \u00d7 " + FixedNumber(scene.HeightMetres(), 1) + " m)");
-  facts.push_back(GroupedCount(legend.pixelCount) + " pixels, " + GroupedCount(legend.wallCount) + " walls");
+  std::string pixels = GroupedCount(legend.pixelCount) + " pixels";
+  if (legend.wallCount >= 0) pixels += ", " + GroupedCount(legend.wallCount) + " walls";
+  facts.push_back(pixels);
   facts.push_back("robot radius " + Metres(legend.robotRadius) + ", links from " + Metres(2.0 * legend.robotRadius));
-  facts.push_back("subareas: " + GroupedCount(legend.generatedCount) + " generated, " +
-                  GroupedCount(legend.keptCount) + " kept");
+  std::string subareas = "subareas: ";
+  if (legend.generatedCount >= 0) subareas += GroupedCount(legend.generatedCount) + " generated, ";
+  facts.push_back(subareas + GroupedCount(legend.keptCount) + " kept");
   facts.push_back("links: " + GroupedCount(legend.linkCount));
   const double share = legend.totalFreeArea > 0.0 ? 100.0 * legend.keptFreeArea / legend.totalFreeArea : 0.0;
   facts.push_back("free area kept: " + FixedNumber(legend.keptFreeArea, 1) + " of " +

@@ -37,7 +37,8 @@ void SceneRecorder::NetworkGenerated(const ConvexDecomposition& decomposition, c
   for (const Subarea& subarea : MakeSubareas(decomposition, 0.0)) {
     for (const SubareaLink& link : subarea.links) {
       const double length = link.border.Length();
-      if (subarea.Id() < link.id && length < diameter) shortBorders.push_back({subarea.Id(), link.id, link.border, length});
+      if (subarea.Id() < link.id && length < diameter)
+        shortBorders.push_back({subarea.Id(), link.id, link.border, length});
     }
   }
 }
@@ -73,8 +74,9 @@ NetworkScene BuildNetworkScene(const PipelineSettings& settings, std::ostream& o
   NetworkScene built;
   built.result = BuildSpatialNetwork(settings, recorder, StageFiles{});
   if (!built.result.network) return built;
-  const cv::Mat map = LoadMap(settings.mapFile).grey;
-  built.scene = recorder.SceneOf(*built.result.network, map, settings.scale,
+  // The picture's map is read again, as the pipeline read it: within its limit, at the scale it chose.
+  const cv::Mat map = LoadMap(settings.mapFile, MapLoadOptions{settings.maxMapPixels}).grey;
+  built.scene = recorder.SceneOf(*built.result.network, map, built.result.report.scale,
                                  std::filesystem::path(settings.mapFile).filename().string(), settings.safetyRadius);
   return built;
 }

@@ -60,6 +60,7 @@ struct SceneLegend {
   std::string mapName;
   double robotRadius = 0.0;  // metres; links need borders at least twice as long
   int pixelCount = 0;
+  // -1 when not known, as for a network read from a component or a file; the legend omits it.
   int wallCount = 0;
   int generatedCount = 0;  // subareas before the reduction to the reachable part
   int keptCount = 0;
@@ -76,6 +77,8 @@ struct Scene {
   std::vector<std::vector<Vec2>> droppedPieces;
   std::vector<NarrowEdge> narrowEdges;
   Vec2 seed;
+  // False for a network read from a component or a file, whose seed is not known: none is drawn.
+  bool seedKnown = true;
   std::vector<SceneRoute> routes;
   SceneLegend legend;
 

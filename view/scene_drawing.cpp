@@ -189,8 +189,10 @@ Drawing DrawScene(const Scene& scene, long long maxBackdropPixels) {
   DrawGraph(pen, scene);
   DrawLinks(pen, scene);
   DrawRoutes(pen, scene);
-  pen.Add(MarkShape::Polygon, "seed", detail::StarPoints(pen.At(scene.seed), 10.0 * layout.unit)).attributes =
-      " id=\"seed\"";
+  if (scene.seedKnown) {
+    pen.Add(MarkShape::Polygon, "seed", detail::StarPoints(pen.At(scene.seed), 10.0 * layout.unit)).attributes =
+        " id=\"seed\"";
+  }
   detail::DrawLegend(drawing, scene, layout, facts);
   return drawing;
 }

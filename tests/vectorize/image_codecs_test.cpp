@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "vectorize/plain_grey_image.h"
+#include "vectorize/plain_png_encoding.h"
 
 namespace atlas {
 namespace {
@@ -120,6 +121,32 @@ TEST(EncodePng, EncodesAsImencodeDoes) {
   Bytes png;
   ASSERT_TRUE(EncodePng(grey, png));
   EXPECT_EQ(png, Encoded(".png", grey));
+}
+
+// The layouts written without the image codecs, including a window that is not continuous in
+// memory and a picture large enough for zlib to emit several blocks.
+TEST(EncodePng, PlainLayoutsGiveImencodesBytes) {
+  cv::Mat colour;
+  cv::merge(std::vector<cv::Mat>{GreyPattern(300, 700), GreyPattern(300, 700) * 3, 255 - GreyPattern(300, 700)},
+            colour);
+  const cv::Mat big = GreyPattern(900, 1300);
+  const std::vector<cv::Mat> images = {GreyPattern(1, 1),
+                                       GreyPattern(23, 37),
+                                       big,
+                                       big(cv::Rect(101, 7, 333, 250)),
+                                       colour,
+                                       colour(cv::Rect(3, 5, 17, 11))};
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    SCOPED_TRACE("image " + std::to_string(i));
+    Bytes png;
+    ASSERT_TRUE(EncodePlainPng(images[i], png));
+    EXPECT_EQ(png, Encoded(".png", images[i]));
+  }
+  Bytes untouched = {1, 2, 3};
+  for (const cv::Mat& other :
+       {cv::Mat(), cv::Mat(4, 4, CV_16UC1, cv::Scalar(9)), cv::Mat(4, 4, CV_8UC4, cv::Scalar(9))})
+    EXPECT_FALSE(EncodePlainPng(other, untouched));
+  EXPECT_EQ(untouched, (Bytes{1, 2, 3}));
 }
 
 }  // namespace

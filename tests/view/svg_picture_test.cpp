@@ -168,6 +168,24 @@ TEST(SvgPicture, ShowsTheRouteSeedAndEscapedLegend) {
   EXPECT_EQ(texts.count("subareas: 6 generated, 5 kept"), 1u);
 }
 
+// A network read from a component or a JSON file knows neither its seed nor what the pipeline
+// counted before the reduction; the picture must not invent them.
+TEST(SvgPicture, LeavesOutTheSeedAndCountsThatAreNotKnown) {
+  Scene scene = SquaresScene();
+  scene.seedKnown = false;
+  scene.legend.wallCount = -1;
+  scene.legend.generatedCount = -1;
+  const std::vector<XmlElement> elements = Parse(SvgPicture(scene));
+  std::set<std::string> texts;
+  for (const XmlElement& e : elements) {
+    if (e.name == "text") texts.insert(e.text);
+  }
+  EXPECT_EQ(OfClass(elements, "polygon", "seed").size(), 1u) << "only the key's star";
+  EXPECT_EQ(texts.count("6,000 pixels"), 1u);
+  EXPECT_EQ(texts.count("subareas: 5 kept"), 1u);
+  EXPECT_EQ(texts.count("links: 5"), 1u);
+}
+
 TEST(SvgPicture, EmbedsTheMapImageWithinItsPixelBudget) {
   const Scene scene = SquaresScene();
   const struct {
