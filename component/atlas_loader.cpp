@@ -5,6 +5,8 @@
 
 #include "component/atlas_loader_profile.h"
 #include "component/configuration_lock.h"
+#include "component/installed_data.h"
+#include "component/parameter_converters.h"
 #include "pipeline/console_reporter.h"
 #include "pipeline/spatial_network_pipeline.h"
 
@@ -48,7 +50,7 @@ AtlasLoader::~AtlasLoader() = default;
 
 MapSettings AtlasLoader::CurrentMapSettings() const {
   std::lock_guard<std::mutex> guard(ConfigurationLock());
-  return MapSettings{mapData, inputMapScale};
+  return MapSettings{MapFileToRead(mapData), inputMapScale};
 }
 
 RTC::ReturnCode_t AtlasLoader::onInitialize() {
@@ -58,9 +60,11 @@ RTC::ReturnCode_t AtlasLoader::onInitialize() {
   addPort(areaInfoPort);
   const ParameterDefaultTexts defaults = DefaultParameterTexts();
   bindParameter("MapData", mapData, defaults.mapData.c_str(), ConvertTextLocked);
-  bindParameter("InputMapScale", inputMapScale, defaults.inputMapScale.c_str(), ConvertNumberLocked);
-  bindParameter("RobotSafetyRadius", robotSafetyRadius, defaults.robotSafetyRadius.c_str(), ConvertNumberLocked);
-  bindParameter("MaxMapPixels", maxMapPixels, defaults.maxMapPixels.c_str(), ConvertCountLocked);
+  bindParameter("InputMapScale", inputMapScale, defaults.inputMapScale.c_str(), ConvertInputMapScale);
+  bindParameter("RobotSafetyRadius", robotSafetyRadius, defaults.robotSafetyRadius.c_str(), ConvertRobotSafetyRadius);
+  bindParameter("MaxMapPixels", maxMapPixels, defaults.maxMapPixels.c_str(), ConvertMaxMapPixels);
+  bindParameter("WallFile", wallFile, defaults.wallFile.c_str(), ConvertTextLocked);
+  bindParameter("ImageFolder", imageFolder, defaults.imageFolder.c_str(), ConvertTextLocked);
   return RTC::RTC_OK;
 }
 
@@ -70,8 +74,8 @@ RTC::ReturnCode_t AtlasLoader::onActivated(RTC::UniqueId) {
   NetworkBuild build(networkStore);
   ActivationObserver observer(build);
   // InputMapScale counts as given: a map YAML whose resolution differs is said to override it.
-  const PipelineSettings settings{mapData, inputMapScale, robotSafetyRadius, true, maxMapPixels};
-  PipelineResult result = BuildSpatialNetwork(settings, observer, WorkingDirectoryFiles());
+  const PipelineSettings settings{MapFileToRead(mapData), inputMapScale, robotSafetyRadius, true, maxMapPixels};
+  PipelineResult result = BuildSpatialNetwork(settings, observer, StageFiles{wallFile, imageFolder});
   if (result.network) build.Publish(AreaRecordsOf(*result.network));
   return RTC::RTC_OK;
 }

@@ -4,7 +4,8 @@
 // "AreaInfoService" port. Activation runs the map pipeline on the configured map and publishes
 // the network in the component's store, which the area service reads; deactivation clears it.
 // The map service reads the configured map file and scale through a settings reader. The
-// periodic step does nothing.
+// wall list and the debug images go where `WallFile` and `ImageFolder` say, so that several
+// AtlasLoaders sharing a working directory keep their own. The periodic step does nothing.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,9 @@ class AtlasLoader : public RTC::DataFlowComponentBase {
   double inputMapScale = 0.0;
   double robotSafetyRadius = 0.0;
   std::uint64_t maxMapPixels = 0;
+  // Where an activation leaves the wall list and the debug images.
+  std::string wallFile;
+  std::string imageFolder;
   NetworkStore networkStore;
   RTC::CorbaPort absoluteMapPort;
   RTC::CorbaPort areaInfoPort;

@@ -8,7 +8,8 @@ namespace atlas {
 
 ParameterDefaultTexts DefaultParameterTexts() {
   return ParameterDefaultTexts{kDefaultMapData, ParameterText(kDefaultInputMapScale),
-                               ParameterText(kDefaultRobotSafetyRadius), std::to_string(kDefaultMaxMapPixels)};
+                               ParameterText(kDefaultRobotSafetyRadius), std::to_string(kDefaultMaxMapPixels),
+                               kDefaultWallFile, kDefaultImageFolder};
 }
 
 std::vector<std::string> AtlasLoaderProfile() {
@@ -29,10 +30,14 @@ std::vector<std::string> AtlasLoaderProfile() {
       "conf.default.InputMapScale", defaults.inputMapScale,
       "conf.default.RobotSafetyRadius", defaults.robotSafetyRadius,
       "conf.default.MaxMapPixels", defaults.maxMapPixels,
+      "conf.default.WallFile", defaults.wallFile,
+      "conf.default.ImageFolder", defaults.imageFolder,
       "conf.__widget__.MapData", "text",
       "conf.__widget__.InputMapScale", "text",
       "conf.__widget__.RobotSafetyRadius", "text",
       "conf.__widget__.MaxMapPixels", "text",
+      "conf.__widget__.WallFile", "text",
+      "conf.__widget__.ImageFolder", "text",
   };
 }
 

@@ -9,12 +9,15 @@
 
 namespace atlas {
 
-// The texts of the configuration parameters' defaults, as the profile and bindParameter give them.
+// The texts of the configuration parameters' defaults, as the profile and bindParameter give
+// them.
 struct ParameterDefaultTexts {
   std::string mapData;
   std::string inputMapScale;
   std::string robotSafetyRadius;
   std::string maxMapPixels;
+  std::string wallFile;
+  std::string imageFolder;
 };
 
 ParameterDefaultTexts DefaultParameterTexts();

@@ -2,22 +2,15 @@
 // ORB threads.
 //
 // The runtime writes a bound variable only through the converter given to `bindParameter`; the
-// converters here take this lock around the write, and the map service takes it around its
-// reads. The converter is a plain function, so the lock is one per process; it is held only for
-// the copy of one value.
+// converters (component/parameter_converters.h) take this lock around the write, and the map
+// service takes it around its reads. A converter is a plain function, so the lock is one per
+// process, shared by every AtlasLoader in it; it is held only for the copy of one value.
 #pragma once
 
-#include <cstdint>
 #include <mutex>
-#include <string>
 
 namespace atlas {
 
 std::mutex& ConfigurationLock();
-
-bool ConvertTextLocked(std::string& variable, const char* text);
-bool ConvertNumberLocked(double& variable, const char* text);
-// A whole number of at least 1, digits only (a pixel count).
-bool ConvertCountLocked(std::uint64_t& variable, const char* text);
 
 }  // namespace atlas

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "vectorize/wall_file.h"
 #include "vectorize/map_load_options.h"
 
 namespace atlas {
@@ -21,6 +22,10 @@ inline constexpr double kDefaultInputMapScale = 0.1;
 inline constexpr double kDefaultRobotSafetyRadius = 0.5;
 // The most pixels a map image may have; larger ones are refused before they are decoded.
 inline constexpr std::uint64_t kDefaultMaxMapPixels = MapLoadOptions{}.maxPixels;
+// Where an activation leaves the wall list and the debug images, relative to the working
+// directory; several components in one folder each name their own.
+inline constexpr const char* kDefaultWallFile = kWallFileName;
+inline constexpr const char* kDefaultImageFolder = "Images";
 
 // The converter: chain points on each side of a turn measure, and the largest turn cosine at
 // which a chain point may become a corner.

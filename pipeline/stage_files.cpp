@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "pipeline/parameter_defaults.h"
 #include "pipeline/replace_file.h"
 #include "pipeline/stage_images.h"
 #include "vectorize/image_codecs.h"
@@ -39,7 +40,7 @@ std::string SaveImage(const std::string& file, const cv::Mat& image) {
 
 }  // namespace
 
-StageFiles WorkingDirectoryFiles() { return StageFiles{kWallFileName, "Images"}; }
+StageFiles WorkingDirectoryFiles() { return StageFiles{kDefaultWallFile, kDefaultImageFolder}; }
 
 std::string StageFiles::WriteWalls(const std::vector<WallSegment>& walls) const {
   if (wallFile.empty()) return std::string();

@@ -68,7 +68,8 @@ std::optional<cv::Mat> DecodeGreyPng(const std::uint8_t* data, std::size_t size)
   MemoryReader reader{data, size, 0};
   cv::Mat image;
   std::vector<png_bytep> rows;
-  bool decoded = false;
+  // volatile: set after setjmp and read after a longjmp may have returned to it.
+  volatile bool decoded = false;
   if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
     png_set_read_fn(png, &reader, ReadFromMemory);
     png_read_info(png, info);

@@ -29,7 +29,8 @@ bool EncodePlainPng(const cv::Mat& image, std::vector<std::uint8_t>& png) {
   // Declared before setjmp: nothing with a destructor may begin to live between it and a longjmp.
   std::vector<std::uint8_t> bytes;
   std::vector<png_bytep> rows(static_cast<std::size_t>(image.rows));
-  bool written = false;
+  // volatile: set after setjmp and read after a longjmp may have returned to it.
+  volatile bool written = false;
   if (info != nullptr && setjmp(png_jmpbuf(writer)) == 0) {
     png_set_write_fn(writer, &bytes, WriteToMemory, NoFlush);
     png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);

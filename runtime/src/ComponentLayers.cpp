@@ -8,9 +8,35 @@ namespace RTC {
 
 namespace {
 
+// The manager keys a component inherits, as OpenRTM-aist's manager hands them on: whole
+// subtrees by prefix, single keys by name. The manager's other keys (its own settings, the
+// keys of other components) stay out of the component's profile.
+bool inherited(const std::string& key) {
+  static const char* const prefixes[] = {"conf.", "exec_cxt.", "os.", "openrtm."};
+  static const char* const keys[] = {"config_file",
+                                     "corba.endpoints",
+                                     "corba.endpoints_ipv4",
+                                     "corba.id",
+                                     "naming.enable",
+                                     "naming.type",
+                                     "naming.formats",
+                                     "naming.ior_file",
+                                     "manager.name",
+                                     "manager.instance_name",
+                                     "configuration.active_config"};
+  for (const char* prefix : prefixes) {
+    if (key.rfind(prefix, 0) == 0) return true;
+  }
+  for (const char* name : keys) {
+    if (key == name) return true;
+  }
+  return false;
+}
+
 // Explicit manager settings win; the manager's built-in defaults only fill gaps.
 void mergeManagerKeys(const coil::Properties& manager_config, coil::Properties& out) {
   for (const std::string& key : manager_config.propertyNames()) {
+    if (!inherited(key)) continue;
     const coil::Properties* node = manager_config.findNode(key);
     if (!node->getValue().empty()) {
       out.setProperty(key, node->getValue());
@@ -66,8 +92,7 @@ bool layerComponentProperties(const coil::Properties& factory_profile, const coi
   const std::string category = out.getProperty("category");
   const std::string typeName = out.getProperty("type_name");
   if (!mergeLayer(manager_config, category + "." + typeName, out, error)) return false;
-  if (out.getProperty("instance_name").empty())
-    out.setProperty("instance_name", typeName + std::to_string(number));
+  if (out.getProperty("instance_name").empty()) out.setProperty("instance_name", typeName + std::to_string(number));
   return mergeLayer(manager_config, category + "." + out.getProperty("instance_name"), out, error);
 }
 

@@ -12,6 +12,7 @@
 #include "rtm/NamingManager.h"
 #include "rtm/PeriodicExecutionContext.h"
 #include "rtm/PeriodicTask.h"
+#include "rtm/ProcessProperties.h"
 #include "rtm/ReferenceFile.h"
 
 namespace RTC {
@@ -100,7 +101,7 @@ void Manager::initORB(const std::vector<std::string>& orb_args) {
   int argc = static_cast<int>(argv.size());
   // Beneath the command line: any -ORB option given there (or in corba.args) wins.
   const auto defaults = connectionDefaults();
-  std::unique_ptr<const char* [][2]> options(new const char*[defaults.size() + 1][2]);
+  std::unique_ptr<const char*[][2]> options(new const char*[defaults.size() + 1][2]);
   for (size_t i = 0; i < defaults.size(); ++i) {
     options[i][0] = defaults[i].first.c_str();
     options[i][1] = defaults[i].second.c_str();
@@ -111,19 +112,38 @@ void Manager::initORB(const std::vector<std::string>& orb_args) {
   poa_ = PortableServer::POA::_narrow(obj);
   PortableServer::POAManager_var poaManager = poa_->the_POAManager();
   poaManager->activate();
+  publishProcessProperties();
   if (!coil::toBool(config_.getProperty("naming.enable"), true)) return;
   std::string warning;
   const NamingUpdateSettings update = namingUpdateSettings(config_, warning);
   if (!warning.empty()) std::cerr << "warning: " << warning << std::endl;
-  naming_ = std::make_unique<NamingManager>(orb_, coil::split(config_.getProperty("corba.nameservers"), ","),
-                                            update.rebind);
+  naming_ =
+      std::make_unique<NamingManager>(orb_, coil::split(config_.getProperty("corba.nameservers"), ","), update.rebind);
   if (update.enable) namingUpdates_ = std::make_unique<PeriodicTask>(update.interval, [this] { naming_->update(); });
+}
+
+void Manager::publishProcessProperties() {
+  config_ << operatingSystemProperties();
+  config_.setProperty("corba.id", "omniORB");
+  const std::vector<std::string> endpoints = publishedEndpoints(orb_.in(), poa_.in());
+  if (endpoints.empty()) return;
+  config_.setProperty("corba.endpoints", joined(endpoints));
+  config_.setProperty("corba.endpoints_ipv4", joined(endpoints));
 }
 
 bool Manager::activateManager() {
   if (initProc_ != nullptr) initProc_(this);
+  precreateComponents();
   preactivateComponents();
   return true;
+}
+
+void Manager::precreateComponents() {
+  for (const std::string& args : coil::split(config_.getProperty("manager.components.precreate"), ",")) {
+    if (shutdownRequested()) return;
+    // One that cannot be created is named by createComponent's message; the others still are.
+    if (!args.empty()) createComponent(args.c_str());
+  }
 }
 
 void Manager::preactivateComponents() {
@@ -156,7 +176,8 @@ void Manager::serve() {
     bool stop = shutdownRequested_;
     lock.unlock();
     for (RTObject_impl* comp : done) destroyComponent(comp, false);
-    if (!done.empty() && getComponents().empty() && coil::toBool(config_.getProperty("manager.shutdown_on_nortcs"), true))
+    if (!done.empty() && getComponents().empty() &&
+        coil::toBool(config_.getProperty("manager.shutdown_on_nortcs"), true))
       stop = true;
     if (stop) {
       shutdown();
@@ -243,10 +264,15 @@ RTObject_impl* Manager::createComponent(const char* comp_args) {
     return nullptr;
   }
   coil::Properties props;
+  int number = factory->nextNumber;
   std::string error;
-  if (!layerComponentProperties(factory->profile, config_, args, factory->nextNumber, props, error)) {
-    std::cerr << "error: createComponent: " << error << std::endl;
-    return nullptr;
+  while (true) {
+    if (!layerComponentProperties(factory->profile, config_, args, number, props, error)) {
+      std::cerr << "error: createComponent: " << error << std::endl;
+      return nullptr;
+    }
+    if (!numberTaken(props, number)) break;
+    ++number;
   }
   if (getComponent(props.getProperty("instance_name").c_str()) != nullptr) {
     std::cerr << "error: createComponent: instance name " << props.getProperty("instance_name") << " is taken"
@@ -257,7 +283,7 @@ RTObject_impl* Manager::createComponent(const char* comp_args) {
   if (naming_) props.setProperty("naming.names", joined(paths));
   RTObject_impl* comp = factory->newFunc(this);
   if (comp == nullptr) return nullptr;
-  ++factory->nextNumber;
+  factory->nextNumber = number + 1;
   comp->setProperties(props);
   comp->activateObjects(poa_);
   if (comp->initializeComponent() != RTC_OK) {
@@ -270,6 +296,17 @@ RTObject_impl* Manager::createComponent(const char* comp_args) {
   components_.push_back(Entry{comp, factory});
   registerComponent(comp, paths);
   return comp;
+}
+
+bool Manager::numberTaken(const coil::Properties& props, int number) {
+  const std::string type = props.getProperty("type_name");
+  // A name given by the arguments or the configuration is used as it is.
+  if (props.getProperty("instance_name") != type + std::to_string(number)) return false;
+  if (config_.getProperty("manager.components.naming_policy") != "ns_unique" || !naming_) return false;
+  for (const std::string& path : namingPaths(props)) {
+    if (naming_->isHeldByLiveObject(path)) return true;
+  }
+  return false;
 }
 
 void Manager::registerComponent(RTObject_impl* comp, const std::vector<std::string>& paths) {

@@ -92,6 +92,7 @@ ManagerArguments parseManagerArguments(int argc, char** argv) {
 coil::Properties managerDefaults() {
   static const char* const table[] = {
       "naming.enable", "YES",
+      "naming.type", "corba",
       "naming.formats", "%h.host_cxt/%n.rtc",
       "naming.update.enable", "YES",
       "naming.update.interval", "10.0",
@@ -104,6 +105,9 @@ coil::Properties managerDefaults() {
       "exec_cxt.sync_transition", "YES",
       "exec_cxt.transition_timeout", "0.5",
       "manager.name", "manager",
+      "manager.instance_name", "manager",
+      "manager.components.precreate", "",
+      "manager.components.naming_policy", "process_unique",
       "manager.components.preactivation", "",
       "manager.shutdown_on_nortcs", "YES",
       "",
@@ -120,9 +124,13 @@ bool loadManagerConfig(const ManagerArguments& args, coil::Properties& config, s
   }
   const bool named = !file.empty();
   if (!named && fileExists("rtc.conf")) file = "rtc.conf";
-  if (!file.empty() && !readFile(file, config) && named && !args.ignoreMissing) {
-    error = "configuration file " + file + " cannot be read";
-    return false;
+  if (!file.empty()) {
+    if (readFile(file, config)) {
+      config.setProperty("config_file", file);
+    } else if (named && !args.ignoreMissing) {
+      error = "configuration file " + file + " cannot be read";
+      return false;
+    }
   }
   if (!args.port.empty()) config.setProperty("corba.endpoints", ":" + args.port);
   for (const auto& kv : args.overrides) config.setProperty(kv.first, kv.second);

@@ -97,6 +97,25 @@ bool NamingManager::resolve(Server& server) {
   }
 }
 
+bool NamingManager::isHeldByLiveObject(const std::string& path) {
+  const NameParts parts = splitNamePath(path);
+  if (parts.empty()) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (Server& server : servers_) {
+    if (!resolve(server)) continue;
+    try {
+      CORBA::Object_var obj = server.root->resolve(fullName(parts));
+      omniORB::setClientCallTimeout(obj, kNamingCallTimeout);
+      if (!CORBA::is_nil(obj) && !obj->_non_existent()) return true;
+    } catch (const CosNaming::NamingContext::NotFound&) {
+      // Free in this server.
+    } catch (const CORBA::Exception&) {
+      // A name whose object does not answer is free to take.
+    }
+  }
+  return false;
+}
+
 bool NamingManager::bindIn(Server& server, const Binding& binding) {
   const NameParts parts = splitNamePath(binding.path);
   try {

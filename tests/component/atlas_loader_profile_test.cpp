@@ -28,22 +28,24 @@ std::map<std::string, std::string> ConfigurationLines(const std::string& file) {
   return lines;
 }
 
-TEST(AtlasLoaderProfile, HoldsTheNineteenEntriesWithTheDefaultsAsText) {
+TEST(AtlasLoaderProfile, HoldsTheTwentyThreeEntriesWithTheDefaultsAsText) {
   const std::vector<std::string> table = AtlasLoaderProfile();
-  ASSERT_EQ(table.size(), 38u);
+  ASSERT_EQ(table.size(), 46u);
   const std::pair<std::string, std::string> expected[] = {
       {"implementation_id", "AtlasLoader"}, {"type_name", "AtlasLoader"}, {"description", "Management of Atlas"},
       {"version", "1.0.0"}, {"category", "Atlas"}, {"activity_type", "PERIODIC"}, {"kind", "DataFlowComponent"},
       {"max_instance", "0"}, {"lang_type", "compile"}, {"conf.default.MapData", "data/atlas.png"},
       {"conf.default.InputMapScale", "0.1"}, {"conf.default.RobotSafetyRadius", "0.5"},
-      {"conf.default.MaxMapPixels", "268435456"}, {"conf.__widget__.MapData", "text"},
+      {"conf.default.MaxMapPixels", "268435456"}, {"conf.default.WallFile", "atlas.txt"},
+      {"conf.default.ImageFolder", "Images"}, {"conf.__widget__.MapData", "text"},
       {"conf.__widget__.InputMapScale", "text"}, {"conf.__widget__.RobotSafetyRadius", "text"},
-      {"conf.__widget__.MaxMapPixels", "text"}};
+      {"conf.__widget__.MaxMapPixels", "text"}, {"conf.__widget__.WallFile", "text"},
+      {"conf.__widget__.ImageFolder", "text"}};
   std::map<std::string, std::string> profile;
   for (size_t i = 0; i + 1 < table.size(); i += 2) profile[table[i]] = table[i + 1];
   for (const auto& [key, value] : expected) EXPECT_EQ(profile[key], value) << key;
   EXPECT_EQ(table[0], "implementation_id");
-  EXPECT_EQ(table[36], "conf.__widget__.MaxMapPixels");
+  EXPECT_EQ(table[44], "conf.__widget__.ImageFolder");
 }
 
 TEST(AtlasLoaderProfile, TheShippedRtcConfRepeatsTheDefaults) {
@@ -52,6 +54,8 @@ TEST(AtlasLoaderProfile, TheShippedRtcConfRepeatsTheDefaults) {
   EXPECT_EQ(conf.at("Atlas.AtlasLoader0.conf.default.MapData"), defaults.mapData);
   EXPECT_EQ(conf.at("Atlas.AtlasLoader0.conf.default.InputMapScale"), defaults.inputMapScale);
   EXPECT_EQ(conf.at("Atlas.AtlasLoader0.conf.default.RobotSafetyRadius"), defaults.robotSafetyRadius);
+  EXPECT_EQ(conf.at("Atlas.AtlasLoader0.conf.default.WallFile"), defaults.wallFile);
+  EXPECT_EQ(conf.at("Atlas.AtlasLoader0.conf.default.ImageFolder"), defaults.imageFolder);
   EXPECT_EQ(conf.at("Atlas.AtlasLoader0.conf.default.MaxMapPixels"), defaults.maxMapPixels);
 }
 

@@ -274,6 +274,38 @@ TEST_F(AtlasLoaderProcess, RemoteConfigurationReachesTheMapServiceAsDocumented) 
   EXPECT_EQ(reloaded->cells[0], 100);
 }
 
+TEST_F(AtlasLoaderProcess, RefusedNumbersFallBackToTheirDefaultsWithOneLineEach) {
+  const std::string mapFile = WriteKnownImage(dir);
+  std::vector<std::string> options = MapOptions(mapFile, kKnownScale);
+  options.insert(options.end(), {"-o", "Atlas.AtlasLoader0.conf.default.RobotSafetyRadius:inf"});
+  ASSERT_NO_FATAL_FAILURE(Start(options));
+  Zirn::AbsoluteMapService_var map = MapService();
+  Pax::AreaInfoService_var areas = AreaService();
+  ASSERT_FALSE(CORBA::is_nil(map) || CORBA::is_nil(areas));
+  EXPECT_EQ(CountOf(Stderr(), "RobotSafetyRadius: \"inf\" is not a finite number; the default 0.5 is used\n"), 1)
+      << Stderr();
+
+  // The network of the default radius, as `atlas network` builds it.
+  Activate();
+  TempDir toolDir;
+  ChildProcess tool("/bin/sh",
+                    {"-c", kInFolder, toolDir.path(), ATLAS_PROGRAM, "network", mapFile, "--scale",
+                     std::to_string(kKnownScale), "--radius", "0.5", "--json", "network.json"},
+                    toolDir.path() + "/tool.out");
+  ASSERT_EQ(tool.wait(), 0) << tool.output();
+  Pax::TimedAreaInfo_var built = areas->getAreaInfo();
+  ExpectMatchesJson(built.in(), nlohmann::json::parse(ReadText(toolDir.path() + "/network.json")));
+
+  // Not the previous value, 0.05: the default.
+  SetConfiguration("InputMapScale", "abc");
+  Deactivate();
+  Activate();
+  EXPECT_EQ(CountOf(Stderr(), "InputMapScale: \"abc\" is not a finite number; the default 0.1 is used\n"), 1)
+      << Stderr();
+  EXPECT_EQ(map->getAbsoluteOGMapConfig().xScale, 0.1);
+  ExpectCleanExitOnSigint();
+}
+
 // The configuration once answered the previous map's size for a map it could not read, and
 // nothing was printed.
 TEST_F(AtlasLoaderProcess, MapConfigOfAnUnreadableMapAnswersNoImageAndPrintsOneLine) {

@@ -69,9 +69,7 @@ int CountAfter(const std::string& text, const std::string& label) {
   return at == std::string::npos ? -1 : std::stoi(text.substr(at + label.size()));
 }
 
-std::uint64_t Milliseconds(const RTC::Time& tm) {
-  return std::uint64_t{tm.sec} * 1000 + tm.nsec / 1000000;
-}
+std::uint64_t Milliseconds(const RTC::Time& tm) { return std::uint64_t{tm.sec} * 1000 + tm.nsec / 1000000; }
 
 void ExpectSameNetwork(const Pax::TimedAreaInfo& expected, const Pax::TimedAreaInfo& actual) {
   ASSERT_EQ(expected.data.length(), actual.data.length());
@@ -149,7 +147,6 @@ void ExpectMatchesJson(const Pax::TimedAreaInfo& reply, const nlohmann::json& ne
   }
 }
 
-
 void AtlasLoaderProcess::Start(const std::vector<std::string>& options) {
   std::vector<std::string> args = {"-c", std::string(kInFolder) + " 2>stderr.txt", dir.path(), ATLAS_LOADER_COMP};
   for (const std::string& o : runtime_test::componentOptions(names.address())) args.push_back(o);
@@ -174,22 +171,25 @@ std::vector<std::string> AtlasLoaderProcess::MapOptions(const std::string& map, 
           "Atlas.AtlasLoader0.conf.default.InputMapScale:" + std::to_string(scale)};
 }
 
-RTC::RTObject_ptr AtlasLoaderProcess::Find() {
-  const std::string suffix = "/AtlasLoader0.rtc";
-  for (const RTC::DirectoryEntry& e : RTC::listComponents(orb, names.address())) {
+RTC::RTObject_ptr FindComponent(CORBA::ORB_ptr orb, const std::string& name_server, const std::string& instance) {
+  const std::string suffix = "/" + instance + ".rtc";
+  for (const RTC::DirectoryEntry& e : RTC::listComponents(orb, name_server)) {
     if (e.path.size() > suffix.size() && e.path.compare(e.path.size() - suffix.size(), suffix.size(), suffix) == 0)
       return RTC::RTObject::_narrow(e.object);
   }
   return RTC::RTObject::_nil();
 }
 
+RTC::RTObject_ptr AtlasLoaderProcess::Find() { return FindComponent(orb, names.address(), "AtlasLoader0"); }
+
 std::string AtlasLoaderProcess::Stderr() const { return ReadText(dir.path() + "/stderr.txt"); }
 
-CORBA::Object_ptr AtlasLoaderProcess::Provided(const std::string& port_name, const std::string& key) {
+CORBA::Object_ptr ProvidedObject(CORBA::ORB_ptr orb, RTC::RTObject_ptr rtc, const std::string& instance,
+                                 const std::string& port_name, const std::string& key) {
   RTC::PortServiceList_var ports = rtc->get_ports();
   for (CORBA::ULong i = 0; i < ports->length(); ++i) {
     RTC::PortProfile_var profile = ports[i]->get_port_profile();
-    if (std::string(profile->name.in()) != "AtlasLoader0." + port_name) continue;
+    if (std::string(profile->name.in()) != instance + "." + port_name) continue;
     RTC::ConnectorProfile connector;
     connector.name = port_name.c_str();
     connector.connector_id = "";
@@ -206,15 +206,19 @@ CORBA::Object_ptr AtlasLoaderProcess::Provided(const std::string& port_name, con
   return CORBA::Object::_nil();
 }
 
+Pax::AreaInfoService_ptr AreaServiceOf(CORBA::ORB_ptr orb, RTC::RTObject_ptr rtc, const std::string& instance) {
+  CORBA::Object_var obj =
+      ProvidedObject(orb, rtc, instance, "AreaInfoService", "port.Pax::AreaInfoService.AreaInfoService");
+  return Pax::AreaInfoService::_narrow(obj);
+}
+
 Zirn::AbsoluteMapService_ptr AtlasLoaderProcess::MapService() {
-  CORBA::Object_var obj = Provided("AbsoluteMapService", "port.Zirn::AbsoluteMapService.AbsoluteMapService");
+  CORBA::Object_var obj = ProvidedObject(orb, rtc, "AtlasLoader0", "AbsoluteMapService",
+                                         "port.Zirn::AbsoluteMapService.AbsoluteMapService");
   return Zirn::AbsoluteMapService::_narrow(obj);
 }
 
-Pax::AreaInfoService_ptr AtlasLoaderProcess::AreaService() {
-  CORBA::Object_var obj = Provided("AreaInfoService", "port.Pax::AreaInfoService.AreaInfoService");
-  return Pax::AreaInfoService::_narrow(obj);
-}
+Pax::AreaInfoService_ptr AtlasLoaderProcess::AreaService() { return AreaServiceOf(orb, rtc, "AtlasLoader0"); }
 
 void AtlasLoaderProcess::Activate() { ASSERT_EQ(ec->activate_component(rtc), RTC::RTC_OK); }
 

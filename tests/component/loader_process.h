@@ -48,6 +48,14 @@ void ExpectLinksPaired(const Pax::TimedAreaInfo& reply);
 // The reply against the JSON of `atlas network --json` on the same map and parameters.
 void ExpectMatchesJson(const Pax::TimedAreaInfo& reply, const nlohmann::json& network);
 
+// The component bound as "<host>.host_cxt/<instance>.rtc" in the name server, or nil.
+RTC::RTObject_ptr FindComponent(CORBA::ORB_ptr orb, const std::string& name_server, const std::string& instance);
+// The object `rtc`'s provider port `<instance>.<port_name>` publishes under `key` to a
+// connection naming that port alone; the connection is dropped again, the servant stays.
+CORBA::Object_ptr ProvidedObject(CORBA::ORB_ptr orb, RTC::RTObject_ptr rtc, const std::string& instance,
+                                 const std::string& port_name, const std::string& key);
+Pax::AreaInfoService_ptr AreaServiceOf(CORBA::ORB_ptr orb, RTC::RTObject_ptr rtc, const std::string& instance);
+
 // One AtlasLoaderComp per test, in a folder of its own (its working directory), with its
 // standard error in "stderr.txt" there. Every process is ended with SIGINT at the end, so that
 // an unclean exit (a sanitizer's report among them) fails the test.
@@ -78,11 +86,6 @@ class AtlasLoaderProcess : public ::testing::Test {
   std::unique_ptr<runtime_test::ChildProcess> child;
   RTC::RTObject_var rtc;
   RTC::ExecutionContext_var ec;
-
- private:
-  // The object a provider port publishes to a connection naming that port alone; the
-  // connection is dropped again, the servant stays.
-  CORBA::Object_ptr Provided(const std::string& port_name, const std::string& key);
 };
 
 }  // namespace atlas::component_test

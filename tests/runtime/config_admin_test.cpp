@@ -17,8 +17,8 @@ bool countingDouble(double& var, const char* text) {
 }
 
 coil::Properties configSets() {
-  const char* const table[] = {"default.scale", "0.1", "default.name", "map", "other.scale", "0.5",
-                               "__widget__.scale", "text", ""};
+  const char* const table[] = {"default.scale", "0.1", "default.name", "map", "other.scale", "0.5", "__widget__.scale",
+                               "text",          ""};
   return coil::Properties(table);
 }
 
@@ -72,6 +72,31 @@ TEST(ConfigAdmin, ChangesReachVariablesOnlyAtUpdateAfterActivation) {
   admin.update();
   EXPECT_DOUBLE_EQ(scale, 0.5);
   EXPECT_EQ(admin.getActiveId(), "other");
+}
+
+TEST(ConfigAdmin, RefusedValueGivesTheBoundDefaultNotThePreviousValue) {
+  // As OpenRTM-aist 2.1's ConfigAdmin: the converter is asked again with the bindParameter
+  // default, at binding and at every update.
+  const char* const table[] = {"default.scale", "abc", ""};
+  RTC::ConfigAdmin admin(coil::Properties(table), "default");
+  double scale = 0.0;
+  writes = 0;
+  ASSERT_TRUE(admin.bindParameter("scale", scale, "1.0", countingDouble));
+  EXPECT_DOUBLE_EQ(scale, 1.0);
+  EXPECT_EQ(writes, 3) << "default, refused value, default again";
+
+  const char* const refused[] = {"abc", "", "inf"};
+  for (const char* text : refused) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(admin.setConfigurationSetValues({"default", {{"scale", "0.25"}}}));
+    ASSERT_TRUE(admin.activateConfigurationSet("default"));
+    admin.update();
+    ASSERT_DOUBLE_EQ(scale, 0.25);
+    ASSERT_TRUE(admin.setConfigurationSetValues({"default", {{"scale", text}}}));
+    ASSERT_TRUE(admin.activateConfigurationSet("default"));
+    admin.update();
+    EXPECT_DOUBLE_EQ(scale, 1.0);
+  }
 }
 
 TEST(ConfigAdmin, ActivationRefusesEmptyUnknownAndHiddenSets) {

@@ -3,7 +3,10 @@
 // preactivation and exit.
 #include <gtest/gtest.h>
 
+#include <sys/utsname.h>
+
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "probe_component.h"
@@ -105,6 +108,58 @@ TEST_F(Lifecycle, InstancesAreNamedAndProfiled) {
   EXPECT_FALSE(first->is_alive(others[0]));
 }
 
+TEST_F(Lifecycle, ProfileCarriesTheInheritedManagerKeysOnly) {
+  start(moduleInit, {"-o", "Test.RuntimeProbe0.conf.default.text:mine", "-o", "Test.other.conf.default.text:theirs",
+                     "-o", "manager.instance_name:floor_manager"});
+  RuntimeProbe* probe = create();
+  ASSERT_TRUE(probe);
+  EXPECT_EQ(probe->value("text"), "mine");
+  RTC::ComponentProfile_var profile = probe->get_component_profile();
+  std::map<std::string, std::string> props;
+  for (CORBA::ULong i = 0; i < profile->properties.length(); ++i) {
+    const char* value = "";
+    profile->properties[i].value >>= value;
+    props[profile->properties[i].name.in()] = value;
+  }
+  struct utsname os {};
+  ASSERT_EQ(uname(&os), 0);
+  const std::pair<std::string, std::string> expected[] = {{"manager.instance_name", "floor_manager"},
+                                                          {"naming.type", "corba"},
+                                                          {"corba.id", "omniORB"},
+                                                          {"os.name", os.sysname},
+                                                          {"os.arch", os.machine},
+                                                          {"os.hostname", os.nodename},
+                                                          {"os.release", os.release},
+                                                          {"exec_cxt.periodic.rate", "200"},
+                                                          {"conf.default.text", "mine"}};
+  for (const auto& [key, value] : expected) EXPECT_EQ(props[key], value) << key;
+  // "127.0.0.1:" as configured, resolved to the port the ORB listens on.
+  const std::string endpoint = props["corba.endpoints"];
+  ASSERT_EQ(endpoint.rfind("127.0.0.1:", 0), 0u) << endpoint;
+  EXPECT_GT(std::stoi(endpoint.substr(10)), 0) << endpoint;
+  EXPECT_EQ(props["corba.endpoints_ipv4"], endpoint);
+  for (const char* key :
+       {"manager.shutdown_on_nortcs", "naming.update.interval", "corba.nameservers", "manager.components.preactivation",
+        "Test.RuntimeProbe0.conf.default.text", "Test.other.conf.default.text"})
+    EXPECT_EQ(props.count(key), 0u) << key;
+}
+
+TEST_F(Lifecycle, PrecreatedComponentsAreNamedConfiguredAndPreactivated) {
+  const std::string precreate =
+      "manager.components.precreate:RuntimeProbe, "
+      "NoSuchType,RuntimeProbe?instance_name=first&conf.default.text=from-args";
+  start(moduleInit, {"-o", precreate, "-o", "Test.RuntimeProbe0.conf.default.text:from-key", "-o",
+                     "manager.components.preactivation:first,RuntimeProbe0"});
+  ASSERT_EQ(manager->getComponents().size(), 2u) << "the unknown type is skipped";
+  auto* first = dynamic_cast<RuntimeProbe*>(manager->getComponent("first"));
+  auto* second = dynamic_cast<RuntimeProbe*>(manager->getComponent("RuntimeProbe0"));
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->value("text"), "from-args");
+  EXPECT_EQ(second->value("text"), "from-key");
+  for (RuntimeProbe* probe : {first, second})
+    EXPECT_EQ(probe->getOwnedContext()->ownerState(), RTC::ACTIVE_STATE) << probe->getInstanceName();
+}
+
 TEST_F(Lifecycle, TransitionsRunOnTheContextThreadInOrder) {
   start(moduleInit);
   RuntimeProbe* probe = create();
@@ -129,7 +184,7 @@ TEST_F(Lifecycle, TransitionsRunOnTheContextThreadInOrder) {
 
   const std::vector<CallbackEvent> events = probe->events();
   EXPECT_EQ(names(events), (std::vector<std::string>{"onInitialize", "onStartup", "onActivated", "onExecute",
-                                                      "onStateUpdate", "onDeactivated"}));
+                                                     "onStateUpdate", "onDeactivated"}));
   const std::thread::id here = std::this_thread::get_id();
   EXPECT_EQ(events[0].thread, here);
   EXPECT_EQ(events[1].thread, here);
@@ -192,6 +247,10 @@ TEST_F(Lifecycle, RemoteConfigurationReachesVariablesOnTheContextThread) {
   while (probe->value("number") != "2.25") std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_EQ(RuntimeProbe::lastConversionThread(), contextThread);
   EXPECT_GT(RuntimeProbe::conversions(), before);
+
+  // A value the converter refuses puts the bound default back, not the previous value.
+  setParameter(*probe, "number", "abc");
+  while (probe->value("number") != "1.5") std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 TEST_F(Lifecycle, PreactivatedComponentStartsActive) {

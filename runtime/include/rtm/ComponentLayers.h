@@ -1,8 +1,10 @@
 // The layering of a new component's properties, later layers winning: the factory profile,
-// the manager's keys (its built-in defaults only fill gaps), the createComponent "?key=value&..."
-// arguments, "<category>.<type_name>.config_file" and "<category>.<type_name>.<key>", then
-// the same two for "<category>.<instance_name>". Without an "instance_name" argument the
-// instance is named after the type plus `number`.
+// the manager keys a component inherits (conf.*, exec_cxt.*, os.*, naming.enable, naming.type,
+// naming.formats, the resolved corba.endpoints, manager.instance_name, ...; the manager's
+// built-in defaults only fill gaps), the createComponent "?key=value&..." arguments,
+// "<category>.<type_name>.config_file" and "<category>.<type_name>.<key>", then the same two
+// for "<category>.<instance_name>". Without an "instance_name" argument the instance is named
+// after the type plus `number`.
 #pragma once
 
 #include <string>

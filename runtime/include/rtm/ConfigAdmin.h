@@ -14,6 +14,8 @@
 namespace RTC {
 
 // A bound parameter: writes a text into its variable through the converter it was bound with.
+// A text the converter refuses puts the default back (false), as OpenRTM-aist's ConfigAdmin
+// does: the variable never keeps a value that the configuration no longer holds.
 class ConfigBase {
  public:
   ConfigBase(const char* parameterName, const char* def) : name(parameterName), defaultValue(def) {}
@@ -29,7 +31,11 @@ class Config : public ConfigBase {
   using Converter = bool (*)(VarType&, const char*);
   Config(const char* parameterName, VarType& var, const char* def, Converter trans)
       : ConfigBase(parameterName, def), var_(var), trans_(trans) {}
-  bool update(const char* value) override { return trans_(var_, value); }
+  bool update(const char* value) override {
+    if (trans_(var_, value)) return true;
+    trans_(var_, defaultValue.c_str());
+    return false;
+  }
 
  private:
   VarType& var_;
@@ -53,8 +59,7 @@ class ConfigAdmin {
   // False for a null name or default, a name bound twice, or a default the converter refuses.
   // Otherwise writes the default into `var`, then the active set's value when it has one.
   template <typename VarType>
-  bool bindParameter(const char* param_name, VarType& var, const char* def_val,
-                     bool (*trans)(VarType&, const char*)) {
+  bool bindParameter(const char* param_name, VarType& var, const char* def_val, bool (*trans)(VarType&, const char*)) {
     if (param_name == nullptr || def_val == nullptr || trans == nullptr) return false;
     if (isExist(param_name)) return false;
     if (!trans(var, def_val)) return false;

@@ -1,7 +1,8 @@
 // RTC::Manager: the process's component manager. init reads the command line and the
 // configuration file and starts the ORB; activateManager runs the module initialisation
-// procedure (which registers factories and creates components); runManager serves until
-// SIGINT, SIGTERM, terminate, or the last component's exit. SIGINT and SIGTERM are caught from
+// procedure (which registers factories and creates components), creates the components of
+// "manager.components.precreate" and activates those of "manager.components.preactivation";
+// runManager serves until SIGINT, SIGTERM, terminate, or the last component's exit. SIGINT and SIGTERM are caught from
 // init on: one that arrives while a component is being created or activated lets that step
 // finish, then the manager shuts down as from runManager.
 //
@@ -50,7 +51,8 @@ class Manager {
   static void terminate();
 
   void setModuleInitProc(ModuleInitProc proc) { initProc_ = proc; }
-  // Runs the module initialisation procedure, then activates the preactivated components.
+  // Runs the module initialisation procedure, creates the components named by
+  // "manager.components.precreate", then activates those of "manager.components.preactivation".
   bool activateManager();
   // Serves until shutdown; with `no_block`, on a thread of its own and returns at once.
   void runManager(bool no_block = false);
@@ -88,8 +90,15 @@ class Manager {
 
   explicit Manager(const coil::Properties& config);
   void initORB(const std::vector<std::string>& orb_args);
+  // os.*, corba.id and the endpoints the ORB really listens on, for every component's profile.
+  void publishProcessProperties();
+  // "manager.components.precreate": "TYPE" or "TYPE?instance_name=NAME&key=value", comma-separated.
+  void precreateComponents();
   void preactivateComponents();
   bool shutdownRequested();
+  // With "manager.components.naming_policy: ns_unique", whether the instance numbered
+  // `number` would take a name a running component of another process holds.
+  bool numberTaken(const coil::Properties& props, int number);
   void registerComponent(RTObject_impl* comp, const std::vector<std::string>& paths);
   void unregisterComponent(RTObject_impl* comp);
   void serve();

@@ -33,6 +33,9 @@ class NamingManager {
   // anew; in one that kept answering, a missing name is bound again (and, with rebind_foreign,
   // one that refers to another object).
   void update();
+  // Whether some server holds `path` for an object that answers: a name another process's
+  // running component holds. A name left behind by an ended process does not count.
+  bool isHeldByLiveObject(const std::string& path);
   // The servers tried, "host:port" comma-separated.
   std::string serverList() const;
 

@@ -1,0 +1,26 @@
+# The Debian package of an install: `cpack -G DEB` in the build folder (scripts/package.sh).
+# Its dependencies are what dpkg-shlibdeps finds the programs and the module need.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME atlas)
+set(CPACK_PACKAGE_VENDOR "Atlas project")
+set(CPACK_PACKAGE_CONTACT "Atlas project")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Building maps as spatial networks of convex subareas, served over CORBA by an RT-Component")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The programs without their debug information; the static libraries stay whole.
+set(CPACK_STRIP_FILES ON)
+# The image codecs are loaded on first use, so dpkg-shlibdeps does not see them: their package
+# is named from the library the build found.
+get_filename_component(atlas_codecs_file ${ATLAS_IMAGE_CODECS_LIBRARY} NAME)
+get_filename_component(atlas_codecs_dir ${OpenCV_imgcodecs_LIBRARY} DIRECTORY)
+execute_process(COMMAND dpkg-query -S ${atlas_codecs_dir}/${atlas_codecs_file}
+                OUTPUT_VARIABLE atlas_codecs_owner ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(atlas_codecs_owner MATCHES "^([^:,]+)")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS ${CMAKE_MATCH_1})
+endif()
+# omniNames is what the component registers with; the programs do not link it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS omniorb-nameserver)
+include(CPack)
