@@ -174,16 +174,31 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
 
   std::vector<double>& vertexClearance = facts.clearance;
   vertexClearance.assign(vertexCount, INFINITY);
-  std::vector<std::vector<int>> neighbours(vertexCount);
+  // Per point, the points that follow it round a face: neighbours[neighbourStart[p]] up to
+  // neighbours[neighbourStart[p + 1]].
+  std::vector<int> neighbourStart(vertexCount + 1, 0);
+  for (const TriangleMesh::Face& face : mesh.faces) {
+    for (int v : face.corners) ++neighbourStart[facts.pointOf[v] + 1];
+  }
+  for (int p = 0; p < vertexCount; ++p) neighbourStart[p + 1] += neighbourStart[p];
+  std::vector<int> neighbours(neighbourStart.back());
+  std::vector<int> filled(neighbourStart.begin(), neighbourStart.end() - 1);
   for (const TriangleMesh::Face& face : mesh.faces) {
     for (int i = 0; i < 3; ++i) {
       const int v = Apex(face, i);
       const int from = face.corners[i], to = face.corners[(i + 1) % 3];
       const double height = LineDistance(mesh.positions[v], mesh.positions[from], mesh.positions[to]);
       vertexClearance[facts.pointOf[v]] = std::min(vertexClearance[facts.pointOf[v]], height);
-      neighbours[facts.pointOf[from]].push_back(facts.pointOf[to]);
+      neighbours[filled[facts.pointOf[from]]++] = facts.pointOf[to];
     }
   }
+  auto isSide = [&](int a, int b) {
+    const auto follows = [&](int p, int q) {
+      return std::find(neighbours.begin() + neighbourStart[p], neighbours.begin() + neighbourStart[p + 1], q) !=
+             neighbours.begin() + neighbourStart[p + 1];
+    };
+    return follows(a, b) || follows(b, a);
+  };
   facts.faceOf.assign(vertexCount, -1);
   for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f) {
     for (int v : mesh.faces[f].corners) facts.faceOf[facts.pointOf[v]] = f;
@@ -210,8 +225,7 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
     facts.incident[first].push_back(e);
     if (second == first) continue;
     facts.incident[second].push_back(e);
-    const std::vector<int>& around = neighbours[first];
-    if (std::find(around.begin(), around.end(), second) != around.end()) continue;
+    if (isSide(first, second)) continue;
     pointIndex.AnyNear(EdgeSegment(e), kNearReach, [&](int d) {
       std::vector<int>& list = facts.incident[d];
       if (d != first && d != second && (list.empty() || list.back() != e)) list.push_back(e);
