@@ -19,7 +19,13 @@
 // The triangles around a vertex v cover the disc about v out to the nearest side opposite v
 // (v's clearance). When that exceeds the margin, a side within the margin of v is one of them,
 // so a vertex near a side is the apex of a triangle on that side. The triangles near a vertex
-// of smaller clearance are crowded: they take the full look-ups.
+// of smaller clearance are crowded: they take the full look-ups. Likewise the edges within reach
+// of a corner whose clearance exceeds twice that reach are those through it; for a corner of
+// less clearance the grid's cells answer.
+//
+// The diagonals appended here go to the edge grid's line bins at once but not to its cells,
+// which no later step of the decomposition asks (a step that does places them first); where the
+// cells would answer them, the faces near the question find them instead.
 #include <algorithm>
 #include <cmath>
 #include <utility>
