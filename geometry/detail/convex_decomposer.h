@@ -13,7 +13,9 @@
 // scan of the whole list would; so every answer and every order is that of the scan. Only the
 // speed depends on the frame: records far outside it are kept in a list that every query tests.
 // The cut pass also leaves out the (point, wall) pairs that other walls provably hide (see
-// BandCover): the exact tests would reject every one of them.
+// BandCover): the exact tests would reject every one of them. The collection of the triangles
+// asks the triangulation where the exact tests can still err, and the indexes only there (see
+// convex_collection.cpp).
 //
 // Records appended to the lists by hand are indexed on the next operation; records changed in
 // place by hand are not seen by the indexes.
