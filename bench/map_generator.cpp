@@ -136,4 +136,17 @@ cv::Mat GenerateBuildingMap(int width, int height, unsigned seed) {
   return map;
 }
 
+cv::Mat GenerateNoisyBuildingMap(int width, int height, unsigned seed, int spacing) {
+  cv::Mat map = GenerateBuildingMap(width, height, seed);
+  std::mt19937 rng(seed + 1);
+  const long specks = static_cast<long>(map.cols) * map.rows / std::max(1, spacing * spacing);
+  std::uniform_int_distribution<int> x(0, map.cols - 1), y(0, map.rows - 1), size(1, 3);
+  for (long i = 0; i < specks; ++i) {
+    const int px = x(rng), py = y(rng), side = size(rng);
+    if (map.at<unsigned char>(py, px) != kFree) continue;
+    Fill(map, px, py, std::min(px + side - 1, map.cols - 1), std::min(py + side - 1, map.rows - 1), kBlocked);
+  }
+  return map;
+}
+
 }  // namespace atlas

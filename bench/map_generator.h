@@ -13,4 +13,8 @@ namespace atlas {
 // pixels high has no east-west corridor and is one open hall with furniture.
 cv::Mat GenerateBuildingMap(int width, int height, unsigned seed);
 
+// The building map with salt noise: one free pixel in `spacing` x `spacing` on average turned
+// blocked, each a speck of 1 to 3 pixels square, as a laser-built map's stray returns.
+cv::Mat GenerateNoisyBuildingMap(int width, int height, unsigned seed, int spacing);
+
 }  // namespace atlas

@@ -2,11 +2,13 @@
 // pipeline, map by map, against its floor.
 //
 // Maps: data/atlas.png (0.1 m per pixel), every map of DIR (../shared/maps unless given) in the
-// order of the table in DIR/README.md, and generated building maps of SIZE x SIZE pixels at
-// 0.1 m per pixel (500, 1000, 1500, 2000 and 3000 unless given); safety radius 0.3 m. A map with a
-// source map YAML (NAME.orig.yaml) is read from it, at its resolution: the YAML and its image are
-// linked into the temporary folder under the name its `image:` field gives, since DIR may be
-// read-only. A map without one runs from its NAME.png at the README's scale.
+// order of the table in DIR/README.md, generated building maps of SIZE x SIZE pixels at 0.1 m per
+// pixel (1000, 1500, 2000, 3000, 4500 and 6000 unless given), the same with salt noise at 500 to 2000
+// pixels, and one generated map of 1000 pixels at 0.05 and at 1e-5 m per pixel (the scale
+// probe); safety radius 0.3 m. A map with a source map YAML (NAME.orig.yaml) is read from it, at
+// its resolution: the YAML and its image are linked into the temporary folder under the name its
+// `image:` field gives, since DIR may be read-only. A map without one runs from its NAME.png at
+// the README's scale.
 //
 // Each map runs in a child process of its own, so that its peak memory is its own, and is
 // stopped after SECONDS (120 unless given) and reported as over the limit. Per map it prints
@@ -17,7 +19,9 @@
 // for the converter alone. The floor is what no pipeline can avoid: loading the map image (LoadMap) plus the
 // constrained triangulation of the same walls (the converter's walls in list order, in the map frame, inserted one
 // constraint at a time as the pipeline inserts its edges). Over the generated maps it fits time ~ pixels^k by least
-// squares.
+// squares and prints the exact tests per triangle of the collection; over the noise maps it fits
+// walls ~ pixels^k and time ~ walls^k; for the scale probe it prints the decomposition's time at
+// both scales.
 //
 // Runs in a temporary directory, so "atlas.txt" and the generated images do not stay behind;
 // the pipeline's console output is discarded to keep the table readable.
@@ -62,6 +66,15 @@ constexpr double kRadius = 0.3;
 constexpr double kGoalRatio = 3.0;
 // Peak memory of the pipeline per map pixel on the largest map, at most.
 constexpr double kGoalBytesPerPixel = 8.0;
+// The salt noise of the noise series: a speck per this many pixels squared.
+constexpr int kNoiseSpacing = 40;
+// The scale probe: one generated map at a usual scale and at a tiny one, whose walls are the
+// same up to scaling.
+constexpr int kProbeSize = 1000;
+constexpr double kUsualScale = 0.05;
+constexpr double kTinyScale = 1e-5;
+// The probe at the tiny scale is stopped after this many seconds at most.
+constexpr double kProbeLimitSeconds = 30.0;
 
 struct MapJob {
   std::string label;
@@ -69,6 +82,9 @@ struct MapJob {
   double scale = 0.1;
   bool generated = false;
   bool shared = false;  // one of the shared building maps
+  bool noisy = false;   // a generated map with salt noise
+  bool probe = false;      // the scale probe's map
+  bool tinyScale = false;  // the probe at kTinyScale
 };
 
 // What a child sends back; plain numbers only, so it crosses the pipe as bytes.
@@ -89,6 +105,7 @@ struct Result {
   double totalMs = 0.0;
   double decodeMs = 0.0;
   double floorCdtMs = 0.0;
+  long collectionTests = 0;
   double peakKiB = 0.0;
   double baselineKiB = 0.0;     // resident right before the map, after the warm-up
   double convertPeakKiB = 0.0;  // after the map's conversion alone, before the pipeline
@@ -156,6 +173,7 @@ void CopyReport(const atlas::PipelineReport& report, Result& r) {
   r.cdtMs = report.decomposition.triangulation;
   r.collectMs = report.decomposition.collection;
   r.mergeMs = report.decomposition.merging;
+  r.collectionTests = report.decomposition.collectionTests;
   r.imagesMs = report.decomposition.images;
   r.subareasMs = report.makeSubareasMs;
   r.seedMs = report.farthestFreePointMs;
@@ -313,6 +331,10 @@ void PrintVerdict(const Result& r) {
       r.constraints, r.cdtMs / r.floorCdtMs, r.walls);
 }
 
+double TestsPerTriangle(const Result& r) {
+  return r.triangles > 0 ? static_cast<double>(r.collectionTests) / r.triangles : 0.0;
+}
+
 void PrintRow(const MapJob& job, const Result& r) {
   const double ownKiB = std::max(0.0, r.peakKiB - r.baselineKiB);
   const double convertKiB = std::max(0.0, r.convertPeakKiB - r.baselineKiB);
@@ -323,10 +345,10 @@ void PrintRow(const MapJob& job, const Result& r) {
       ownKiB / 1024.0, ownKiB * 1024.0 / r.pixels, convertKiB * 1024.0 / r.pixels);
   std::printf(
       "%-20s   convert: load %.1f region %.1f outline %.1f trace %.1f file %.1f;"
-      " decompose: graph %.1f cuts %.1f cdt %.1f collect %.1f merge %.1f images %.1f;"
-      " network: subareas %.1f seed %.1f reachable %.1f\n",
+      " decompose: graph %.1f cuts %.1f cdt %.1f collect %.1f (%.1f exact tests per triangle) merge %.1f"
+      " images %.1f; network: subareas %.1f seed %.1f reachable %.1f\n",
       "", r.loadMs, r.regionMs, r.outlineMs, r.traceMs, r.wallFileMs, r.graphMs, r.cutsMs, r.cdtMs, r.collectMs,
-      r.mergeMs, r.imagesMs, r.subareasMs, r.seedMs, r.reachableMs);
+      TestsPerTriangle(r), r.mergeMs, r.imagesMs, r.subareasMs, r.seedMs, r.reachableMs);
   PrintVerdict(r);
   std::fflush(stdout);
 }
@@ -353,6 +375,53 @@ void PrintSummary(const std::vector<std::pair<MapJob, Result>>& real) {
               ownBytes / r.pixels <= kGoalBytesPerPixel ? "met" : "missed");
 }
 
+// The slope of log y over log x by least squares.
+double FitExponent(const std::vector<std::pair<double, double>>& points) {
+  double sx = 0, sy = 0, sxx = 0, sxy = 0;
+  const double n = static_cast<double>(points.size());
+  for (const auto& [px, py] : points) {
+    const double x = std::log(px);
+    const double y = std::log(std::max(py, 0.01));
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    sxy += x * y;
+  }
+  return (n * sxy - sx * sy) / (n * sxx - sx * sx);
+}
+
+// Over the noise maps: how walls grow with pixels, and time with walls.
+void PrintNoise(const std::vector<Result>& series) {
+  if (series.size() < 2) {
+    std::printf("noise: fewer than two noise maps finished, no exponent\n");
+    return;
+  }
+  std::vector<std::pair<double, double>> walls, total, decompose;
+  for (const Result& r : series) {
+    walls.emplace_back(r.pixels, r.walls);
+    total.emplace_back(r.walls, r.totalMs);
+    decompose.emplace_back(r.walls, r.decomposeMs);
+  }
+  std::printf("noise over %zu maps (a speck per %d x %d px): walls ~ pixels^%.2f; time ~ walls^k: total k = %.2f, "
+              "decompose k = %.2f\n",
+              series.size(), kNoiseSpacing, kNoiseSpacing, FitExponent(walls), FitExponent(total),
+              FitExponent(decompose));
+}
+
+// The probe's map at both scales: the decomposition's indexes should not care.
+void PrintScaleProbe(const Result* usual, const Result* tiny) {
+  if (usual == nullptr || tiny == nullptr) {
+    std::printf("scale: generated %d at %g and at %g m/px: %s did not finish within %.0f s\n", kProbeSize,
+                kUsualScale, kTinyScale, usual == nullptr ? "the usual scale" : "the tiny scale",
+                kProbeLimitSeconds);
+    return;
+  }
+  std::printf("scale: generated %d at %g m/px: decompose %.1f ms (%d points), total %.1f ms; at %g m/px: decompose "
+              "%.1f ms (%d points), total %.1f ms; ratio %.2f\n",
+              kProbeSize, kUsualScale, usual->decomposeMs, usual->points, usual->totalMs, kTinyScale,
+              tiny->decomposeMs, tiny->points, tiny->totalMs, tiny->decomposeMs / usual->decomposeMs);
+}
+
 // The exponent k of time ~ pixels^k fitted by least squares to the finished generated maps.
 void PrintGrowth(const std::vector<Result>& series) {
   if (series.size() < 2) {
@@ -377,6 +446,14 @@ void PrintGrowth(const std::vector<Result>& series) {
       "network %.2f; floor cdt %.2f)\n",
       series.size(), fit(&Result::totalMs), fit(&Result::convertMs), fit(&Result::decomposeMs), fit(&Result::networkMs),
       fit(&Result::floorCdtMs));
+  double least = INFINITY, most = 0.0;
+  std::printf("exact tests per collected triangle:");
+  for (const Result& r : series) {
+    std::printf(" %.0f px %.1f;", std::sqrt(r.pixels), TestsPerTriangle(r));
+    least = std::min(least, TestsPerTriangle(r));
+    most = std::max(most, TestsPerTriangle(r));
+  }
+  std::printf(" most / least %.2f\n", least > 0.0 ? most / least : 0.0);
 }
 
 int Usage() {
@@ -410,7 +487,8 @@ int main(int argc, char** argv) {
       sizes.push_back(size);
     }
   }
-  if (sizes.empty()) sizes = {500, 1000, 1500, 2000, 3000};
+  if (sizes.empty()) sizes = {1000, 1500, 2000, 3000, 4500, 6000};
+  const std::vector<int> noiseSizes = {500, 1000, 1500, 2000};
   sharedMaps = fs::absolute(sharedMaps).lexically_normal();
 
   const std::string program = fs::canonical("/proc/self/exe").string();
@@ -442,6 +520,33 @@ int main(int argc, char** argv) {
     }
     jobs.push_back({"generated " + std::to_string(size), file, 0.1, true});
   }
+  for (int size : noiseSizes) {
+    const std::string file = (work / ("noisy_" + std::to_string(size) + ".png")).string();
+    if (!cv::imwrite(file, atlas::GenerateNoisyBuildingMap(size, size, 1, kNoiseSpacing))) {
+      std::fprintf(stderr, "pipeline_bench: cannot write %s\n", file.c_str());
+      ok = false;
+      continue;
+    }
+    MapJob job{"noisy " + std::to_string(size), file, 0.1};
+    job.noisy = true;
+    jobs.push_back(job);
+  }
+  {
+    const std::string file = (work / "scale_probe.png").string();
+    if (cv::imwrite(file, atlas::GenerateBuildingMap(kProbeSize, kProbeSize, 1))) {
+      for (const double scale : {kUsualScale, kTinyScale}) {
+        char label[32];
+        std::snprintf(label, sizeof label, "probe at %g", scale);
+        MapJob job{label, file, scale};
+        job.probe = true;
+        job.tinyScale = scale == kTinyScale;
+        jobs.push_back(job);
+      }
+    } else {
+      std::fprintf(stderr, "pipeline_bench: cannot write %s\n", file.c_str());
+      ok = false;
+    }
+  }
 
   std::printf("activation pipeline, safety radius %.1f m, each map in its own process, limit %.0f s; times in ms\n",
               kRadius, limitSeconds);
@@ -449,21 +554,34 @@ int main(int argc, char** argv) {
       "floor = decode + cdt (the walls inserted one at a time); ratio = total / floor; ownMiB = peak above "
       "the process before the map; B/px = ownMiB per map pixel; convB = the same for the converter alone\n");
   PrintHeader();
-  std::vector<Result> series;
+  std::vector<Result> series, noisy;
   std::vector<std::pair<MapJob, Result>> shared;
+  std::vector<Result> probes;
+  std::vector<bool> probeFinished;
   for (const MapJob& job : jobs) {
     Result r;
-    if (!RunMap(program, job, warmUp, limitSeconds, r)) {
-      std::printf("%-20s over limit (%.0f s) or failed\n", job.label.c_str(), limitSeconds);
+    const double limit = job.tinyScale ? std::min(limitSeconds, kProbeLimitSeconds) : limitSeconds;
+    const bool finished = RunMap(program, job, warmUp, limit, r);
+    if (job.probe) {
+      probes.push_back(r);
+      probeFinished.push_back(finished);
+    }
+    if (!finished) {
+      std::printf("%-20s over limit (%.0f s) or failed\n", job.label.c_str(), limit);
       std::fflush(stdout);
       continue;
     }
     PrintRow(job, r);
     if (job.generated) series.push_back(r);
+    if (job.noisy) noisy.push_back(r);
     if (job.shared) shared.emplace_back(job, r);
   }
   PrintSummary(shared);
   PrintGrowth(series);
+  PrintNoise(noisy);
+  if (probes.size() == 2) {
+    PrintScaleProbe(probeFinished[0] ? &probes[0] : nullptr, probeFinished[1] ? &probes[1] : nullptr);
+  }
 
   fs::current_path(started);
   fs::remove_all(work);

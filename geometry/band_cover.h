@@ -12,6 +12,7 @@
 // The margins assume coordinates within kMaxMagnitude of the origin.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -43,6 +44,22 @@ class BandCover {
   // Whether every point of the band at least `height` out is hidden; asked with heights that
   // never decrease.
   bool HidesAllFrom(double height);
+  // Calls visit(low, high) for the parts of the band's u-range, in order, that the last
+  // HidesAllFrom did not find hidden: every point beyond that height whose u lies outside them
+  // is hidden. The parts include the ends of the hidden ranges around them.
+  template <typename Visit>
+  void ForEachOpenPart(Visit visit) const {
+    double from = -widening;
+    const double to = length + widening;
+    for (const std::pair<double, double>& part : covered) {
+      if (part.second < from) continue;
+      if (part.first > to) break;
+      if (part.first > from) visit(from, part.first);
+      from = std::max(from, part.second);
+      if (from >= to) return;
+    }
+    visit(from, to);
+  }
 
  private:
   // Points with u in [low, high] and v at least `clear` are hidden.

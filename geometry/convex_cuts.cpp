@@ -147,9 +147,10 @@ void ConvexDecomposer::WalkBandSide(const std::vector<WallSegment>& walls, int j
   for (int k = 0;; ++k) {
     const double low = k * h, high = (k + 1) * h;
     if (low > farthest + h || cover.HidesAllFrom(low)) return;
-    // The slab's midline; the reach covers the points within half a slab of it.
-    const WallSegment midline(wall.start - unit * widening + normal * (0.5 * (low + high)), unit * (length + 2.0 * widening));
-    frame.ForCellsNearSegment(midline, 0.5 * h + kSlabSlack, [&](int cell) {
+    const long slab = ++slabsWalked;
+    auto inCell = [&](int cell) {
+      // A cell near two open parts is looked at once.
+      if (!blockers.FirstVisitOf(cell, slab)) return true;
       for (int l : blockers.InCell(cell)) {
         if (l != j && blockers.FirstLookAt(l, walk)) cover.AddWall(walls[l], blockers.EndIsPoint(l, 0), blockers.EndIsPoint(l, 1));
       }
@@ -161,6 +162,13 @@ void ConvexDecomposer::WalkBandSide(const std::vector<WallSegment>& walls, int j
         visit(s);
       }
       return true;
+    };
+    // Only the parts of the slab not hidden yet; the midline of each, whose reach covers the
+    // points within half a slab of it. The walls that lie wholly in the hidden parts would
+    // only hide what is hidden already.
+    cover.ForEachOpenPart([&](double from, double to) {
+      const WallSegment midline(wall.start + unit * from + normal * (0.5 * (low + high)), unit * (to - from));
+      frame.ForCellsNearSegment(midline, 0.5 * h + kSlabSlack, inCell);
     });
   }
 }

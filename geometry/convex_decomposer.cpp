@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "geometry/triangulation.h"
@@ -41,10 +42,21 @@ ConvexDecomposer::~ConvexDecomposer() = default;
 
 ConvexDecomposition ConvexDecomposer::TakeRecords() { return std::move(static_cast<ConvexDecomposition&>(*this)); }
 
+void ConvexDecomposer::LimitPoints(long limit, int wallCount) {
+  pointLimit = limit;
+  limitWalls = wallCount;
+}
+
 int ConvexDecomposer::AddPoint(const Vec2& p, int cutPoint) {
   CatchUpIndexes();
   const int found = FindPoint(p);
   if (found != -1) return found;
+  if (pointLimit >= 0 && static_cast<long>(points.size()) >= pointLimit) {
+    throw DecompositionLimitError("decomposition stopped: " + std::to_string(limitWalls) + " walls made " +
+                                  std::to_string(points.size()) + " graph points, the most allowed (" +
+                                  std::to_string(kGraphPointsPerWall) + " per wall and " +
+                                  std::to_string(kSpareGraphPoints) + "); walls nearly coincide");
+  }
   points.push_back(GraphPoint{p, cutPoint});
   const int added = static_cast<int>(points.size()) - 1;
   pointIndex.Add(added, p);
@@ -60,6 +72,14 @@ bool ConvexDecomposer::SplitEdgesAt(int point) {
   bool split = false;
   for (int i : edgeGrid.Near(p, kNearReach)) {
     if (i >= existing) break;
+    // An edge whose bounding box lies clearly farther than kSamePoint from p cannot pass the
+    // test: the rounding of the connection is far below the margin.
+    const Vec2& a = points[edges[i].first].position;
+    const Vec2& b = points[edges[i].second].position;
+    if (p.x < std::min(a.x, b.x) - kNearReach || p.x > std::max(a.x, b.x) + kNearReach ||
+        p.y < std::min(a.y, b.y) - kNearReach || p.y > std::max(a.y, b.y) + kNearReach) {
+      continue;
+    }
     if (EdgeSegment(i).ShortestConnection(p.x, p.y, 0.0).Length() >= kSamePoint) continue;
     const GraphEdge old = edges[i];
     ReplaceEdge(i, GraphEdge{old.kind, old.first, point, -1, -1});
@@ -140,15 +160,28 @@ bool ConvexDecomposer::HasEdge(int a, int b) const {
   return FirstEdgeJoining(a, b) != -1;
 }
 
+void ConvexDecomposer::ReleaseLookups() {
+  pointIndex = PointIndex();
+  edgeGrid = SegmentGrid();
+  std::vector<std::vector<EdgeEnds>>().swap(edgesByLowerEnd);
+  std::vector<int>().swap(outOfCells);
+  lookupsReleased = true;
+}
+
 void ConvexDecomposer::CatchUpIndexes() const {
-  if (indexedPoints > static_cast<int>(points.size()) || indexedEdges > static_cast<int>(edges.size())) {
-    // Lists replaced by hand: index them afresh.
+  if (lookupsReleased || indexedPoints > static_cast<int>(points.size()) ||
+      indexedEdges > static_cast<int>(edges.size())) {
+    // Released, or lists replaced by hand: index them afresh.
+    lookupsReleased = false;
     pointIndex = PointIndex(frame);
     edgeGrid = SegmentGrid(frame);
     edgesByLowerEnd.clear();
+    outOfCells.clear();
     indexedPoints = 0;
     indexedEdges = 0;
   }
+  for (int edge : outOfCells) edgeGrid.PlaceInCells(edge);
+  outOfCells.clear();
   for (; indexedPoints < static_cast<int>(points.size()); ++indexedPoints) {
     pointIndex.Add(indexedPoints, points[indexedPoints].position);
   }
@@ -186,6 +219,19 @@ int ConvexDecomposer::AppendEdge(const GraphEdge& e, const SegmentGrid::Line* li
   return added;
 }
 
+int ConvexDecomposer::AppendEdgeToLines(const GraphEdge& e, const SegmentGrid::Line& line) {
+  edges.push_back(e);
+  const int added = static_cast<int>(edges.size()) - 1;
+  const auto [lower, higher] = std::minmax(e.first, e.second);
+  const int list = std::max(lower, 0);
+  if (list >= static_cast<int>(edgesByLowerEnd.size())) edgesByLowerEnd.resize(list + 1);
+  edgesByLowerEnd[list].push_back(EdgeEnds{lower, higher, added});
+  edgeGrid.AddToLines(added, EdgeSegment(added), &line);
+  outOfCells.push_back(added);
+  indexedEdges = added + 1;
+  return added;
+}
+
 void ConvexDecomposer::ReplaceEdge(int edge, const GraphEdge& replacement) {
   const int list = std::max(std::min(edges[edge].first, edges[edge].second), 0);
   if (list < static_cast<int>(edgesByLowerEnd.size())) {
@@ -203,143 +249,6 @@ void ConvexDecomposer::Triangulate() {
     fresh->InsertConstraintBetween(e.first, points[e.first].position, e.second, points[e.second].position);
   }
   triangulation = std::move(fresh);
-}
-
-void ConvexDecomposer::CollectTriangles() {
-  CatchUpIndexes();
-  std::vector<ConvexPiece> collected;
-  for (const std::array<Vec2, 3>& corners : triangulation->FiniteFaces()) {
-    std::array<int, 3> ends;
-    if (!FindCorners(corners, ends)) continue;
-    ConvexPiece piece(std::vector<Vec2>(corners.begin(), corners.end()));
-    std::array<SegmentGrid::Line, 3> sides;
-    if (!IsClean(piece, &sides)) continue;
-    const int index = static_cast<int>(collected.size());
-    const CleanGraph clean{static_cast<int>(points.size()), static_cast<int>(edges.size())};
-    for (int i = 0; i < 3; ++i) {
-      const int e = AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], clean, sides[i]);
-      if (edges[e].sideA == -1) {
-        edges[e].sideA = index;
-      } else {
-        edges[e].sideB = index;
-      }
-      piece.edges.push_back(e);
-    }
-    collected.push_back(std::move(piece));
-  }
-  pieces = std::move(collected);
-}
-
-// The graph point of each corner, as AddPoint would find it; false when one has none.
-bool ConvexDecomposer::FindCorners(const std::array<Vec2, 3>& corners, std::array<int, 3>& ends) const {
-  for (int i = 0; i < 3; ++i) {
-    ends[i] = FindPoint(corners[i]);
-    if (ends[i] == -1) return false;
-  }
-  return true;
-}
-
-// AddSegment(from, to, DiagonalEdge) for a side of a triangle that IsClean has just passed,
-// whose corners are the points `first` and `second`. When no point has been added since
-// (`clean`), no edge of that time has changed, and when the points lie exactly at the corners
-// the new edge is the very segment that IsClean found crossing none of them (== may differ only
-// in the sign of a zero, which no sign test of Crosses sees): only the edges appended since,
-// the triangle's own sides, still need the crossing test. They share an end point with the
-// side, but the end that End() rounds to need not be exactly that point, so they are tested.
-int ConvexDecomposer::AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean,
-                                      const SegmentGrid::Line& line) {
-  const bool unchanged = static_cast<int>(points.size()) == clean.points;
-  if (!unchanged || points[first].position != from || points[second].position != to) {
-    return AddSegment(from, to, DiagonalEdge);
-  }
-  const int existing = FirstEdgeJoining(first, second);
-  if (existing != -1) return existing;
-  const int added = AppendEdge(GraphEdge{DiagonalEdge, first, second, -1, -1}, &line);
-  const WallSegment side = EdgeSegment(added);
-  for (int j = clean.edges; j < added; ++j) {
-    if (EdgeSegment(j).Crosses(side)) {
-      AddCrossingPoints(side, CutFlag(DiagonalEdge));
-      return static_cast<int>(edges.size()) - 1;
-    }
-  }
-  return added;
-}
-
-bool ConvexDecomposer::IsClean(const ConvexPiece& triangle) const { return IsClean(triangle, nullptr); }
-
-bool ConvexDecomposer::IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) const {
-  CatchUpIndexes();
-  const std::vector<Vec2>& corners = triangle.vertices;
-  auto holds = [&](int i) {
-    const Vec2& position = points[i].position;
-    for (const Vec2& corner : corners) {
-      if (IsSamePoint(position, corner)) return false;
-    }
-    return triangle.Contains(position);
-  };
-  std::array<double, 4> box;
-  if (triangle.convex && PossiblyInsideBox(triangle, box)) {
-    // The cells hold points beyond the box too, which the bound shows to lie outside.
-    auto holdsInBox = [&](int i) {
-      const Vec2& p = points[i].position;
-      const bool beyond = p.x < box[0] || p.x > box[2] || p.y < box[1] || p.y > box[3];
-      return !(beyond && frame.Holds(p)) && holds(i);
-    };
-    if (pointIndex.AnyInBox(box[0], box[1], box[2], box[3], holdsInBox)) return false;
-  } else if (triangle.convex) {
-    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
-      if (holds(i)) return false;
-    }
-  }
-  const size_t n = corners.size();
-  for (size_t i = 0; i < n; ++i) {
-    const WallSegment side(corners[i], corners[(i + 1) % n] - corners[i]);
-    // Crosses is symmetric: the other order computes the same four products.
-    if (sides && n == 3) {
-      (*sides)[i] = SegmentGrid::LineOf(side);
-      if (edgeGrid.AnyCrosses(side, kNearReach, &(*sides)[i])) return false;
-    } else if (edgeGrid.AnyCrosses(side, kNearReach)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Contains answers false for a point on the far side of a side's line, away from the centre,
-// once both lie clearly off that line: then the way to the centre meets the line strictly
-// between them, whatever the rounding. The points that can still count as inside lie in the
-// triangle widened by that clearance, whose corners reach out by clearance / sin(angle / 2).
-// A sliver whose centre is too close to a side's line gets no such bound (false): every point
-// is tested. A piece that is not convex contains nothing and needs no bound.
-bool ConvexDecomposer::PossiblyInsideBox(const ConvexPiece& triangle, std::array<double, 4>& box) const {
-  const std::vector<Vec2>& corners = triangle.vertices;
-  if (corners.size() != 3) return false;
-  double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0, magnitude = 0.0;
-  for (const Vec2& c : corners) {
-    x0 = std::min(x0, c.x);
-    y0 = std::min(y0, c.y);
-    x1 = std::max(x1, c.x);
-    y1 = std::max(y1, c.y);
-    magnitude = std::max({magnitude, std::fabs(c.x), std::fabs(c.y)});
-  }
-  // The points in the frame's cells lie within it; the others are always tested.
-  magnitude = std::max({magnitude, std::fabs(frame.left), std::fabs(frame.bottom),
-                        std::fabs(frame.left + frame.columns * frame.cellSize),
-                        std::fabs(frame.bottom + frame.rows * frame.cellSize)});
-  const double clearance = 1e-9 + 1e-12 * magnitude;
-  const Vec2 ab = corners[1] - corners[0], ac = corners[2] - corners[0], bc = corners[2] - corners[1];
-  const double twiceArea = std::fabs(ab.x * ac.y - ab.y * ac.x);
-  const double la = ab.Length(), lb = ac.Length(), lc = bc.Length();
-  if (!(la > 0.0 && lb > 0.0 && lc > 0.0)) return false;
-  // The centre lies a third of each altitude from that side.
-  const double lowestCentre = twiceArea / std::max({la, lb, lc}) / 3.0;
-  if (!(lowestCentre > 4.0 * clearance)) return false;
-  // Sine of the sharpest corner: twice the area over the product of its two sides.
-  const double sine = twiceArea / std::max({la * lb, la * lc, lb * lc});
-  const double reach = 4.0 * clearance / sine + kSamePoint;
-  if (!std::isfinite(reach)) return false;
-  box = {x0 - reach, y0 - reach, x1 + reach, y1 + reach};
-  return true;
 }
 
 }  // namespace detail

@@ -43,6 +43,8 @@ ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, Decompositio
   ConvexDecomposition result;
   {
     detail::ConvexDecomposer builder(walls);
+    const long wallCount = static_cast<long>(walls.size());
+    builder.LimitPoints(kGraphPointsPerWall * wallCount + kSpareGraphPoints, static_cast<int>(wallCount));
     Timed(timings, &DecompositionTimings::graph, [&] {
       for (const WallSegment& wall : walls) builder.AddSegment(wall, WallEdge);
     });
@@ -51,9 +53,11 @@ ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, Decompositio
     Timed(timings, &DecompositionTimings::images, [&] { watch.GraphStage(1, builder.points, builder.edges); });
     Timed(timings, &DecompositionTimings::triangulation, [&] { builder.Triangulate(); });
     Timed(timings, &DecompositionTimings::collection, [&] { builder.CollectTriangles(); });
+    if (timings) timings->collectionTests += builder.CollectionTests();
     Timed(timings, &DecompositionTimings::images, [&] { watch.GraphStage(2, builder.points, builder.edges); });
     Timed(timings, &DecompositionTimings::merging, [&] {
       watch.MergeStarted();
+      builder.ReleaseLookups();
       builder.MergeTriangles();
     });
     result = builder.TakeRecords();

@@ -13,8 +13,14 @@
 // Tolerances are absolute, in metres: points closer than 1e-6 are one point; a cut is square to
 // its wall within 1e-7 of the unnormalised dot product. The same walls always give the same
 // records in the same order.
+//
+// Walls that nearly coincide (just over 1e-6 apart, crossing at tiny angles) can make crossings
+// and cuts multiply far beyond what a map's walls make (under 3 graph points per wall): the
+// decomposition stops with DecompositionLimitError once its graph would have more than
+// kGraphPointsPerWall points per wall plus kSpareGraphPoints.
 #pragma once
 
+#include <stdexcept>
 #include <vector>
 
 #include "geometry/decomposition_records.h"
@@ -22,7 +28,17 @@
 
 namespace atlas {
 
-// Milliseconds spent in each stage of one decomposition, for the benchmarks. The observer's
+constexpr int kGraphPointsPerWall = 16;
+constexpr int kSpareGraphPoints = 256;
+
+// The graph outgrew its bound; what() is one line naming the counts.
+class DecompositionLimitError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Milliseconds spent in each stage of one decomposition, and the collection's exact tests, for
+// the benchmarks. The observer's
 // GraphStage and Finished calls are counted apart, in `images`.
 struct DecompositionTimings {
   double graph = 0.0;          // adding the walls
@@ -31,6 +47,7 @@ struct DecompositionTimings {
   double collection = 0.0;     // collecting the triangles
   double merging = 0.0;        // merging the triangles
   double images = 0.0;         // the observer's four views of the stages
+  long collectionTests = 0;    // exact tests (containments, crossings) made collecting the triangles
 };
 
 struct ConvexDecomposition {
@@ -58,7 +75,8 @@ class DecompositionObserver {
   virtual void Finished(const ConvexDecomposition& /*result*/) {}
 };
 
-// `observer` and `timings` may be null; `timings` receives the time of each stage.
+// `observer` and `timings` may be null; `timings` receives the time of each stage. Throws
+// DecompositionLimitError when the graph outgrows its bound (see above).
 ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, DecompositionObserver* observer = nullptr,
                                     DecompositionTimings* timings = nullptr);
 

@@ -17,7 +17,8 @@ CutBlockers::CutBlockers(const std::vector<WallSegment>& allWalls, const GridFra
       endIsPoint(allWalls.size()),
       byPoint(points.size(), Recent{-1, -1}),
       byWall(allWalls.size(), Recent{-1, -1}),
-      lastLook(allWalls.size(), -1) {
+      lastLook(allWalls.size(), -1),
+      lastVisit(gridFrame.CellCount(), -1) {
   for (int j = 0; j < static_cast<int>(walls.size()); ++j) {
     const WallSegment& wall = walls[j];
     grid.Add(j, wall);

@@ -39,6 +39,13 @@ class CutBlockers {
     lastLook[wall] = walk;
     return true;
   }
+  // Whether slab number `slab` (increasing from one slab of a walk to the next) comes to the
+  // cell for the first time.
+  bool FirstVisitOf(int cell, long slab) {
+    if (lastVisit[cell] == slab) return false;
+    lastVisit[cell] = slab;
+    return true;
+  }
 
  private:
   // The walls that crossed the latest failed cuts, newest first; -1 for none.
@@ -55,6 +62,7 @@ class CutBlockers {
   std::vector<Recent> byPoint;
   std::vector<Recent> byWall;
   std::vector<int> lastLook;
+  std::vector<long> lastVisit;
 };
 
 }  // namespace atlas

@@ -39,7 +39,7 @@ void CutGrid::PlaceInCells() {
   std::vector<int> last(cellCount, -1);
   for (int id = 0; id < static_cast<int>(cuts.size()); ++id) {
     if (!held[id]) continue;
-    frame.ForCellsNearSegment(cuts[id], LineBinning::kRegisterReach, [&](int cell) {
+    frame.ForCellsNearSegment(cuts[id], binning.registerReach, [&](int cell) {
       if (last[cell] != id) places.emplace_back(cell, id);
       last[cell] = id;
       return true;

@@ -34,6 +34,7 @@ class ConvexPiece : public Polygon {
 
   ConvexPiece() = default;
   explicit ConvexPiece(std::vector<Vec2> outline) : Polygon(std::move(outline)) {}
+  explicit ConvexPiece(Polygon outline) : Polygon(std::move(outline)) {}
 };
 
 }  // namespace atlas

@@ -25,7 +25,9 @@ GridFrame GridFrame::Around(const std::vector<WallSegment>& walls) {
   const double width = x1 - x0, height = y1 - y0;
   const double side = std::max(width, height);
   double cell = std::sqrt(std::max(width * height, side * side * 1e-3) / static_cast<double>(walls.size()));
-  cell = std::max({cell, side / kMaxCellsPerSide, 1e-3});
+  // Sized to the walls at any scale; walls all at one point get cells of 1e-3.
+  cell = std::max(cell, side / kMaxCellsPerSide);
+  if (!(cell > 0.0) || !std::isfinite(cell)) cell = 1e-3;
   // One cell of margin on every side, so that points rounded just past the walls stay inside.
   frame.left = x0 - cell;
   frame.bottom = y0 - cell;

@@ -15,17 +15,18 @@ constexpr double kBinSafety = 10.0;
 
 }  // namespace
 
-// Two segments at least kRegisterReach apart can cross by the rounded test only when each has
-// an end point within eta = 4 * kRounding * M of the other's line (M bounds the coordinates):
-// then the lines differ in angle by at most 2 eta / kRegisterReach, and in offset by at most
-// eta * (1 + 3 M / kRegisterReach) + M times that angle.
+// Two segments at least R = registerReach apart can cross by the rounded test only when each
+// has an end point within eta = 4 * kRounding * M of the other's line (M bounds the coordinates):
+// then the lines differ in angle by at most 2 eta / R, and in offset by at most
+// eta * (1 + 3 M / R) + M times that angle.
 LineBinning::LineBinning(const GridFrame& frame) {
+  registerReach = std::min(kRegisterReach, 0.25 * frame.cellSize);
   const double magnitude = std::max({std::fabs(frame.left), std::fabs(frame.bottom),
                                      std::fabs(frame.left + frame.columns * frame.cellSize),
                                      std::fabs(frame.bottom + frame.rows * frame.cellSize)}) + 1.0;
   const double eta = 4.0 * kRounding * magnitude;
-  const double angle = 2.0 * eta / kRegisterReach;
-  const double offset = eta * (1.0 + 3.0 * magnitude / kRegisterReach) + magnitude * angle;
+  const double angle = 2.0 * eta / registerReach;
+  const double offset = eta * (1.0 + 3.0 * magnitude / registerReach) + magnitude * angle;
   angleBin = kBinSafety * angle;
   offsetBin = kBinSafety * offset;
 }

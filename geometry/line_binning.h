@@ -16,8 +16,9 @@
 namespace atlas {
 
 struct LineBinning {
-  // A grid registers each segment in the cells within this reach of it: two segments that the
-  // cells do not bring together lie at least this far apart.
+  // A grid registers each segment in the cells within `registerReach` of it: two segments that
+  // the cells do not bring together lie at least this far apart. It is this, or a quarter cell
+  // on frames of smaller cells, so that a segment meets few cells at any scale.
   static constexpr double kRegisterReach = 1e-3;
 
   // A line: its angle in [0, pi) and its signed offset from the origin.
@@ -30,6 +31,7 @@ struct LineBinning {
     long long lowAngle, highAngle, lowOffset, highOffset;
   };
 
+  double registerReach = kRegisterReach;
   double angleBin = 1.0;
   double offsetBin = 1.0;
 

@@ -33,19 +33,42 @@ Polygon::Polygon(std::vector<Vec2> outline) : vertices(std::move(outline)) {
   centre = Vec2(sum.x / vertices.size(), sum.y / vertices.size());
 }
 
+Polygon Polygon::ConvexTriangle(const Vec2& a, const Vec2& b, const Vec2& c) { return PassedConvexTest({a, b, c}); }
+
+Polygon Polygon::PassedConvexTest(std::vector<Vec2> outline) {
+  Polygon polygon;
+  polygon.vertices = std::move(outline);
+  polygon.convex = true;
+  polygon.area = FanArea(polygon.vertices);
+  Vec2 sum;
+  for (const Vec2& v : polygon.vertices) sum += v;
+  polygon.centre = Vec2(sum.x / polygon.vertices.size(), sum.y / polygon.vertices.size());
+  return polygon;
+}
+
 bool Polygon::CheckConvex(const std::vector<Vec2>& outline) {
   const size_t n = outline.size();
   if (n < 3) return false;
+  std::vector<double> angles(n);
+  for (size_t i = 0; i < n; ++i) angles[i] = VertexAngle(outline[(i + n - 1) % n], outline[i], outline[(i + 1) % n]);
+  return AnglesPassConvexTest(angles);
+}
+
+double Polygon::VertexAngle(const Vec2& previous, const Vec2& here, const Vec2& next) {
+  Vec2 a = previous - here;
+  Vec2 b = next - here;
+  a.Normalise();
+  b.Normalise();
+  // Rounding can push the cosine of two unit vectors past +-1, which would make the sum undefined.
+  return std::acos(std::clamp(a.Dot(b.x, b.y), -1.0, 1.0));
+}
+
+bool Polygon::AnglesPassConvexTest(const std::vector<double>& angles) {
+  const size_t n = angles.size();
+  if (n < 3) return false;
+  // Summed from the second vertex round to the first, the order of the original test.
   double sum = 0.0;
-  for (size_t i = 1; i <= n; ++i) {
-    const Vec2& here = outline[i % n];
-    Vec2 a = outline[i - 1] - here;
-    Vec2 b = outline[(i + 1) % n] - here;
-    a.Normalise();
-    b.Normalise();
-    // Rounding can push the cosine of two unit vectors past +-1, which would make the sum undefined.
-    sum += std::acos(std::clamp(a.Dot(b.x, b.y), -1.0, 1.0));
-  }
+  for (size_t i = 1; i <= n; ++i) sum += angles[i % n];
   return !(sum < (static_cast<double>(n) - 2.0) * kPi - static_cast<double>(n) * kAngleSlack);
 }
 

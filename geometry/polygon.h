@@ -24,8 +24,20 @@ class Polygon {
   bool IsConvex() const { return convex; }
   double Area() const { return area; }
 
+  // A triangle whose corners are finite, at least 1e-6 apart and far below 1e100 in size: its
+  // angles add up to pi within far less than CheckConvex's slack, so it is convex without the
+  // test, and the other fields come out as the constructor's.
+  static Polygon ConvexTriangle(const Vec2& a, const Vec2& b, const Vec2& c);
+  // An outline that the caller has found to pass CheckConvex: the constructor's value, without
+  // running the test again.
+  static Polygon PassedConvexTest(std::vector<Vec2> outline);
   // Angle-sum test, allowing 0.0001 radian per vertex.
   static bool CheckConvex(const std::vector<Vec2>& outline);
+  // The angle at `here` between its neighbours, in [0, pi], as CheckConvex measures it; the
+  // same whichever neighbour comes first.
+  static double VertexAngle(const Vec2& previous, const Vec2& here, const Vec2& next);
+  // CheckConvex's verdict from the angles of an outline's vertices, in vertex order.
+  static bool AnglesPassConvexTest(const std::vector<double>& angles);
   // Sum of the fan triangles from the first vertex; the area only of a convex outline.
   static double FanArea(const std::vector<Vec2>& outline);
 

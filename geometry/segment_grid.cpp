@@ -8,8 +8,6 @@ namespace atlas {
 
 namespace {
 
-constexpr double kRegisterReach = LineBinning::kRegisterReach;
-
 // Bit for bit, so that a line worked out for one segment is used only for that segment.
 bool SameSegment(const WallSegment& a, const WallSegment& b) {
   return SameBits(a.start.x, b.start.x) && SameBits(a.start.y, b.start.y) && SameBits(a.direction.x, b.direction.x) &&
@@ -59,6 +57,23 @@ SegmentGrid::LineBins SegmentGrid::NearbyLines(const Line& line) const {
 }
 
 void SegmentGrid::Add(int id, const WallSegment& s, const Line* known) {
+  if (Register(id, s, known)) PlaceInCells(id);
+}
+
+void SegmentGrid::AddToLines(int id, const WallSegment& s, const Line* known) { Register(id, s, known); }
+
+void SegmentGrid::PlaceInCells(int id) {
+  const Entry& entry = placed[id];
+  if (!frame.Holds(entry.segment)) return;
+  frame.ForCellsNearSegment(entry.segment, binning.registerReach, [&](int cell) {
+    std::vector<Entry>& list = cells[cell];
+    if (list.empty() || list.back().id != id) list.push_back(entry);
+    return true;
+  });
+}
+
+// Everything of Add but the cells; false for a segment outside the frame, which has no cells.
+bool SegmentGrid::Register(int id, const WallSegment& s, const Line* known) {
   if (id >= static_cast<int>(placed.size())) {
     placed.resize(id + 1, Entry{-1, WallSegment()});
     placedLines.resize(id + 1);
@@ -68,25 +83,20 @@ void SegmentGrid::Add(int id, const WallSegment& s, const Line* known) {
   } else {
     Remove(placed[id]);
   }
-  const Entry entry{id, s};
-  placed[id] = entry;
+  placed[id] = Entry{id, s};
   if (!frame.Holds(s)) {
     outside.push_back(id);
-    return;
+    return false;
   }
-  frame.ForCellsNearSegment(s, kRegisterReach, [&](int cell) {
-    std::vector<Entry>& list = cells[cell];
-    if (list.empty() || list.back().id != id) list.push_back(entry);
-    return true;
-  });
-  if (s.direction.x == 0.0 && s.direction.y == 0.0) return;
+  if (s.direction.x == 0.0 && s.direction.y == 0.0) return true;
   const Line line = LineOf(s, known);
   placedLines[id] = {line.angle, line.offset};
   for (const std::pair<long long, long long>& key : LineKeys(line.angle, line.offset)) {
-    byLine.Insert(key, id);
+    byLine.Insert(key, id, AxisOf(s));
     const size_t bit = PairHash()(key) & (usedLines.size() * 64 - 1);
     usedLines[bit / 64] |= 1ull << (bit % 64);
   }
+  return true;
 }
 
 // Visits exactly the places that Add registered the segment in.
@@ -96,7 +106,7 @@ void SegmentGrid::Remove(const Entry& old) {
     EraseIf(outside, [&](int other) { return other == id; });
     return;
   }
-  frame.ForCellsNearSegment(old.segment, kRegisterReach, [&](int cell) {
+  frame.ForCellsNearSegment(old.segment, binning.registerReach, [&](int cell) {
     EraseIf(cells[cell], [&](const Entry& other) { return other.id == id; });
     return true;
   });
@@ -166,7 +176,7 @@ void SegmentGrid::LineTable::Grow() {
   }
 }
 
-void SegmentGrid::LineTable::Insert(const LineKey& key, int id) {
+void SegmentGrid::LineTable::Insert(const LineKey& key, int id, const AxisLine& axis) {
   // At most half full, so that a probe soon meets a free slot.
   if (2 * (used + 1) > static_cast<int>(keys.size())) Grow();
   const int slot = Slot(key);
@@ -179,10 +189,10 @@ void SegmentGrid::LineTable::Insert(const LineKey& key, int id) {
   int node = freeNode;
   if (node >= 0) {
     freeNode = nodes[node].next;
-    nodes[node] = Node{id, heads[slot]};
+    nodes[node] = Node{id, heads[slot], axis};
   } else {
     node = static_cast<int>(nodes.size());
-    nodes.push_back(Node{id, heads[slot]});
+    nodes.push_back(Node{id, heads[slot], axis});
   }
   heads[slot] = node;
 }
@@ -204,7 +214,43 @@ void SegmentGrid::LineTable::Erase(const LineKey& key, int id) {
 }
 
 bool SegmentGrid::AnyCrosses(const WallSegment& s, double reach, const Line* known) const {
-  return AnyCandidate(s, reach, [&](const Entry& entry) { return entry.segment.Crosses(s); }, known);
+  return AnyCandidate(
+      s, reach,
+      [&](const Entry& entry) {
+        ++testsMade;
+        return entry.segment.Crosses(s);
+      },
+      known, true);
+}
+
+bool SegmentGrid::AnyCrossesAround(const WallSegment& s, const Vec2& p, double reach) const {
+  auto crosses = [&](const Entry& entry) {
+    ++testsMade;
+    return entry.segment.Crosses(s);
+  };
+  if (!frame.Holds(s) || !frame.Holds(p)) return AnyOf(all, crosses);
+  return !frame.ForCellsInBox(p.x - reach, p.y - reach, p.x + reach, p.y + reach,
+                              [&](int cell) { return !AnyOf(cells[cell], crosses); });
+}
+
+bool SegmentGrid::AnyCrossesAlongLine(const WallSegment& s, const Line* known) const {
+  auto crosses = [&](const Entry& entry) {
+    ++testsMade;
+    return entry.segment.Crosses(s);
+  };
+  if (!frame.Holds(s)) return AnyOf(all, crosses);
+  if (AnyOf(outside, crosses)) return true;
+  const AxisLine axis = AxisOf(s);
+  for (const std::pair<long long, long long>& key : NearbyLines(LineOf(s, known))) {
+    if (MayHoldLine(key) && byLine.AnyIn(key, [&](int id) { return crosses(placed[id]); }, &axis)) return true;
+  }
+  return false;
+}
+
+SegmentGrid::AxisLine SegmentGrid::AxisOf(const WallSegment& s) {
+  if (s.direction.y == 0.0 && s.direction.x != 0.0) return AxisLine{1, s.start.y};
+  if (s.direction.x == 0.0 && s.direction.y != 0.0) return AxisLine{2, s.start.x};
+  return AxisLine{};
 }
 
 }  // namespace atlas

@@ -38,6 +38,11 @@ class SegmentGrid {
   // Adds the segment under `id`, or moves it there when `id` was added before; `known` may hold
   // the segment's line.
   void Add(int id, const WallSegment& s, const Line* known = nullptr);
+  // Add for a segment that the cells are not to hold yet: only the line bins (or, outside the
+  // frame, every query) answer it until PlaceInCells(id), and the caller finds it meanwhile
+  // wherever the cells would.
+  void AddToLines(int id, const WallSegment& s, const Line* known = nullptr);
+  void PlaceInCells(int id);
   // Segments that may come within `reach` of p, in index order, each once.
   std::vector<int> Near(const Vec2& p, double reach) const;
   // Segments that may cross s (or come within `reach` of it), in index order, each once.
@@ -51,6 +56,16 @@ class SegmentGrid {
   // Whether some segment as last added crosses s by WallSegment::Crosses; `known` may hold s's
   // line.
   bool AnyCrosses(const WallSegment& s, double reach, const Line* known = nullptr) const;
+  // The parts of AnyCrosses for a caller that finds the other candidates itself: the segments
+  // that may come within `reach` of p, and those outside the frame or on almost s's line.
+  bool AnyCrossesAround(const WallSegment& s, const Vec2& p, double reach) const;
+  bool AnyCrossesAlongLine(const WallSegment& s, const Line* known = nullptr) const;
+  // How many crossing tests AnyCrosses and its parts have made, for the benchmarks.
+  long TestsMade() const { return testsMade; }
+  // The reach the cells register segments within (see LineBinning).
+  double RegisterReach() const { return binning.registerReach; }
+  // Whether some segment added lies outside the frame (every query then tests it).
+  bool AnyOutside() const { return !outside.empty(); }
 
  private:
   struct Entry {
@@ -68,19 +83,32 @@ class SegmentGrid {
 
   using LineKey = std::pair<long long, long long>;
 
+  // A segment exactly along an axis: kind 1 horizontal at y = coordinate, 2 vertical at x; kind 0
+  // for any other. WallSegment::Crosses of two segments on the same such line multiplies by an
+  // exact zero and answers false, so the crossing tests pass them by in the line bins, where a
+  // long wall's many pieces on one line would otherwise all be tested.
+  struct AxisLine {
+    int kind = 0;
+    double coordinate = 0.0;
+    bool Same(const AxisLine& other) const { return kind != 0 && kind == other.kind && coordinate == other.coordinate; }
+  };
+  static AxisLine AxisOf(const WallSegment& s);
+
   // Segment ids by line bin: an open-addressed table of the bins ever used, each heading a list
   // of nodes kept in one pool, so that adding, moving and dropping a segment allocates nothing
   // per bin. A bin's list is in no particular order.
   class LineTable {
    public:
     // Adds id to the bin unless it was the bin's latest addition.
-    void Insert(const LineKey& key, int id);
+    void Insert(const LineKey& key, int id, const AxisLine& axis);
     void Erase(const LineKey& key, int id);
+    // Visits the bin's ids, but those on the axis line `skip` when given.
     template <typename Visit>
-    bool AnyIn(const LineKey& key, Visit visit) const {
+    bool AnyIn(const LineKey& key, Visit visit, const AxisLine* skip = nullptr) const {
       if (keys.empty()) return false;
       const int slot = Slot(key);
       for (int node = heads[slot]; node >= 0; node = nodes[node].next) {
+        if (skip && skip->Same(nodes[node].axis)) continue;
         if (visit(nodes[node].id)) return true;
       }
       return false;
@@ -90,6 +118,7 @@ class SegmentGrid {
     struct Node {
       int id;
       int next;
+      AxisLine axis;
     };
     static constexpr int kNeverUsed = -2;
     // The slot holding key, or the empty slot where it would go.
@@ -104,13 +133,19 @@ class SegmentGrid {
     int freeNode = -1;
   };
 
+  // `crossing`: test is WallSegment::Crosses with s, which segments on s's axis line fail.
   template <typename Test>
-  bool AnyCandidate(const WallSegment& s, double reach, Test test, const Line* known = nullptr) const {
+  bool AnyCandidate(const WallSegment& s, double reach, Test test, const Line* known = nullptr,
+                    bool crossing = false) const {
     if (!frame.Holds(s)) return AnyOf(all, test);
     if (AnyOf(outside, test)) return true;
     if (!frame.ForCellsNearSegment(s, reach, [&](int cell) { return !AnyOf(cells[cell], test); })) return true;
+    const AxisLine axis = AxisOf(s);
     for (const std::pair<long long, long long>& key : NearbyLines(LineOf(s, known))) {
-      if (MayHoldLine(key) && byLine.AnyIn(key, [&](int id) { return test(placed[id]); })) return true;
+      if (MayHoldLine(key) &&
+          byLine.AnyIn(key, [&](int id) { return test(placed[id]); }, crossing ? &axis : nullptr)) {
+        return true;
+      }
     }
     return false;
   }
@@ -138,6 +173,7 @@ class SegmentGrid {
   }
   // Takes a segment added before out of every place it was added to.
   void Remove(const Entry& old);
+  bool Register(int id, const WallSegment& s, const Line* known);
 
   GridFrame frame;
   LineBinning binning;
@@ -153,6 +189,7 @@ class SegmentGrid {
   // of its line when it went into line bins, so that moving it does not work them out again.
   std::vector<Entry> placed;
   std::vector<std::pair<double, double>> placedLines;
+  mutable long testsMade = 0;
 };
 
 }  // namespace atlas

@@ -4,7 +4,8 @@
 #include <CGAL/Constrained_triangulation_face_base_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_data_structure_2.h>
-#include <CGAL/Triangulation_vertex_base_2.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
 #include <cmath>
 
@@ -13,8 +14,14 @@ namespace atlas {
 namespace {
 
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using VertexBase = CGAL::Triangulation_vertex_base_2<Kernel>;
-using FaceBase = CGAL::Constrained_triangulation_face_base_2<Kernel>;
+// The graph point a vertex was inserted for, and its place in a mesh being read out.
+struct VertexTag {
+  int pointId = -1;
+  int index = -1;
+};
+using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexTag, Kernel>;
+// A face's place in a mesh being read out.
+using FaceBase = CGAL::Constrained_triangulation_face_base_2<Kernel, CGAL::Triangulation_face_base_with_info_2<int, Kernel>>;
 using DataStructure = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
 // Exact predicates let constraints cross: the library then adds a vertex of its own.
 using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, DataStructure, CGAL::Exact_predicates_tag>;
@@ -36,7 +43,10 @@ Cdt::Vertex_handle Triangulation::Library::VertexOf(int id, const Vec2& p) {
   if (id >= static_cast<int>(vertices.size())) vertices.resize(id + 1);
   // Inserting a point again finds its vertex and changes nothing, since the triangulation is
   // already Delaunay around it.
-  if (vertices[id] == Cdt::Vertex_handle()) vertices[id] = InsertNear(Cdt::Point(p.x, p.y));
+  if (vertices[id] == Cdt::Vertex_handle()) {
+    vertices[id] = InsertNear(Cdt::Point(p.x, p.y));
+    vertices[id]->info().pointId = id;
+  }
   return last = vertices[id];
 }
 
@@ -78,6 +88,32 @@ std::vector<std::array<Vec2, 3>> Triangulation::FiniteFaces() const {
     faces.push_back(corners);
   }
   return faces;
+}
+
+TriangleMesh Triangulation::Mesh() const {
+  Cdt& cdt = library->cdt;
+  TriangleMesh mesh;
+  for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v) {
+    v->info().index = static_cast<int>(mesh.positions.size());
+    mesh.positions.emplace_back(v->point().x(), v->point().y());
+    mesh.pointIds.push_back(v->info().pointId);
+  }
+  int count = 0;
+  for (auto face = cdt.finite_faces_begin(); face != cdt.finite_faces_end(); ++face) face->info() = count++;
+  mesh.faces.reserve(count);
+  for (auto face = cdt.finite_faces_begin(); face != cdt.finite_faces_end(); ++face) {
+    TriangleMesh::Face f;
+    for (int i = 0; i < 3; ++i) {
+      f.corners[i] = face->vertex(i)->info().index;
+      // Side i runs from corner i to corner i + 1, opposite corner i + 2.
+      const int opposite = (i + 2) % 3;
+      const Cdt::Face_handle across = face->neighbor(opposite);
+      f.across[i] = cdt.is_infinite(across) ? -1 : across->info();
+      f.constrained[i] = face->is_constrained(opposite);
+    }
+    mesh.faces.push_back(f);
+  }
+  return mesh;
 }
 
 }  // namespace atlas

@@ -13,7 +13,9 @@
 // scan of the whole list would; so every answer and every order is that of the scan. Only the
 // speed depends on the frame: records far outside it are kept in a list that every query tests.
 // The cut pass also leaves out the (point, wall) pairs that other walls provably hide (see
-// BandCover): the exact tests would reject every one of them.
+// BandCover): the exact tests would reject every one of them. The collection of the triangles
+// asks the triangulation where the exact tests can still err, and the indexes only there (see
+// convex_collection.cpp).
 //
 // Records appended to the lists by hand are indexed on the next operation; records changed in
 // place by hand are not seen by the indexes.
@@ -36,6 +38,7 @@ namespace atlas {
 class BandCover;
 class CutBlockers;
 class Triangulation;
+struct TriangleMesh;
 
 namespace detail {
 
@@ -47,6 +50,10 @@ class ConvexDecomposer : public ConvexDecomposition {
 
   // The records, moved out; the builder is not used afterwards.
   ConvexDecomposition TakeRecords();
+
+  // AddPoint throws DecompositionLimitError rather than add a point beyond `limit` (none
+  // unless set).
+  void LimitPoints(long limit, int wallCount);
 
   // The graph.
   int AddPoint(const Vec2& p, int cutPoint);
@@ -61,10 +68,17 @@ class ConvexDecomposer : public ConvexDecomposition {
   void AddCuts(const std::vector<WallSegment>& walls);
 
   // The constrained triangulation of every graph edge, then its triangles as pieces, with
-  // their sides recorded on the edges.
+  // their sides recorded on the edges; the collection reads the triangulation once and lets it
+  // go.
   void Triangulate();
   void CollectTriangles();
+  // The exact tests (containments and crossings) the last CollectTriangles made.
+  long CollectionTests() const { return collectionTests; }
   bool IsClean(const ConvexPiece& triangle) const;
+
+  // Frees the look-up indexes, which merging does not use; they are built afresh by the next
+  // step that asks them.
+  void ReleaseLookups();
 
   // Merging the triangles into convex pieces.
   std::vector<int> MergeOrder() const;
@@ -90,9 +104,11 @@ class ConvexDecomposer : public ConvexDecomposition {
   // `line`, when given, may hold the line of the edge's segment (see SegmentGrid::Line).
   void IndexEdge(int edge, const SegmentGrid::Line* line = nullptr) const;
   int AppendEdge(const GraphEdge& e, const SegmentGrid::Line* line = nullptr);
+  // AppendEdge keeping the edge out of the grid's cells until CatchUpIndexes.
+  int AppendEdgeToLines(const GraphEdge& e, const SegmentGrid::Line& line);
   void ReplaceEdge(int edge, const GraphEdge& replacement);
   void AddCrossingPoints(const WallSegment& added, int cutPoint);
-  bool PossiblyInsideBox(const ConvexPiece& triangle, std::array<double, 4>& box) const;
+  bool PossiblyInsideBox(const ConvexPiece& triangle, std::array<double, 4>& box, double* tip = nullptr) const;
 
   // The graph's size when a triangle passed IsClean.
   struct CleanGraph {
@@ -100,12 +116,36 @@ class ConvexDecomposer : public ConvexDecomposition {
     int edges;
   };
   int FindPoint(const Vec2& p) const;
-  bool FindCorners(const std::array<Vec2, 3>& corners, std::array<int, 3>& ends) const;
+  // What the triangulation says about the graph it was built from (see convex_collection.cpp).
+  struct MeshFacts;
+  MeshFacts StudyMesh(const TriangleMesh& mesh) const;
+  // IsClean of a face of that graph, asking the indexes only where the rounded tests can err.
+  bool IsCleanInMesh(const TriangleMesh& mesh, MeshFacts& facts, int face, const ConvexPiece& triangle,
+                     std::array<SegmentGrid::Line, 3>& sides) const;
   // IsClean, keeping the lines of a triangle's sides in `sides` for their edges.
   bool IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) const;
+  // `keepOutOfCells`: a new diagonal goes to the lines only (AppendEdgeToLines).
   int AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean,
-                      const SegmentGrid::Line& line);
+                      const SegmentGrid::Line& line, bool keepOutOfCells);
+  // IsClean's test of the points.
+  bool HoldsNoPoint(const ConvexPiece& triangle) const;
+  // IsClean of a crowded face of that graph, with the diagonals kept out of the cells.
+  bool IsCleanCrowded(const TriangleMesh& mesh, MeshFacts& facts, int face, const ConvexPiece& triangle,
+                      std::array<SegmentGrid::Line, 3>& sides) const;
+  template <typename Visit>
+  static bool ForSidesNear(const TriangleMesh& mesh, MeshFacts& facts, int first, int second, const Vec2& p,
+                           const Vec2& q, double reach, Visit visit);
+  // Whether a diagonal kept out of the cells near a point of small clearance crosses `side`.
+  bool NearDiagonalCrosses(const MeshFacts& facts, int point, const WallSegment& side) const;
+  // Records a diagonal kept out of the cells on the faces beside it.
+  void NoteDiagonal(const TriangleMesh& mesh, MeshFacts& facts, int face, int side, int edge) const;
+  // Whether a diagonal kept out of the cells within `reach` of the segment from p to q crosses
+  // `side`, found by a walk over the faces from `first` and `second` (-1 for none).
+  bool OutOfCellsCrosses(const TriangleMesh& mesh, MeshFacts& facts, int first, int second, const Vec2& p,
+                         const Vec2& q, double reach, const WallSegment& side) const;
 
+  long pointLimit = -1;
+  int limitWalls = 0;
   std::unique_ptr<Triangulation> triangulation;
   GridFrame frame;
   // Caught up lazily (see above), hence mutable.
@@ -119,8 +159,14 @@ class ConvexDecomposer : public ConvexDecomposition {
     int edge;
   };
   mutable std::vector<std::vector<EdgeEnds>> edgesByLowerEnd;
+  mutable long collectionTests = 0;
+  // Slabs walked by the cut pass so far, numbering them for CutBlockers::FirstVisitOf.
+  mutable long slabsWalked = 0;
+  mutable bool lookupsReleased = false;
   mutable int indexedPoints = 0;
   mutable int indexedEdges = 0;
+  // Edges in the grid's lines but not yet in its cells.
+  mutable std::vector<int> outOfCells;
 };
 
 }  // namespace detail

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
+#include <utility>
 
 namespace atlas {
 namespace {
@@ -48,6 +50,34 @@ TEST(BandCover, TwoWallsHideTheBandWholeOnlyWhenTheyMeetAtAGraphPoint) {
     EXPECT_EQ(cover.Hides(cover.Local(Vec2(1, 3))), joined);
     EXPECT_TRUE(cover.Hides(cover.Local(Vec2(0.5, 3))));
   }
+}
+
+// The walk skips the hidden parts of a slab: outside the open parts every point is hidden.
+TEST(BandCover, OpenPartsLeaveOutOnlyWhatIsHidden) {
+  const WallSegment wall(0, 0, 4, 0);
+  BandCover cover;
+  cover.Reset(wall, Widening(wall), 1);
+  cover.AddWall(WallSegment(1, 1, 2.5, 1.1), false, false);
+  EXPECT_FALSE(cover.HidesAllFrom(2.0));
+  std::vector<std::pair<double, double>> parts;
+  cover.ForEachOpenPart([&](double low, double high) { parts.emplace_back(low, high); });
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts.front().first, -Widening(wall));
+  EXPECT_EQ(parts.back().second, 4.0 + Widening(wall));
+  for (double u = 0.0; u <= 4.0; u += 0.01) {
+    bool open = false;
+    for (const auto& [low, high] : parts) open = open || (u >= low && u <= high);
+    if (!open) {
+      EXPECT_TRUE(cover.Hides(Vec2(u, 2.0))) << u;
+    }
+  }
+  EXPECT_FALSE(cover.Hides(Vec2(0.5, 2.0)));
+  // Before any shade counts, the whole band is one open part.
+  cover.Reset(wall, Widening(wall), 1);
+  parts.clear();
+  cover.ForEachOpenPart([&](double low, double high) { parts.emplace_back(low, high); });
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts.front(), std::make_pair(-Widening(wall), 4.0 + Widening(wall)));
 }
 
 TEST(BandCover, SteepOrNearOrShortWallsHideNothing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,36 @@ TEST(ConvexDecomposition, EdgeSegmentRunsFromTheFirstPointToTheSecond) {
   EXPECT_EQ(s.start, Vec2(4, 6));
   EXPECT_EQ(s.End(), Vec2(1, 2));
   EXPECT_DOUBLE_EQ(s.Length(), 5.0);
+}
+
+// Walls about 1.2e-6 apart, each turned a little more than the last, between two long walls:
+// every pair crosses, the crossings lie just over the merging distance apart, and the graph
+// grows with the square of the walls.
+std::vector<WallSegment> NearlyCoincidentFan(int count) {
+  std::vector<WallSegment> walls;
+  for (int i = 0; i < count; ++i) {
+    const double angle = 1e-7 * (i % 2 == 1 ? 1.0 : -1.0) * (1 + i);
+    walls.emplace_back(Vec2(0.0, 1.2e-6 * i), Vec2(10.0 * std::cos(angle), 10.0 * std::sin(angle)));
+  }
+  walls.emplace_back(Vec2(0.0, -1.0), Vec2(10.0, 0.0));
+  walls.emplace_back(Vec2(0.0, 1.0), Vec2(10.0, 0.0));
+  return walls;
+}
+
+TEST(DecomposeConvex, StopsWithOneLineWhenNearlyCoincidentWallsOutgrowTheBound) {
+  const std::vector<WallSegment> walls = NearlyCoincidentFan(100);
+  try {
+    DecomposeConvex(walls);
+    FAIL() << "no error";
+  } catch (const DecompositionLimitError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("102 walls made " + std::to_string(kGraphPointsPerWall * 102 + kSpareGraphPoints) + " graph points"),
+              std::string::npos)
+        << what;
+    EXPECT_EQ(what.find('\n'), std::string::npos);
+  }
+  // Below the bound the same kind of walls decompose.
+  EXPECT_FALSE(DecomposeConvex(NearlyCoincidentFan(20)).pieces.empty());
 }
 
 }  // namespace

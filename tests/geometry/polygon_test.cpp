@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 namespace atlas {
 namespace {
@@ -96,6 +97,28 @@ TEST(Polygon, ContainsBoundaryButNotJustOutside) {
   EXPECT_TRUE(square.Contains(0.25, 0.75));
   EXPECT_FALSE(square.Contains(0.5, -1e-9));
   EXPECT_FALSE(square.Contains(1.5, 0.5));
+}
+
+// The shortcut must give the very values of the angle-sum construction, slivers and
+// collinear corners included.
+TEST(Polygon, ConvexTriangleEqualsTheConstructedTriangle) {
+  const std::vector<std::array<Vec2, 3>> triangles = {
+      {{{0, 0}, {1, 0}, {0, 1}}},
+      {{{0, 0}, {0, 1}, {1, 0}}},
+      {{{3.25, -1.5}, {40.125, 7.75}, {-12.5, 99.0}}},
+      {{{0, 0}, {100, 1e-7}, {200, 0}}},
+      {{{0, 0}, {1, 0}, {2, 0}}},
+      {{{57.05, 12.35}, {57.1, 12.35}, {57.075, 12.3500001}}},
+  };
+  for (const std::array<Vec2, 3>& t : triangles) {
+    const Polygon shortcut = Polygon::ConvexTriangle(t[0], t[1], t[2]);
+    const Polygon built(Outline(t.begin(), t.end()));
+    EXPECT_TRUE(built.IsConvex());
+    EXPECT_EQ(shortcut.vertices, built.vertices);
+    EXPECT_EQ(shortcut.convex, built.convex);
+    EXPECT_EQ(shortcut.area, built.area);
+    EXPECT_EQ(shortcut.centre, built.centre);
+  }
 }
 
 }  // namespace

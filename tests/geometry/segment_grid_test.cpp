@@ -22,6 +22,24 @@ TEST(SegmentGrid, SegmentAddedAgainLeavesItsOldPlace) {
   EXPECT_TRUE(grid.AnyCrosses(WallSegment(5, 9, 5, 11), 1e-6));
 }
 
+TEST(SegmentGrid, SegmentKeptOutOfTheCellsIsAnsweredByItsLineUntilPlaced) {
+  const std::vector<WallSegment> walls = {WallSegment(0, 0, 10, 0), WallSegment(0, 10, 10, 10)};
+  SegmentGrid grid(GridFrame::Around(walls));
+  const WallSegment diagonal(1, 1, 9, 9);
+  grid.AddToLines(0, diagonal);
+  const WallSegment across(5, 4, 5, 6);
+  EXPECT_FALSE(grid.AnyCrossesAround(across, Vec2(5, 5), 0.5));
+  EXPECT_FALSE(grid.AnyCrosses(across, 1e-6));
+  EXPECT_FALSE(Has(grid.Near(Vec2(5, 5), 1e-6), 0));
+  // Its line still brings it to a segment on almost the same line.
+  const WallSegment along(4.5, 4.5 + 1e-13, 5.5, 5.5 - 1e-13);
+  EXPECT_EQ(grid.AnyCrossesAlongLine(along), along.Crosses(diagonal));
+  grid.PlaceInCells(0);
+  EXPECT_TRUE(grid.AnyCrossesAround(across, Vec2(5, 5), 0.5));
+  EXPECT_TRUE(grid.AnyCrosses(across, 1e-6));
+  EXPECT_TRUE(Has(grid.Near(Vec2(5, 5), 1e-6), 0));
+}
+
 // How the segments are handed to the grid: plainly, with their own lines, or with the lines of
 // other segments, which the grid must not take for theirs.
 enum class KnownLine { None, Own, Other };

@@ -1,0 +1,583 @@
+// Collecting the triangles of the decomposition's triangulation as pieces.
+//
+// A triangle is kept when no graph point lies in it and no graph edge crosses one of its sides,
+// by the rounded tests of Polygon::Contains and WallSegment::Crosses. Asking the indexes along
+// every side is what a graph built by hand needs. For the graph that the triangulation was built
+// from, the triangulation itself says which points and edges the rounded tests can still
+// report; MeshFacts holds what that takes.
+//
+// Why the shortcut gives the same answers, when every graph point is a vertex, no vertex was
+// made by the library (then every edge is a chain of constrained sides) and the points lie at
+// least 1e-6 apart: in exact arithmetic no vertex lies in a triangle or on a side, and no edge
+// crosses a side. The rounded tests err only for a point within a rounding margin of a line
+// (eta for the crossing test, as LineBinning takes it; 4 x the clearance of PossiblyInsideBox
+// for containment). So
+// - an edge reported crossing side ab either lies on almost ab's line (the line bins), or
+//   passes within a reach of a or b (the line bins catch every angle whose error reaches
+//   farther), or has an end point within eta of the side: a vertex near the side;
+// - a point reported inside lies within 4 clearances of the triangle: a vertex near a side.
+// The triangles around a vertex v cover the disc about v out to the nearest side opposite v
+// (v's clearance). When that exceeds the margin, a side within the margin of v is one of them,
+// so a vertex near a side is the apex of a triangle on that side. The triangles near a vertex
+// of smaller clearance are crowded: they take the full look-ups. Likewise the edges within reach
+// of a corner whose clearance exceeds twice that reach are those through it; for a corner of
+// less clearance the grid's cells answer.
+//
+// The diagonals appended here go to the edge grid's line bins at once but not to its cells,
+// which no later step of the decomposition asks (a step that does places them first); where the
+// cells would answer them, the faces near the question find them instead.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "geometry/detail/convex_decomposer.h"
+#include "geometry/triangulation.h"
+
+namespace atlas {
+namespace detail {
+
+namespace {
+
+constexpr double kSamePoint = 1e-6;
+constexpr double kNearReach = 2.0 * kSamePoint;
+// Bound of the relative rounding of the crossing test's products, as the line bins take it.
+constexpr double kRounding = 1e-15;
+// The reach around a side's end points that covers every edge the rounded crossing test can
+// report there and the line bins do not hold, in units of the edge grid's register reach R:
+// the bins hold the angles up to a fifth of their width, 4 eta / R, so an edge elsewhere errs
+// only within eta / (4 eta / R) = R / 4 of an end (2 R / 4 for an edge whose end lies near one).
+constexpr double kEndReaches = 2.0;
+// Coordinates beyond this could overflow the squares of lengths.
+constexpr double kLargest = 1e100;
+
+bool IsSamePoint(const Vec2& a, const Vec2& b) { return a == b || (a - b).Length() < kSamePoint; }
+
+int CutFlag(int kind) { return kind == CutEdge ? 1 : 0; }
+
+double Cross(const Vec2& u, const Vec2& v) { return u.x * v.y - u.y * v.x; }
+
+// Distance of p from the line through a and b (from a when they coincide).
+double LineDistance(const Vec2& p, const Vec2& a, const Vec2& b) {
+  const Vec2 d = b - a;
+  const double length = d.Length();
+  return length > 0.0 ? std::fabs(Cross(d, p - a)) / length : (p - a).Length();
+}
+
+// Distance of p from the segment from a to b.
+double SegmentDistance(const Vec2& p, const Vec2& a, const Vec2& b) {
+  const Vec2 d = b - a;
+  const double squared = d.Dot(d.x, d.y);
+  double t = squared > 0.0 ? (p - a).Dot(d.x, d.y) / squared : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return (p - (a + d * t)).Length();
+}
+
+// The corner of `face` opposite its side `side`.
+int Apex(const TriangleMesh::Face& face, int side) { return face.corners[(side + 2) % 3]; }
+
+// The corner of the face across side `side` of `face` that is not on that side; -1 beyond the hull.
+int ApexAcross(const TriangleMesh& mesh, const TriangleMesh::Face& face, int side) {
+  const int across = face.across[side];
+  if (across < 0) return -1;
+  for (int corner : mesh.faces[across].corners) {
+    if (corner != face.corners[side] && corner != face.corners[(side + 1) % 3]) return corner;
+  }
+  return -1;
+}
+
+}  // namespace
+
+struct ConvexDecomposer::MeshFacts {
+  // Per vertex: the graph point at it as FindPoint finds it, -1 for none.
+  std::vector<int> pointOf;
+  // Whether the graph is the one the triangulation was built from (see the top).
+  bool usable = false;
+  // Per face: whether it lies near a vertex of small clearance.
+  std::vector<char> crowded;
+  // Per graph point: how far the nearest side opposite it in its triangles lies, at least.
+  std::vector<double> clearance;
+  // Per graph point: the edges that end or pass there.
+  std::vector<std::vector<int>> incident;
+  // Per graph point: a face it is a corner of.
+  std::vector<int> faceOf;
+  // Per face side (3 f + i): the diagonal appended on it and kept out of the grid's cells.
+  std::vector<int> diagonalOfSide;
+  // Per face: the walk that last reached it (see OutOfCellsCrosses).
+  std::vector<int> reachedBy;
+  int walks = 0;
+  std::vector<int> queue;
+  // Per graph point of small clearance: the face sides near it, nearSides[nearStart[p]] up to
+  // nearSides[nearStart[p + 1]].
+  std::vector<int> nearStart;
+  std::vector<int> nearSides;
+  // The margin of both tests (eta, 4 clearances) with room to spare; a vertex whose clearance
+  // is at most twice this makes the faces within this of it crowded.
+  double margin = 0.0;
+};
+
+// Calls visit(3 g + k) for every side k of a face g within `reach` of the segment from p to q
+// (p == q: of the point), walking from the faces `first` and `second` (-1 for none), until
+// visit answers false; answers whether every visit answered true. The faces that meet the
+// region are connected through the sides that do, so the walk finds every such side.
+template <typename Visit>
+bool ConvexDecomposer::ForSidesNear(const TriangleMesh& mesh, MeshFacts& facts, int first, int second, const Vec2& p,
+                                    const Vec2& q, double reach, Visit visit) {
+  const int walk = ++facts.walks;
+  std::vector<int>& queue = facts.queue;
+  queue.clear();
+  for (int g : {first, second}) {
+    if (g >= 0 && facts.reachedBy[g] != walk) {
+      facts.reachedBy[g] = walk;
+      queue.push_back(g);
+    }
+  }
+  const double slack = reach * 1.001;
+  const double x0 = std::min(p.x, q.x) - slack, x1 = std::max(p.x, q.x) + slack;
+  const double y0 = std::min(p.y, q.y) - slack, y1 = std::max(p.y, q.y) + slack;
+  while (!queue.empty()) {
+    const int g = queue.back();
+    queue.pop_back();
+    const TriangleMesh::Face& face = mesh.faces[g];
+    for (int k = 0; k < 3; ++k) {
+      const Vec2& a = mesh.positions[face.corners[k]];
+      const Vec2& b = mesh.positions[face.corners[(k + 1) % 3]];
+      // Both ends beyond one side of the widened box: farther than the reach.
+      if ((a.x < x0 && b.x < x0) || (a.x > x1 && b.x > x1) || (a.y < y0 && b.y < y0) || (a.y > y1 && b.y > y1)) {
+        continue;
+      }
+      const double distance = std::min({SegmentDistance(a, p, q), SegmentDistance(b, p, q), SegmentDistance(p, a, b),
+                                        SegmentDistance(q, a, b)});
+      if (distance > slack) continue;
+      if (!visit(3 * g + k)) return false;
+      const int next = face.across[k];
+      if (next >= 0 && facts.reachedBy[next] != walk) {
+        facts.reachedBy[next] = walk;
+        queue.push_back(next);
+      }
+    }
+  }
+  return true;
+}
+
+ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh) const {
+  MeshFacts facts;
+  const int vertexCount = static_cast<int>(mesh.positions.size());
+  facts.pointOf.resize(vertexCount);
+  bool usable = vertexCount == static_cast<int>(points.size()) && pointIndex.Outside().empty() &&
+                !edgeGrid.AnyOutside();
+  for (int v = 0; v < vertexCount; ++v) {
+    facts.pointOf[v] = FindPoint(mesh.positions[v]);
+    usable = usable && facts.pointOf[v] >= 0 && facts.pointOf[v] == mesh.pointIds[v] && frame.Holds(mesh.positions[v]);
+  }
+  const double magnitude = std::max({std::fabs(frame.left), std::fabs(frame.bottom),
+                                     std::fabs(frame.left + frame.columns * frame.cellSize),
+                                     std::fabs(frame.bottom + frame.rows * frame.cellSize)});
+  facts.usable = usable && magnitude <= kLargest;
+  if (!facts.usable) return facts;
+  const double eta = 4.0 * kRounding * (magnitude + 1.0);
+  const double clearance = 1e-9 + 1e-12 * magnitude;
+  facts.margin = std::max(100.0 * eta, 8.0 * clearance);
+
+  std::vector<double>& vertexClearance = facts.clearance;
+  vertexClearance.assign(vertexCount, INFINITY);
+  // Per point, the points that follow it round a face: neighbours[neighbourStart[p]] up to
+  // neighbours[neighbourStart[p + 1]].
+  std::vector<int> neighbourStart(vertexCount + 1, 0);
+  for (const TriangleMesh::Face& face : mesh.faces) {
+    for (int v : face.corners) ++neighbourStart[facts.pointOf[v] + 1];
+  }
+  for (int p = 0; p < vertexCount; ++p) neighbourStart[p + 1] += neighbourStart[p];
+  std::vector<int> neighbours(neighbourStart.back());
+  std::vector<int> filled(neighbourStart.begin(), neighbourStart.end() - 1);
+  for (const TriangleMesh::Face& face : mesh.faces) {
+    for (int i = 0; i < 3; ++i) {
+      const int v = Apex(face, i);
+      const int from = face.corners[i], to = face.corners[(i + 1) % 3];
+      const double height = LineDistance(mesh.positions[v], mesh.positions[from], mesh.positions[to]);
+      vertexClearance[facts.pointOf[v]] = std::min(vertexClearance[facts.pointOf[v]], height);
+      neighbours[filled[facts.pointOf[from]]++] = facts.pointOf[to];
+    }
+  }
+  auto isSide = [&](int a, int b) {
+    const auto follows = [&](int p, int q) {
+      return std::find(neighbours.begin() + neighbourStart[p], neighbours.begin() + neighbourStart[p + 1], q) !=
+             neighbours.begin() + neighbourStart[p + 1];
+    };
+    return follows(a, b) || follows(b, a);
+  };
+  facts.faceOf.assign(vertexCount, -1);
+  for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f) {
+    for (int v : mesh.faces[f].corners) facts.faceOf[facts.pointOf[v]] = f;
+  }
+  facts.diagonalOfSide.assign(3 * mesh.faces.size(), -1);
+  facts.reachedBy.assign(mesh.faces.size(), 0);
+  // Around each point of small clearance, the sides that the cells would bring near it.
+  const double endReach = kEndReaches * edgeGrid.RegisterReach();
+  facts.nearStart.assign(vertexCount + 1, 0);
+  for (int point = 0; point < vertexCount; ++point) {
+    facts.nearStart[point] = static_cast<int>(facts.nearSides.size());
+    if (vertexClearance[point] > 2.0 * endReach) continue;
+    const Vec2& p = points[point].position;
+    ForSidesNear(mesh, facts, facts.faceOf[point], -1, p, p, endReach, [&](int slot) {
+      facts.nearSides.push_back(slot);
+      return true;
+    });
+  }
+  facts.nearStart[vertexCount] = static_cast<int>(facts.nearSides.size());
+  // An edge that is no side passes through the vertices on it, which lie within reach of it.
+  facts.incident.resize(vertexCount);
+  for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
+    const int first = edges[e].first, second = edges[e].second;
+    facts.incident[first].push_back(e);
+    if (second == first) continue;
+    facts.incident[second].push_back(e);
+    if (isSide(first, second)) continue;
+    pointIndex.AnyNear(EdgeSegment(e), kNearReach, [&](int d) {
+      std::vector<int>& list = facts.incident[d];
+      if (d != first && d != second && (list.empty() || list.back() != e)) list.push_back(e);
+      return false;
+    });
+  }
+  // From each vertex of small clearance, the faces that come within the margin of it: they
+  // are connected through the sides that do.
+  facts.crowded.assign(mesh.faces.size(), 0);
+  std::vector<int> visitedBy(mesh.faces.size(), -1);
+  std::vector<int> queue;
+  for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f) {
+    for (int v : mesh.faces[f].corners) {
+      if (!(vertexClearance[facts.pointOf[v]] > 2.0 * facts.margin) && visitedBy[f] != v) {
+        const Vec2& p = mesh.positions[v];
+        queue.assign(1, f);
+        visitedBy[f] = v;
+        while (!queue.empty()) {
+          const int g = queue.back();
+          queue.pop_back();
+          facts.crowded[g] = 1;
+          const TriangleMesh::Face& face = mesh.faces[g];
+          for (int i = 0; i < 3; ++i) {
+            const int next = face.across[i];
+            if (next < 0 || visitedBy[next] == v) continue;
+            const double distance = SegmentDistance(p, mesh.positions[face.corners[i]],
+                                                    mesh.positions[face.corners[(i + 1) % 3]]);
+            if (!(distance > 2.0 * facts.margin)) {
+              visitedBy[next] = v;
+              queue.push_back(next);
+            }
+          }
+        }
+      }
+    }
+  }
+  return facts;
+}
+
+void ConvexDecomposer::CollectTriangles() {
+  CatchUpIndexes();
+  const long gridTests = edgeGrid.TestsMade();
+  collectionTests = 0;
+  const TriangleMesh mesh = triangulation->Mesh();
+  // The mesh holds all that is read from the triangulation: its memory goes back now.
+  triangulation = std::make_unique<Triangulation>();
+  MeshFacts facts = StudyMesh(mesh);
+  const int graphPoints = static_cast<int>(points.size());
+  std::vector<ConvexPiece> collected;
+  for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f) {
+    const TriangleMesh::Face& face = mesh.faces[f];
+    std::array<Vec2, 3> corners;
+    std::array<int, 3> ends;
+    // Points added by an earlier triangle's sides change the graph: the rest takes the full tests.
+    const bool unchanged = static_cast<int>(points.size()) == graphPoints;
+    for (int i = 0; i < 3; ++i) {
+      corners[i] = mesh.positions[face.corners[i]];
+      ends[i] = unchanged ? facts.pointOf[face.corners[i]] : FindPoint(corners[i]);
+    }
+    if (ends[0] == -1 || ends[1] == -1 || ends[2] == -1) continue;
+    const bool inMesh = unchanged && facts.usable;
+    const bool shortcut = inMesh && !facts.crowded[f];
+    ConvexPiece piece = shortcut ? ConvexPiece(Polygon::ConvexTriangle(corners[0], corners[1], corners[2]))
+                                 : ConvexPiece(std::vector<Vec2>(corners.begin(), corners.end()));
+    std::array<SegmentGrid::Line, 3> sides;
+    const bool clean = shortcut ? IsCleanInMesh(mesh, facts, f, piece, sides)
+                       : inMesh ? IsCleanCrowded(mesh, facts, f, piece, sides)
+                                : IsClean(piece, &sides);
+    if (!clean) continue;
+    const int index = static_cast<int>(collected.size());
+    const CleanGraph graph{static_cast<int>(points.size()), static_cast<int>(edges.size())};
+    for (int i = 0; i < 3; ++i) {
+      const int e =
+          AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], graph, sides[i], inMesh);
+      if (edges[e].sideA == -1) {
+        edges[e].sideA = index;
+      } else {
+        edges[e].sideB = index;
+      }
+      piece.edges.push_back(e);
+      if (inMesh && e >= graph.edges) NoteDiagonal(mesh, facts, f, i, e);
+    }
+    if (inMesh && static_cast<int>(points.size()) == graphPoints) {
+      for (int e = graph.edges; e < static_cast<int>(edges.size()); ++e) {
+        facts.incident[edges[e].first].push_back(e);
+        facts.incident[edges[e].second].push_back(e);
+      }
+    }
+    collected.push_back(std::move(piece));
+  }
+  pieces = std::move(collected);
+  collectionTests += edgeGrid.TestsMade() - gridTests;
+}
+
+// IsClean of a face that is not crowded, for a usable mesh (see the top): the points it can
+// report are the apexes across its sides, the edges those near its corners and those apexes.
+bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, MeshFacts& facts, int f,
+                                     const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>& sides) const {
+  const TriangleMesh::Face& face = mesh.faces[f];
+  const std::vector<Vec2>& corners = triangle.vertices;
+  std::array<int, 3> across;
+  for (int i = 0; i < 3; ++i) across[i] = ApexAcross(mesh, face, i);
+  std::array<double, 4> box;
+  double tip = 0.0;
+  if (PossiblyInsideBox(triangle, box, &tip)) {
+    // As IsClean's test of the points in the box.
+    auto holds = [&](const Vec2& p) {
+      if (p.x < box[0] || p.x > box[2] || p.y < box[1] || p.y > box[3]) return false;
+      for (const Vec2& corner : corners) {
+        if (IsSamePoint(p, corner)) return false;
+      }
+      ++collectionTests;
+      return triangle.Contains(p);
+    };
+    for (int v : across) {
+      if (v >= 0 && holds(mesh.positions[v])) return false;
+    }
+    // Beyond a sharp corner the widened triangle reaches out by `tip`; the points there need
+    // not be apexes, but when it is short the only point there is the corner itself.
+    if (!(2.0 * tip < kSamePoint)) {
+      for (const Vec2& c : corners) {
+        if (pointIndex.AnyInBox(c.x - tip, c.y - tip, c.x + tip, c.y + tip,
+                                [&](int i) { return holds(points[i].position); })) {
+          return false;
+        }
+      }
+    }
+  } else {
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+      const Vec2& position = points[i].position;
+      bool atCorner = false;
+      for (const Vec2& corner : corners) atCorner = atCorner || IsSamePoint(position, corner);
+      if (atCorner) continue;
+      ++collectionTests;
+      if (triangle.Contains(position)) return false;
+    }
+  }
+  const double endReach = kEndReaches * edgeGrid.RegisterReach();
+  for (int i = 0; i < 3; ++i) {
+    const int from = face.corners[i], to = face.corners[(i + 1) % 3];
+    const Vec2& a = corners[i];
+    const Vec2& b = corners[(i + 1) % 3];
+    const WallSegment side(a, b - a);
+    sides[i] = SegmentGrid::LineOf(side);
+    const Vec2 sideEnd = side.End();
+    auto crossesAt = [&](int v) {
+      for (int e : facts.incident[facts.pointOf[v]]) {
+        const WallSegment edge = EdgeSegment(e);
+        // Crosses multiplies by an exact zero, and answers false, for an edge that starts at
+        // either end of the side or ends at its start.
+        if (edge.start == side.start || edge.start == sideEnd || edge.End() == side.start) continue;
+        ++collectionTests;
+        if (edge.Crosses(side)) return true;
+      }
+      return false;
+    };
+    // Beyond its clearance a corner's triangles cover the disc around it: an edge that comes
+    // that near passes through the corner.
+    for (int v : {from, to}) {
+      const int point = facts.pointOf[v];
+      const Vec2& p = mesh.positions[v];
+      if (facts.clearance[point] > 2.0 * endReach
+              ? crossesAt(v)
+              : edgeGrid.AnyCrossesAround(side, p, endReach) || NearDiagonalCrosses(facts, point, side)) {
+        return false;
+      }
+    }
+    for (int v : {Apex(face, i), across[i]}) {
+      if (v >= 0 && !(LineDistance(mesh.positions[v], a, b) > facts.margin) && crossesAt(v)) return false;
+    }
+    if (edgeGrid.AnyCrossesAlongLine(side, &sides[i])) return false;
+  }
+  return true;
+}
+
+// AddSegment(from, to, DiagonalEdge) for a side of a triangle that IsClean has just passed,
+// whose corners are the points `first` and `second`. When no point has been added since
+// (`clean`), no edge of that time has changed, and when the points lie exactly at the corners
+// the new edge is the very segment that IsClean found crossing none of them (== may differ only
+// in the sign of a zero, which no sign test of Crosses sees): only the edges appended since,
+// the triangle's own sides, still need the crossing test. They share an end point with the
+// side, but the end that End() rounds to need not be exactly that point, so they are tested.
+int ConvexDecomposer::AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean,
+                                      const SegmentGrid::Line& line, bool keepOutOfCells) {
+  const bool unchanged = static_cast<int>(points.size()) == clean.points;
+  if (!unchanged || points[first].position != from || points[second].position != to) {
+    return AddSegment(from, to, DiagonalEdge);
+  }
+  const int existing = FirstEdgeJoining(first, second);
+  if (existing != -1) return existing;
+  const GraphEdge diagonal{DiagonalEdge, first, second, -1, -1};
+  const int added = keepOutOfCells ? AppendEdgeToLines(diagonal, line) : AppendEdge(diagonal, &line);
+  const WallSegment side = EdgeSegment(added);
+  for (int j = clean.edges; j < added; ++j) {
+    if (EdgeSegment(j).Crosses(side)) {
+      CatchUpIndexes();
+      AddCrossingPoints(side, CutFlag(DiagonalEdge));
+      return static_cast<int>(edges.size()) - 1;
+    }
+  }
+  return added;
+}
+
+bool ConvexDecomposer::IsClean(const ConvexPiece& triangle) const { return IsClean(triangle, nullptr); }
+
+bool ConvexDecomposer::IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) const {
+  CatchUpIndexes();
+  if (!HoldsNoPoint(triangle)) return false;
+  const std::vector<Vec2>& corners = triangle.vertices;
+  const size_t n = corners.size();
+  for (size_t i = 0; i < n; ++i) {
+    const WallSegment side(corners[i], corners[(i + 1) % n] - corners[i]);
+    // Crosses is symmetric: the other order computes the same four products.
+    if (sides && n == 3) {
+      (*sides)[i] = SegmentGrid::LineOf(side);
+      if (edgeGrid.AnyCrosses(side, kNearReach, &(*sides)[i])) return false;
+    } else if (edgeGrid.AnyCrosses(side, kNearReach)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ConvexDecomposer::HoldsNoPoint(const ConvexPiece& triangle) const {
+  const std::vector<Vec2>& corners = triangle.vertices;
+  auto holds = [&](int i) {
+    const Vec2& position = points[i].position;
+    for (const Vec2& corner : corners) {
+      if (IsSamePoint(position, corner)) return false;
+    }
+    ++collectionTests;
+    return triangle.Contains(position);
+  };
+  std::array<double, 4> box;
+  if (triangle.convex && PossiblyInsideBox(triangle, box)) {
+    // The cells hold points beyond the box too, which the bound shows to lie outside.
+    auto holdsInBox = [&](int i) {
+      const Vec2& p = points[i].position;
+      const bool beyond = p.x < box[0] || p.x > box[2] || p.y < box[1] || p.y > box[3];
+      return !(beyond && frame.Holds(p)) && holds(i);
+    };
+    if (pointIndex.AnyInBox(box[0], box[1], box[2], box[3], holdsInBox)) return false;
+  } else if (triangle.convex) {
+    for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+      if (holds(i)) return false;
+    }
+  }
+  return true;
+}
+
+// IsClean with the diagonals kept out of the cells found near each side by a walk: the cells
+// would answer the edges within their register reach of the side.
+bool ConvexDecomposer::IsCleanCrowded(const TriangleMesh& mesh, MeshFacts& facts, int f, const ConvexPiece& triangle,
+                                      std::array<SegmentGrid::Line, 3>& sides) const {
+  if (!HoldsNoPoint(triangle)) return false;
+  const std::vector<Vec2>& corners = triangle.vertices;
+  const double reach = edgeGrid.RegisterReach() + kNearReach;
+  for (int i = 0; i < 3; ++i) {
+    const Vec2& a = corners[i];
+    const Vec2& b = corners[(i + 1) % 3];
+    const WallSegment side(a, b - a);
+    sides[i] = SegmentGrid::LineOf(side);
+    if (edgeGrid.AnyCrosses(side, kNearReach, &sides[i]) ||
+        OutOfCellsCrosses(mesh, facts, f, mesh.faces[f].across[i], a, b, reach, side)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The faces that meet the region within `reach` of the segment are connected through the sides
+// that meet it, and every side there is a side of such a face.
+bool ConvexDecomposer::OutOfCellsCrosses(const TriangleMesh& mesh, MeshFacts& facts, int first, int second,
+                                         const Vec2& p, const Vec2& q, double reach, const WallSegment& side) const {
+  if (outOfCells.empty()) return false;
+  return !ForSidesNear(mesh, facts, first, second, p, q, reach, [&](int slot) {
+    const int diagonal = facts.diagonalOfSide[slot];
+    if (diagonal < 0) return true;
+    ++collectionTests;
+    return !EdgeSegment(diagonal).Crosses(side);
+  });
+}
+
+bool ConvexDecomposer::NearDiagonalCrosses(const MeshFacts& facts, int point, const WallSegment& side) const {
+  for (int k = facts.nearStart[point]; k < facts.nearStart[point + 1]; ++k) {
+    const int diagonal = facts.diagonalOfSide[facts.nearSides[k]];
+    if (diagonal < 0) continue;
+    ++collectionTests;
+    if (EdgeSegment(diagonal).Crosses(side)) return true;
+  }
+  return false;
+}
+
+// Records a diagonal appended on side i of face f on that side of both its faces.
+void ConvexDecomposer::NoteDiagonal(const TriangleMesh& mesh, MeshFacts& facts, int f, int i, int edge) const {
+  if (edges[edge].kind != DiagonalEdge) return;
+  facts.diagonalOfSide[3 * f + i] = edge;
+  const TriangleMesh::Face& face = mesh.faces[f];
+  const int across = face.across[i];
+  if (across < 0) return;
+  const TriangleMesh::Face& other = mesh.faces[across];
+  for (int k = 0; k < 3; ++k) {
+    if (other.corners[k] == face.corners[(i + 1) % 3] && other.corners[(k + 1) % 3] == face.corners[i]) {
+      facts.diagonalOfSide[3 * across + k] = edge;
+    }
+  }
+}
+
+// Contains answers false for a point on the far side of a side's line, away from the centre,
+// once both lie clearly off that line: then the way to the centre meets the line strictly
+// between them, whatever the rounding. The points that can still count as inside lie in the
+// triangle widened by that clearance, whose corners reach out by clearance / sin(angle / 2).
+// A sliver whose centre is too close to a side's line gets no such bound (false): every point
+// is tested. A piece that is not convex contains nothing and needs no bound. `tip`, when
+// given, receives how far the widened triangle reaches beyond the corners, at most.
+bool ConvexDecomposer::PossiblyInsideBox(const ConvexPiece& triangle, std::array<double, 4>& box, double* tip) const {
+  const std::vector<Vec2>& corners = triangle.vertices;
+  if (corners.size() != 3) return false;
+  double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0, magnitude = 0.0;
+  for (const Vec2& c : corners) {
+    x0 = std::min(x0, c.x);
+    y0 = std::min(y0, c.y);
+    x1 = std::max(x1, c.x);
+    y1 = std::max(y1, c.y);
+    magnitude = std::max({magnitude, std::fabs(c.x), std::fabs(c.y)});
+  }
+  // The points in the frame's cells lie within it; the others are always tested.
+  magnitude = std::max({magnitude, std::fabs(frame.left), std::fabs(frame.bottom),
+                        std::fabs(frame.left + frame.columns * frame.cellSize),
+                        std::fabs(frame.bottom + frame.rows * frame.cellSize)});
+  const double clearance = 1e-9 + 1e-12 * magnitude;
+  const Vec2 ab = corners[1] - corners[0], ac = corners[2] - corners[0], bc = corners[2] - corners[1];
+  const double twiceArea = std::fabs(ab.x * ac.y - ab.y * ac.x);
+  const double la = ab.Length(), lb = ac.Length(), lc = bc.Length();
+  if (!(la > 0.0 && lb > 0.0 && lc > 0.0)) return false;
+  // The centre lies a third of each altitude from that side.
+  const double lowestCentre = twiceArea / std::max({la, lb, lc}) / 3.0;
+  if (!(lowestCentre > 4.0 * clearance)) return false;
+  // Sine of the sharpest corner: twice the area over the product of its two sides.
+  const double sine = twiceArea / std::max({la * lb, la * lc, lb * lc});
+  const double reach = 4.0 * clearance / sine + kSamePoint;
+  if (!std::isfinite(reach)) return false;
+  if (tip) *tip = 4.0 * clearance / sine;
+  box = {x0 - reach, y0 - reach, x1 + reach, y1 + reach};
+  return true;
+}
+
+}  // namespace detail
+}  // namespace atlas
