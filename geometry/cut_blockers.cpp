@@ -39,11 +39,14 @@ CutBlockers::CutBlockers(const std::vector<WallSegment>& allWalls, const GridFra
 bool CutBlockers::AnyCrossing(int from, int wall, const WallSegment& cut) {
   if (AnyRecentCrossing(byPoint[from], wall, cut) || AnyRecentCrossing(byWall[wall], wall, cut)) return true;
   int blocker = -1;
-  grid.AnyCrossing(cut, kCrossReach, [&](int l) {
-    if (!CrossesOther(wall, cut, l)) return false;
-    blocker = l;
-    return true;
-  });
+  grid.AnyCrossing(
+      cut, kCrossReach,
+      [&](int l) {
+        if (!CrossesOther(wall, cut, l)) return false;
+        blocker = l;
+        return true;
+      },
+      true);
   if (blocker == -1) return false;
   Remember(byPoint[from], blocker);
   Remember(byWall[wall], blocker);

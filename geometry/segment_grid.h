@@ -48,10 +48,12 @@ class SegmentGrid {
   // Segments that may cross s (or come within `reach` of it), in index order, each once.
   std::vector<int> Crossing(const WallSegment& s, double reach) const;
   // Whether test(id) holds for some segment that may cross s (as Crossing); each segment may be
-  // tested more than once, those nearest to s's start first.
+  // tested more than once, those nearest to s's start first. `crossing`: test(id) holds only
+  // where WallSegment::Crosses of s and the segment as added does (either way round), so the
+  // segments on s's axis line need no test (see AxisLine).
   template <typename Test>
-  bool AnyCrossing(const WallSegment& s, double reach, Test test) const {
-    return AnyCandidate(s, reach, [&](const Entry& entry) { return test(entry.id); });
+  bool AnyCrossing(const WallSegment& s, double reach, Test test, bool crossing = false) const {
+    return AnyCandidate(s, reach, [&](const Entry& entry) { return test(entry.id); }, nullptr, crossing);
   }
   // Whether some segment as last added crosses s by WallSegment::Crosses; `known` may hold s's
   // line.
