@@ -181,8 +181,9 @@ bool ConvexDecomposer::IsCutCandidate(int from, const WallSegment& wall, const W
   const Vec2 foot = cut.End();
   // The tests below only reject, so they run cheapest and likeliest first: a crossing wall.
   if (crossesOtherWall()) return false;
-  // The foot is an existing point: AddPoint only finds it, and no point is added here.
-  if (HasPoint(foot) && HasEdge(from, AddPoint(foot, 1))) return false;
+  // The foot is an existing point already joined to `from`; one look-up finds it.
+  const int existing = FindPoint(foot);
+  if (existing != -1 && HasEdge(from, existing)) return false;
   // A cut through another point would be two cuts; the one from that point is found on its own.
   const LineClearance clearance(cut);
   return !pointIndex.AnyNear(cut, kNearReach, [&](int d) {

@@ -93,18 +93,22 @@ int ConvexDecomposer::AddEdge(const GraphEdge& e) {
   CatchUpIndexes();
   const int existing = FirstEdgeJoining(e.first, e.second);
   if (existing != -1) return existing;
-  AppendEdge(e);
+  // The edge's line, worked out once, serves both its place in the grid and the search for the
+  // edges it crosses.
   const Vec2& a = points[e.first].position;
-  AddCrossingPoints(WallSegment(a, points[e.second].position - a), CutFlag(e.kind));
+  const WallSegment added(a, points[e.second].position - a);
+  const SegmentGrid::Line line = SegmentGrid::LineOf(added);
+  AppendEdge(e, &line);
+  AddCrossingPoints(added, CutFlag(e.kind), &line);
   return static_cast<int>(edges.size()) - 1;
 }
 
 // Every edge that crosses `added` gets a point at the crossing, in index order. Edges split or
 // appended meanwhile are tested too when their index is still ahead, as a pass over the growing
 // list would test them.
-void ConvexDecomposer::AddCrossingPoints(const WallSegment& added, int cutPoint) {
+void ConvexDecomposer::AddCrossingPoints(const WallSegment& added, int cutPoint, const SegmentGrid::Line* line) {
   // Most edges cross nothing: then no point is added and the ordered pass below is not needed.
-  if (!edgeGrid.AnyCrosses(added, kNearReach)) return;
+  if (!edgeGrid.AnyCrosses(added, kNearReach, line)) return;
   const std::vector<int> near = edgeGrid.Crossing(added, kNearReach);
   // Edges that came into question during the pass; rare, so kept apart from `near`.
   std::set<int> pending;

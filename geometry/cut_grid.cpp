@@ -1,9 +1,5 @@
 #include "geometry/cut_grid.h"
 
-#include <algorithm>
-#include <cmath>
-#include <tuple>
-
 namespace atlas {
 
 CutGrid::CutGrid(const GridFrame& gridFrame, const std::vector<WallSegment>& allCuts)
@@ -16,9 +12,7 @@ CutGrid::CutGrid(const GridFrame& gridFrame, const std::vector<WallSegment>& all
       PlaceLine(id);
     }
   }
-  std::sort(byLine.begin(), byLine.end(), [](const LineEntry& a, const LineEntry& b) {
-    return std::tie(a.angle, a.offset) < std::tie(b.angle, b.offset);
-  });
+  PlaceInLineTable();
   PlaceInCells();
 }
 
@@ -27,7 +21,40 @@ void CutGrid::PlaceLine(int id) {
   // A segment of length 0 crosses nothing.
   if (s.direction.x == 0.0 && s.direction.y == 0.0) return;
   lines[id] = Line{LineBinning::LineOf(s), true};
-  binning.ForEachKey(lines[id].line, [&](long long angle, long long offset) { byLine.push_back({angle, offset, id}); });
+  binning.ForEachKey(lines[id].line, [&](long long angle, long long offset) { byLine.push_back({{angle, offset}, id}); });
+}
+
+int CutGrid::LineSlot(const LineKey& key) const {
+  const size_t mask = lineKeys.size() - 1;
+  // Mixes the high bits of the product in: the pair hash's low bits follow the key's low bits.
+  const unsigned long long mixed = static_cast<unsigned long long>(PairHash()(key)) * 0x9E3779B97F4A7C15ull;
+  size_t slot = static_cast<size_t>(mixed >> 32) & mask;
+  while (slotUsed[slot] && lineKeys[slot] != key) slot = (slot + 1) & mask;
+  return static_cast<int>(slot);
+}
+
+// Sorts the line places into the slots' slices by counting, which keeps candidate order within
+// a bin.
+void CutGrid::PlaceInLineTable() {
+  size_t size = 16;
+  while (size < 2 * byLine.size()) size *= 2;
+  lineKeys.assign(size, LineKey());
+  slotUsed.assign(size, false);
+  lineStart.assign(size + 1, 0);
+  std::vector<int> slots(byLine.size());
+  for (size_t i = 0; i < byLine.size(); ++i) {
+    const int slot = LineSlot(byLine[i].key);
+    if (!slotUsed[slot]) {
+      slotUsed[slot] = true;
+      lineKeys[slot] = byLine[i].key;
+    }
+    slots[i] = slot;
+    ++lineStart[slot + 1];
+  }
+  for (size_t k = 0; k < size; ++k) lineStart[k + 1] += lineStart[k];
+  lineIds.resize(byLine.size());
+  std::vector<int> filled(lineStart.begin(), lineStart.end() - 1);
+  for (size_t i = 0; i < byLine.size(); ++i) lineIds[filled[slots[i]]++] = byLine[i].id;
 }
 
 // Lists the (cell, candidate) places in candidate order, then sorts them into the cells' slices
@@ -51,15 +78,6 @@ void CutGrid::PlaceInCells() {
   cellIds.resize(places.size());
   std::vector<int> filled(cellStart.begin(), cellStart.end() - 1);
   for (const std::pair<int, int>& place : places) cellIds[filled[place.first]++] = place.second;
-}
-
-std::pair<int, int> CutGrid::BinsBetween(long long angle, long long low, long long high) const {
-  auto before = [](const LineEntry& e, const std::pair<long long, long long>& key) {
-    return std::tie(e.angle, e.offset) < std::tie(key.first, key.second);
-  };
-  const auto from = std::lower_bound(byLine.begin(), byLine.end(), std::make_pair(angle, low), before);
-  const auto to = std::lower_bound(from, byLine.end(), std::make_pair(angle, high + 1), before);
-  return {static_cast<int>(from - byLine.begin()), static_cast<int>(to - byLine.begin())};
 }
 
 }  // namespace atlas

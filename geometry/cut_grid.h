@@ -2,8 +2,9 @@
 // find the candidates that may cross one of them without a scan.
 //
 // The candidates are all known before the first query and never change, so the grid is built
-// in one go: the cells as one array sliced per cell, the lines as one sorted array, and each
-// candidate's line worked out once for both its place and its own query. It answers the same
+// in one go: the cells as one array sliced per cell, the line bins as an open-addressed table
+// of the bins used, each slot a slice of one array, and each candidate's line worked out once
+// for both its place and its own query. It answers the same
 // candidates as a SegmentGrid holding them: those within the cells' reach, and those on
 // almost the same line, since WallSegment::Crosses can answer true through rounding for two
 // segments far apart on one line. The line bins are LineBinning's, as SegmentGrid's.
@@ -43,12 +44,13 @@ class CutGrid {
   }
 
  private:
+  using LineKey = std::pair<long long, long long>;
+
   // Two segments that cross come closer than this; the crossing test rounds far less.
   static constexpr double kCrossReach = 1e-6;
 
   struct LineEntry {
-    long long angle;
-    long long offset;
+    LineKey key;
     int id;
   };
   struct Line {
@@ -69,16 +71,19 @@ class CutGrid {
     if (!line.placed) return false;
     const LineBinning::Range range = binning.Nearby(line.line);
     for (long long ka = range.lowAngle; ka <= range.highAngle; ++ka) {
-      const auto [from, to] = BinsBetween(ka, range.lowOffset, range.highOffset);
-      for (int i = from; i < to; ++i) {
-        if (test(byLine[i].id)) return true;
+      for (long long ko = range.lowOffset; ko <= range.highOffset; ++ko) {
+        const int slot = LineSlot({ka, ko});
+        for (int i = lineStart[slot]; i < lineStart[slot + 1]; ++i) {
+          if (test(lineIds[i])) return true;
+        }
       }
     }
     return false;
   }
-  // The entries of `byLine` with angle bin `angle` and offset bin in [low, high].
-  std::pair<int, int> BinsBetween(long long angle, long long low, long long high) const;
+  // The slot of `lineKeys` holding key, or the free slot where it would go.
+  int LineSlot(const LineKey& key) const;
   void PlaceLine(int id);
+  void PlaceInLineTable();
   void PlaceInCells();
 
   GridFrame frame;
@@ -91,8 +96,14 @@ class CutGrid {
   std::vector<int> cellStart;
   std::vector<int> cellIds;
   std::vector<Line> lines;
-  // Sorted by angle bin, then offset bin.
+  // Every (line bin, candidate) place, in candidate order.
   std::vector<LineEntry> byLine;
+  // A power of two of slots, at most half of them used; the candidates of the bin in slot k
+  // are lineIds[lineStart[k]] up to lineIds[lineStart[k + 1]], none for a free slot.
+  std::vector<LineKey> lineKeys;
+  std::vector<bool> slotUsed;
+  std::vector<int> lineStart;
+  std::vector<int> lineIds;
 };
 
 }  // namespace atlas

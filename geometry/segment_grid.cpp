@@ -122,13 +122,26 @@ std::vector<int> SegmentGrid::Near(const Vec2& p, double reach) const {
     ids = all;
   } else {
     ids = outside;
+    // A cell holds segments that pass up to the register reach away, most of them farther
+    // from p than their bounding boxes let them come.
     frame.ForCellsInBox(p.x - reach, p.y - reach, p.x + reach, p.y + reach, [&](int cell) {
-      for (const Entry& entry : cells[cell]) ids.push_back(entry.id);
+      for (const Entry& entry : cells[cell]) {
+        if (MayComeNear(entry.segment, p, reach)) ids.push_back(entry.id);
+      }
       return true;
     });
   }
   SortUnique(ids);
   return ids;
+}
+
+bool SegmentGrid::MayComeNear(const WallSegment& s, const Vec2& p, double reach) {
+  const Vec2 a = s.start, b = s.End();
+  // Covers the rounding of End() and of the comparisons.
+  const double margin = reach + 1e-12 * (1.0 + std::fabs(a.x) + std::fabs(a.y) + std::fabs(b.x) + std::fabs(b.y) +
+                                         std::fabs(p.x) + std::fabs(p.y));
+  return !(p.x < std::min(a.x, b.x) - margin || p.x > std::max(a.x, b.x) + margin ||
+           p.y < std::min(a.y, b.y) - margin || p.y > std::max(a.y, b.y) + margin);
 }
 
 std::vector<int> SegmentGrid::Crossing(const WallSegment& s, double reach) const {

@@ -95,6 +95,8 @@ class SegmentGrid {
     bool Same(const AxisLine& other) const { return kind != 0 && kind == other.kind && coordinate == other.coordinate; }
   };
   static AxisLine AxisOf(const WallSegment& s);
+  // False only when every point of s lies farther than `reach` from p, by its bounding box.
+  static bool MayComeNear(const WallSegment& s, const Vec2& p, double reach);
 
   // Segment ids by line bin: an open-addressed table of the bins ever used, each heading a list
   // of nodes kept in one pool, so that adding, moving and dropping a segment allocates nothing

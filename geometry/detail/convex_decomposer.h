@@ -107,7 +107,8 @@ class ConvexDecomposer : public ConvexDecomposition {
   // AppendEdge keeping the edge out of the grid's cells until CatchUpIndexes.
   int AppendEdgeToLines(const GraphEdge& e, const SegmentGrid::Line& line);
   void ReplaceEdge(int edge, const GraphEdge& replacement);
-  void AddCrossingPoints(const WallSegment& added, int cutPoint);
+  // `line` may hold the line of `added` (see SegmentGrid::Line).
+  void AddCrossingPoints(const WallSegment& added, int cutPoint, const SegmentGrid::Line* line = nullptr);
   bool PossiblyInsideBox(const ConvexPiece& triangle, std::array<double, 4>& box, double* tip = nullptr) const;
 
   // The graph's size when a triangle passed IsClean.

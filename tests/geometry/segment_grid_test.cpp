@@ -95,6 +95,41 @@ TEST_P(SegmentGridScan, AnyCrossesAnswersAsAScanWould) {
   EXPECT_LT(crossed, 1900);
 }
 
+// Points on, beside and just past the ends of segments in every direction, where the cells'
+// reach and the segments' bounding boxes are both close: Near must answer every segment that
+// a scan finds within the reach.
+TEST(SegmentGrid, NearAnswersEverySegmentWithinReachAsAScanWould) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> coordinate(0.0, 40.0), unit(-1.0, 1.0), part(-0.1, 1.1);
+  std::vector<WallSegment> segments(400);
+  for (int i = 0; i < static_cast<int>(segments.size()); ++i) {
+    const double x = coordinate(rng), y = coordinate(rng);
+    // A quarter of them exactly along an axis, whose bounding boxes are flat.
+    const int kind = i % 4;
+    segments[i] = kind == 0 ? WallSegment(x, y, x + 5.0 * unit(rng), y)
+                  : kind == 1 ? WallSegment(x, y, x, y + 5.0 * unit(rng))
+                              : WallSegment(x, y, x + 5.0 * unit(rng), y + 5.0 * unit(rng));
+  }
+  SegmentGrid grid(GridFrame::Around(segments));
+  for (int i = 0; i < static_cast<int>(segments.size()); ++i) grid.Add(i, segments[i]);
+  constexpr double kReach = 2e-6;
+  int near = 0;
+  for (int q = 0; q < 4000; ++q) {
+    const WallSegment& on = segments[q % segments.size()];
+    const Vec2 p = on.start + on.direction * part(rng) + Vec2(unit(rng), unit(rng)) * (1.5 * kReach);
+    const std::vector<int> found = grid.Near(p, kReach);
+    for (int i = 0; i < static_cast<int>(segments.size()); ++i) {
+      if (segments[i].ShortestConnection(p.x, p.y, 0.0).Length() <= kReach) {
+        ++near;
+        ASSERT_TRUE(Has(found, i)) << q << " " << i;
+      }
+    }
+  }
+  // Both answers occur often.
+  EXPECT_GT(near, 400);
+  EXPECT_LT(near, 3600);
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, SegmentGridScan, testing::Values(KnownLine::None, KnownLine::Own, KnownLine::Other));
 
 }  // namespace
