@@ -117,13 +117,6 @@ void ExpectGeoJsonHolds(const std::string& geojson, const NetworkFacts& facts) {
   }
 }
 
-std::vector<XmlElement> ParseSvg(const std::string& svg) {
-  std::string error;
-  std::vector<XmlElement> elements = ParseXml(svg, error);
-  EXPECT_EQ(error, "");
-  return elements;
-}
-
 // The network's marks of class `cls` (those with data; the legend draws one of each kind too).
 std::vector<const XmlElement*> NetworkMarks(const std::vector<XmlElement>& elements, const std::string& cls) {
   std::vector<const XmlElement*> found;
@@ -150,25 +143,6 @@ void ExpectSvgHolds(const std::vector<XmlElement>& svg, const NetworkFacts& fact
   std::map<std::pair<int, int>, int> expected;
   for (const LinkKey& key : facts.links) ++expected[{std::get<0>(key), std::get<1>(key)}];
   EXPECT_EQ(drawn, expected);
-}
-
-// The map image embedded in the SVG.
-cv::Mat BackdropOf(const std::vector<XmlElement>& svg) {
-  for (const XmlElement& e : svg)
-    if (e.name == "image" && e.Attribute("id") == "map") return DecodePngDataUri(e.Attribute("xlink:href"));
-  return cv::Mat();
-}
-
-// The features of the network itself, subareas and links, in the document's order.
-std::vector<nlohmann::json> NetworkFeatures(const std::string& geojson) {
-  std::vector<nlohmann::json> features;
-  const nlohmann::json document = nlohmann::json::parse(geojson);
-  for (const nlohmann::json& feature : document.at("features")) {
-    const nlohmann::json& kind = feature.at("properties").at("kind");
-    if (kind == "subarea" || kind == "link") features.push_back(feature);
-  }
-  EXPECT_FALSE(features.empty());
-  return features;
 }
 
 class ViewCommandTest : public ::testing::Test {

@@ -112,31 +112,6 @@ std::unique_ptr<runtime_test::TempDir> ViewLiveTest::dir;
 std::unique_ptr<runtime_test::NameServer> ViewLiveTest::names;
 std::unique_ptr<ChildProcess> ViewLiveTest::component;
 
-std::vector<XmlElement> ParseSvg(const std::string& svg) {
-  std::string error;
-  std::vector<XmlElement> elements = ParseXml(svg, error);
-  EXPECT_EQ(error, "");
-  return elements;
-}
-
-cv::Mat BackdropOf(const std::vector<XmlElement>& svg) {
-  for (const XmlElement& e : svg)
-    if (e.name == "image" && e.Attribute("id") == "map") return DecodePngDataUri(e.Attribute("xlink:href"));
-  return cv::Mat();
-}
-
-// The features of the network itself, subareas and links, in the document's order.
-std::vector<nlohmann::json> NetworkFeatures(const std::string& geojson) {
-  std::vector<nlohmann::json> features;
-  const nlohmann::json document = nlohmann::json::parse(geojson);
-  for (const nlohmann::json& feature : document.at("features")) {
-    const nlohmann::json& kind = feature.at("properties").at("kind");
-    if (kind == "subarea" || kind == "link") features.push_back(feature);
-  }
-  EXPECT_FALSE(features.empty());
-  return features;
-}
-
 TEST_F(ViewLiveTest, TheWholeMapIsMoreThanOneReplyHolds) {
   const Outcome whole =
       Run({"map-window", "0", "0", std::to_string(kWidth), std::to_string(kHeight), "--name-server", names->address()});

@@ -1,5 +1,6 @@
 #include "tests/view/view_test_support.h"
 
+#include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -79,6 +80,30 @@ std::vector<double> Numbers(const std::string& text) {
   double value;
   while (in >> value) numbers.push_back(value);
   return numbers;
+}
+
+std::vector<XmlElement> ParseSvg(const std::string& svg) {
+  std::string error;
+  std::vector<XmlElement> elements = ParseXml(svg, error);
+  EXPECT_EQ(error, "");
+  return elements;
+}
+
+cv::Mat BackdropOf(const std::vector<XmlElement>& svg) {
+  for (const XmlElement& e : svg)
+    if (e.name == "image" && e.Attribute("id") == "map") return DecodePngDataUri(e.Attribute("xlink:href"));
+  return cv::Mat();
+}
+
+std::vector<nlohmann::json> NetworkFeatures(const std::string& geojson) {
+  std::vector<nlohmann::json> features;
+  const nlohmann::json document = nlohmann::json::parse(geojson);
+  for (const nlohmann::json& feature : document.at("features")) {
+    const nlohmann::json& kind = feature.at("properties").at("kind");
+    if (kind == "subarea" || kind == "link") features.push_back(feature);
+  }
+  EXPECT_FALSE(features.empty());
+  return features;
 }
 
 }  // namespace atlas
