@@ -309,23 +309,7 @@ TEST(ConvexDecomposer, TwoDecompositionsOfTheSameWallsAreIdentical) {
   walls.emplace_back(1, 6, 8, 5.5);
   const ConvexDecomposition a = DecomposeConvex(walls);
   const ConvexDecomposition b = DecomposeConvex(walls);
-  ASSERT_EQ(a.points.size(), b.points.size());
-  for (size_t i = 0; i < a.points.size(); ++i) {
-    EXPECT_EQ(a.points[i].position, b.points[i].position);
-    EXPECT_EQ(a.points[i].cutPoint, b.points[i].cutPoint);
-  }
-  ASSERT_EQ(a.edges.size(), b.edges.size());
-  for (size_t i = 0; i < a.edges.size(); ++i) {
-    const GraphEdge &p = a.edges[i], &q = b.edges[i];
-    EXPECT_EQ(std::vector<int>({p.kind, p.first, p.second, p.sideA, p.sideB}),
-              std::vector<int>({q.kind, q.first, q.second, q.sideA, q.sideB}));
-  }
-  ASSERT_EQ(a.pieces.size(), b.pieces.size());
-  for (size_t i = 0; i < a.pieces.size(); ++i) {
-    EXPECT_EQ(a.pieces[i].vertices, b.pieces[i].vertices);
-    EXPECT_EQ(a.pieces[i].mergedInto, b.pieces[i].mergedInto);
-    EXPECT_EQ(a.pieces[i].edges, b.pieces[i].edges);
-  }
+  fixtures::ExpectSameRecords(a, b);
   EXPECT_GT(CountEdges(a, CutEdge), 0);
 }
 

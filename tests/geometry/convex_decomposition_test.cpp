@@ -12,24 +12,8 @@ namespace atlas {
 namespace {
 
 using fixtures::CountEdges;
+using fixtures::ExpectSameRecords;
 using fixtures::StageRecorder;
-
-void ExpectSameRecords(const ConvexDecomposition& a, const ConvexDecomposition& b) {
-  ASSERT_EQ(a.points.size(), b.points.size());
-  for (size_t i = 0; i < a.points.size(); ++i) EXPECT_EQ(a.points[i].position, b.points[i].position);
-  ASSERT_EQ(a.edges.size(), b.edges.size());
-  for (size_t i = 0; i < a.edges.size(); ++i) {
-    const GraphEdge &p = a.edges[i], &q = b.edges[i];
-    EXPECT_EQ(std::vector<int>({p.kind, p.first, p.second, p.sideA, p.sideB}),
-              std::vector<int>({q.kind, q.first, q.second, q.sideA, q.sideB}));
-  }
-  ASSERT_EQ(a.pieces.size(), b.pieces.size());
-  for (size_t i = 0; i < a.pieces.size(); ++i) {
-    EXPECT_EQ(a.pieces[i].vertices, b.pieces[i].vertices);
-    EXPECT_EQ(a.pieces[i].mergedInto, b.pieces[i].mergedInto);
-    EXPECT_EQ(a.pieces[i].edges, b.pieces[i].edges);
-  }
-}
 
 struct RoomCase {
   const char* name;

@@ -1,6 +1,8 @@
 // Small rooms for the decomposition tests: outlines turned into walls, an empty builder for
-// the steps driven by hand, and look-ups in the records.
+// the steps driven by hand, look-ups in the records, and their comparison.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -10,6 +12,27 @@
 
 namespace atlas {
 namespace fixtures {
+
+// Expects `a` and `b` to hold the same records, field by field, in the same order.
+inline void ExpectSameRecords(const ConvexDecomposition& a, const ConvexDecomposition& b) {
+  ASSERT_EQ(a.points.size(), b.points.size());
+  for (size_t i = 0; i < a.points.size(); ++i) {
+    EXPECT_EQ(a.points[i].position, b.points[i].position);
+    EXPECT_EQ(a.points[i].cutPoint, b.points[i].cutPoint);
+  }
+  ASSERT_EQ(a.edges.size(), b.edges.size());
+  for (size_t i = 0; i < a.edges.size(); ++i) {
+    const GraphEdge &p = a.edges[i], &q = b.edges[i];
+    EXPECT_EQ(std::vector<int>({p.kind, p.first, p.second, p.sideA, p.sideB}),
+              std::vector<int>({q.kind, q.first, q.second, q.sideA, q.sideB}));
+  }
+  ASSERT_EQ(a.pieces.size(), b.pieces.size());
+  for (size_t i = 0; i < a.pieces.size(); ++i) {
+    EXPECT_EQ(a.pieces[i].vertices, b.pieces[i].vertices);
+    EXPECT_EQ(a.pieces[i].mergedInto, b.pieces[i].mergedInto);
+    EXPECT_EQ(a.pieces[i].edges, b.pieces[i].edges);
+  }
+}
 
 // One wall per side of the closed outline, in outline order.
 inline std::vector<WallSegment> Room(const std::vector<Vec2>& corners) {
