@@ -66,8 +66,8 @@ void SegmentGrid::PlaceInCells(int id) {
   const Entry& entry = placed[id];
   if (!frame.Holds(entry.segment)) return;
   frame.ForCellsNearSegment(entry.segment, binning.registerReach, [&](int cell) {
-    std::vector<Entry>& list = cells[cell];
-    if (list.empty() || list.back().id != id) list.push_back(entry);
+    std::vector<int>& list = cells[cell];
+    if (list.empty() || list.back() != id) list.push_back(id);
     return true;
   });
 }
@@ -107,7 +107,7 @@ void SegmentGrid::Remove(const Entry& old) {
     return;
   }
   frame.ForCellsNearSegment(old.segment, binning.registerReach, [&](int cell) {
-    EraseIf(cells[cell], [&](const Entry& other) { return other.id == id; });
+    EraseIf(cells[cell], [&](int other) { return other == id; });
     return true;
   });
   if (old.segment.direction.x == 0.0 && old.segment.direction.y == 0.0) return;
@@ -125,8 +125,8 @@ std::vector<int> SegmentGrid::Near(const Vec2& p, double reach) const {
     // A cell holds segments that pass up to the register reach away, most of them farther
     // from p than their bounding boxes let them come.
     frame.ForCellsInBox(p.x - reach, p.y - reach, p.x + reach, p.y + reach, [&](int cell) {
-      for (const Entry& entry : cells[cell]) {
-        if (MayComeNear(entry.segment, p, reach)) ids.push_back(entry.id);
+      for (int id : cells[cell]) {
+        if (MayComeNear(placed[id].segment, p, reach)) ids.push_back(id);
       }
       return true;
     });
@@ -158,7 +158,7 @@ std::vector<int> SegmentGrid::Crossing(const WallSegment& s, double reach) const
       });
     }
     frame.ForCellsNearSegment(s, reach, [&](int cell) {
-      for (const Entry& entry : cells[cell]) ids.push_back(entry.id);
+      ids.insert(ids.end(), cells[cell].begin(), cells[cell].end());
       return true;
     });
   }
@@ -190,8 +190,10 @@ void SegmentGrid::LineTable::Grow() {
 }
 
 void SegmentGrid::LineTable::Insert(const LineKey& key, int id, const AxisLine& axis) {
-  // At most half full, so that a probe soon meets a free slot.
-  if (2 * (used + 1) > static_cast<int>(keys.size())) Grow();
+  // At most three quarters full: a probe still soon meets a free slot (most bins asked are
+  // answered by `usedLines` before a probe), and the table, often the largest index at the
+  // decomposition's memory peak, stays half the size a half-full table would need.
+  if (4 * (used + 1) > 3 * static_cast<int>(keys.size())) Grow();
   const int slot = Slot(key);
   if (heads[slot] == kNeverUsed) {
     keys[slot] = key;

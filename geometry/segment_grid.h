@@ -6,8 +6,8 @@
 // a segment: every segment within the asked reach, and every segment on almost the same line,
 // since WallSegment::Crosses can answer true through rounding for two segments far apart on
 // one line (see LineKeys). A segment that changes (an edge cut short by a split) is added again
-// under the same id: it then leaves its old places. The cells keep a copy of each segment, so
-// that AnyCrosses tests them without reaching into the caller's records.
+// under the same id: it then leaves its old places. The grid keeps a copy of each segment, so
+// that AnyCrosses tests them without reaching into the caller's records; the cells hold ids.
 #pragma once
 
 #include <array>
@@ -160,7 +160,6 @@ class SegmentGrid {
     }
     return false;
   }
-  const Entry& AsEntry(const Entry& entry) const { return entry; }
   const Entry& AsEntry(int id) const { return placed[id]; }
 
   // The line bins a segment on the line with this angle and offset is registered in.
@@ -181,7 +180,8 @@ class SegmentGrid {
 
   GridFrame frame;
   LineBinning binning;
-  std::vector<std::vector<Entry>> cells;
+  // Ids only: a segment passing several cells is kept once, in `placed`.
+  std::vector<std::vector<int>> cells;
   LineTable byLine;
   // One bit per hash of a line bin, set when a segment is added to the bin; a power of two.
   std::vector<unsigned long long> usedLines = std::vector<unsigned long long>(1, 0);
