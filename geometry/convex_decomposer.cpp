@@ -167,7 +167,8 @@ bool ConvexDecomposer::HasEdge(int a, int b) const {
 void ConvexDecomposer::ReleaseLookups() {
   pointIndex = PointIndex();
   edgeGrid = SegmentGrid();
-  std::vector<std::vector<EdgeEnds>>().swap(edgesByLowerEnd);
+  std::vector<int>().swap(firstByLowerEnd);
+  std::vector<int>().swap(nextByLowerEnd);
   std::vector<int>().swap(outOfCells);
   lookupsReleased = true;
 }
@@ -179,7 +180,8 @@ void ConvexDecomposer::CatchUpIndexes() const {
     lookupsReleased = false;
     pointIndex = PointIndex(frame);
     edgeGrid = SegmentGrid(frame);
-    edgesByLowerEnd.clear();
+    firstByLowerEnd.clear();
+    nextByLowerEnd.clear();
     outOfCells.clear();
     indexedPoints = 0;
     indexedEdges = 0;
@@ -195,20 +197,37 @@ void ConvexDecomposer::CatchUpIndexes() const {
 int ConvexDecomposer::FirstEdgeJoining(int a, int b) const {
   const auto [lower, higher] = std::minmax(a, b);
   const int list = std::max(lower, 0);
-  if (list >= static_cast<int>(edgesByLowerEnd.size())) return -1;
+  if (list >= static_cast<int>(firstByLowerEnd.size())) return -1;
   int first = -1;
-  for (const EdgeEnds& ends : edgesByLowerEnd[list]) {
-    if (ends.lower == lower && ends.higher == higher && (first == -1 || ends.edge < first)) first = ends.edge;
+  for (int edge = firstByLowerEnd[list]; edge != -1; edge = nextByLowerEnd[edge]) {
+    const auto [edgeLower, edgeHigher] = std::minmax(edges[edge].first, edges[edge].second);
+    if (edgeLower == lower && edgeHigher == higher && (first == -1 || edge < first)) first = edge;
   }
   return first;
 }
 
+void ConvexDecomposer::LinkByLowerEnd(int edge) const {
+  const int list = std::max(std::min(edges[edge].first, edges[edge].second), 0);
+  if (list >= static_cast<int>(firstByLowerEnd.size())) firstByLowerEnd.resize(list + 1, -1);
+  if (edge >= static_cast<int>(nextByLowerEnd.size())) nextByLowerEnd.resize(edge + 1, -1);
+  nextByLowerEnd[edge] = firstByLowerEnd[list];
+  firstByLowerEnd[list] = edge;
+}
+
+void ConvexDecomposer::UnlinkByLowerEnd(int edge) const {
+  const int list = std::max(std::min(edges[edge].first, edges[edge].second), 0);
+  if (list >= static_cast<int>(firstByLowerEnd.size())) return;
+  for (int* link = &firstByLowerEnd[list]; *link != -1; link = &nextByLowerEnd[*link]) {
+    if (*link == edge) {
+      *link = nextByLowerEnd[edge];
+      return;
+    }
+  }
+}
+
 void ConvexDecomposer::IndexEdge(int edge, const SegmentGrid::Line* line) const {
   const GraphEdge& e = edges[edge];
-  const auto [lower, higher] = std::minmax(e.first, e.second);
-  const int list = std::max(lower, 0);
-  if (list >= static_cast<int>(edgesByLowerEnd.size())) edgesByLowerEnd.resize(list + 1);
-  edgesByLowerEnd[list].push_back(EdgeEnds{lower, higher, edge});
+  LinkByLowerEnd(edge);
   const int count = static_cast<int>(points.size());
   const bool placed = e.first >= 0 && e.second >= 0 && e.first < count && e.second < count;
   // An edge naming a point that does not exist is answered by every query.
@@ -226,10 +245,7 @@ int ConvexDecomposer::AppendEdge(const GraphEdge& e, const SegmentGrid::Line* li
 int ConvexDecomposer::AppendEdgeToLines(const GraphEdge& e, const SegmentGrid::Line& line) {
   edges.push_back(e);
   const int added = static_cast<int>(edges.size()) - 1;
-  const auto [lower, higher] = std::minmax(e.first, e.second);
-  const int list = std::max(lower, 0);
-  if (list >= static_cast<int>(edgesByLowerEnd.size())) edgesByLowerEnd.resize(list + 1);
-  edgesByLowerEnd[list].push_back(EdgeEnds{lower, higher, added});
+  LinkByLowerEnd(added);
   edgeGrid.AddToLines(added, EdgeSegment(added), &line);
   outOfCells.push_back(added);
   indexedEdges = added + 1;
@@ -237,12 +253,7 @@ int ConvexDecomposer::AppendEdgeToLines(const GraphEdge& e, const SegmentGrid::L
 }
 
 void ConvexDecomposer::ReplaceEdge(int edge, const GraphEdge& replacement) {
-  const int list = std::max(std::min(edges[edge].first, edges[edge].second), 0);
-  if (list < static_cast<int>(edgesByLowerEnd.size())) {
-    std::vector<EdgeEnds>& joining = edgesByLowerEnd[list];
-    joining.erase(std::remove_if(joining.begin(), joining.end(), [&](const EdgeEnds& ends) { return ends.edge == edge; }),
-                  joining.end());
-  }
+  UnlinkByLowerEnd(edge);
   edges[edge] = replacement;
   IndexEdge(edge);
 }

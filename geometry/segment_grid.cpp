@@ -63,9 +63,9 @@ void SegmentGrid::Add(int id, const WallSegment& s, const Line* known) {
 void SegmentGrid::AddToLines(int id, const WallSegment& s, const Line* known) { Register(id, s, known); }
 
 void SegmentGrid::PlaceInCells(int id) {
-  const Entry& entry = placed[id];
-  if (!frame.Holds(entry.segment)) return;
-  frame.ForCellsNearSegment(entry.segment, binning.registerReach, [&](int cell) {
+  const WallSegment& segment = placed[id];
+  if (!frame.Holds(segment)) return;
+  frame.ForCellsNearSegment(segment, binning.registerReach, [&](int cell) {
     std::vector<int>& list = cells[cell];
     if (list.empty() || list.back() != id) list.push_back(id);
     return true;
@@ -75,24 +75,23 @@ void SegmentGrid::PlaceInCells(int id) {
 // Everything of Add but the cells; false for a segment outside the frame, which has no cells.
 bool SegmentGrid::Register(int id, const WallSegment& s, const Line* known) {
   if (id >= static_cast<int>(placed.size())) {
-    placed.resize(id + 1, Entry{-1, WallSegment()});
-    placedLines.resize(id + 1);
+    placed.resize(id + 1);
+    added.resize(id + 1, false);
   }
-  if (placed[id].id == -1) {
-    all.push_back(id);
+  if (!added[id]) {
+    added[id] = true;
   } else {
-    Remove(placed[id]);
+    Remove(id);
   }
-  placed[id] = Entry{id, s};
+  placed[id] = s;
   if (!frame.Holds(s)) {
     outside.push_back(id);
     return false;
   }
   if (s.direction.x == 0.0 && s.direction.y == 0.0) return true;
   const Line line = LineOf(s, known);
-  placedLines[id] = {line.angle, line.offset};
   for (const std::pair<long long, long long>& key : LineKeys(line.angle, line.offset)) {
-    byLine.Insert(key, id, AxisOf(s));
+    byLine.Insert(key, id);
     const size_t bit = PairHash()(key) & (usedLines.size() * 64 - 1);
     usedLines[bit / 64] |= 1ull << (bit % 64);
   }
@@ -100,33 +99,43 @@ bool SegmentGrid::Register(int id, const WallSegment& s, const Line* known) {
 }
 
 // Visits exactly the places that Add registered the segment in.
-void SegmentGrid::Remove(const Entry& old) {
-  const int id = old.id;
-  if (!frame.Holds(old.segment)) {
+void SegmentGrid::Remove(int id) {
+  const WallSegment& old = placed[id];
+  if (!frame.Holds(old)) {
     EraseIf(outside, [&](int other) { return other == id; });
     return;
   }
-  frame.ForCellsNearSegment(old.segment, binning.registerReach, [&](int cell) {
+  frame.ForCellsNearSegment(old, binning.registerReach, [&](int cell) {
     EraseIf(cells[cell], [&](int other) { return other == id; });
     return true;
   });
-  if (old.segment.direction.x == 0.0 && old.segment.direction.y == 0.0) return;
-  for (const std::pair<long long, long long>& key : LineKeys(placedLines[id].first, placedLines[id].second)) {
+  if (old.direction.x == 0.0 && old.direction.y == 0.0) return;
+  // Worked out anew: a known line is used only for its very segment, so it is this one's.
+  const Line line = LineOf(old);
+  for (const std::pair<long long, long long>& key : LineKeys(line.angle, line.offset)) {
     byLine.Erase(key, id);
   }
+}
+
+std::vector<int> SegmentGrid::AddedIds() const {
+  std::vector<int> ids;
+  for (int id = 0; id < static_cast<int>(added.size()); ++id) {
+    if (added[id]) ids.push_back(id);
+  }
+  return ids;
 }
 
 std::vector<int> SegmentGrid::Near(const Vec2& p, double reach) const {
   std::vector<int> ids;
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-    ids = all;
+    ids = AddedIds();
   } else {
     ids = outside;
     // A cell holds segments that pass up to the register reach away, most of them farther
     // from p than their bounding boxes let them come.
     frame.ForCellsInBox(p.x - reach, p.y - reach, p.x + reach, p.y + reach, [&](int cell) {
       for (int id : cells[cell]) {
-        if (MayComeNear(placed[id].segment, p, reach)) ids.push_back(id);
+        if (MayComeNear(placed[id], p, reach)) ids.push_back(id);
       }
       return true;
     });
@@ -147,7 +156,7 @@ bool SegmentGrid::MayComeNear(const WallSegment& s, const Vec2& p, double reach)
 std::vector<int> SegmentGrid::Crossing(const WallSegment& s, double reach) const {
   std::vector<int> ids;
   if (!frame.Holds(s)) {
-    ids = all;
+    ids = AddedIds();
   } else {
     ids = outside;
     for (const std::pair<long long, long long>& key : NearbyLines(LineOf(s))) {
@@ -189,7 +198,7 @@ void SegmentGrid::LineTable::Grow() {
   }
 }
 
-void SegmentGrid::LineTable::Insert(const LineKey& key, int id, const AxisLine& axis) {
+void SegmentGrid::LineTable::Insert(const LineKey& key, int id) {
   // At most three quarters full: a probe still soon meets a free slot (most bins asked are
   // answered by `usedLines` before a probe), and the table, often the largest index at the
   // decomposition's memory peak, stays half the size a half-full table would need.
@@ -204,10 +213,10 @@ void SegmentGrid::LineTable::Insert(const LineKey& key, int id, const AxisLine& 
   int node = freeNode;
   if (node >= 0) {
     freeNode = nodes[node].next;
-    nodes[node] = Node{id, heads[slot], axis};
+    nodes[node] = Node{id, heads[slot]};
   } else {
     node = static_cast<int>(nodes.size());
-    nodes.push_back(Node{id, heads[slot], axis});
+    nodes.push_back(Node{id, heads[slot]});
   }
   heads[slot] = node;
 }
@@ -231,33 +240,36 @@ void SegmentGrid::LineTable::Erase(const LineKey& key, int id) {
 bool SegmentGrid::AnyCrosses(const WallSegment& s, double reach, const Line* known) const {
   return AnyCandidate(
       s, reach,
-      [&](const Entry& entry) {
+      [&](int id) {
         ++testsMade;
-        return entry.segment.Crosses(s);
+        return placed[id].Crosses(s);
       },
       known, true);
 }
 
 bool SegmentGrid::AnyCrossesAround(const WallSegment& s, const Vec2& p, double reach) const {
-  auto crosses = [&](const Entry& entry) {
+  auto crosses = [&](int id) {
     ++testsMade;
-    return entry.segment.Crosses(s);
+    return placed[id].Crosses(s);
   };
-  if (!frame.Holds(s) || !frame.Holds(p)) return AnyOf(all, crosses);
+  if (!frame.Holds(s) || !frame.Holds(p)) return AnyAdded(crosses);
   return !frame.ForCellsInBox(p.x - reach, p.y - reach, p.x + reach, p.y + reach,
                               [&](int cell) { return !AnyOf(cells[cell], crosses); });
 }
 
 bool SegmentGrid::AnyCrossesAlongLine(const WallSegment& s, const Line* known) const {
-  auto crosses = [&](const Entry& entry) {
+  auto crosses = [&](int id) {
     ++testsMade;
-    return entry.segment.Crosses(s);
+    return placed[id].Crosses(s);
   };
-  if (!frame.Holds(s)) return AnyOf(all, crosses);
+  if (!frame.Holds(s)) return AnyAdded(crosses);
   if (AnyOf(outside, crosses)) return true;
   const AxisLine axis = AxisOf(s);
   for (const std::pair<long long, long long>& key : NearbyLines(LineOf(s, known))) {
-    if (MayHoldLine(key) && byLine.AnyIn(key, [&](int id) { return crosses(placed[id]); }, &axis)) return true;
+    if (MayHoldLine(key) &&
+        byLine.AnyIn(key, [&](int id) { return !axis.Same(AxisOf(placed[id])) && crosses(id); })) {
+      return true;
+    }
   }
   return false;
 }

@@ -53,7 +53,7 @@ class SegmentGrid {
   // segments on s's axis line need no test (see AxisLine).
   template <typename Test>
   bool AnyCrossing(const WallSegment& s, double reach, Test test, bool crossing = false) const {
-    return AnyCandidate(s, reach, [&](const Entry& entry) { return test(entry.id); }, nullptr, crossing);
+    return AnyCandidate(s, reach, test, nullptr, crossing);
   }
   // Whether some segment as last added crosses s by WallSegment::Crosses; `known` may hold s's
   // line.
@@ -70,10 +70,6 @@ class SegmentGrid {
   bool AnyOutside() const { return !outside.empty(); }
 
  private:
-  struct Entry {
-    int id;
-    WallSegment segment;
-  };
   // At most 3 x 3 bins: a segment's own and its neighbours in angle and offset.
   struct LineBins {
     std::array<std::pair<long long, long long>, 9> keys;
@@ -104,15 +100,14 @@ class SegmentGrid {
   class LineTable {
    public:
     // Adds id to the bin unless it was the bin's latest addition.
-    void Insert(const LineKey& key, int id, const AxisLine& axis);
+    void Insert(const LineKey& key, int id);
     void Erase(const LineKey& key, int id);
-    // Visits the bin's ids, but those on the axis line `skip` when given.
+    // Visits the bin's ids until visit answers true.
     template <typename Visit>
-    bool AnyIn(const LineKey& key, Visit visit, const AxisLine* skip = nullptr) const {
+    bool AnyIn(const LineKey& key, Visit visit) const {
       if (keys.empty()) return false;
       const int slot = Slot(key);
       for (int node = heads[slot]; node >= 0; node = nodes[node].next) {
-        if (skip && skip->Same(nodes[node].axis)) continue;
         if (visit(nodes[node].id)) return true;
       }
       return false;
@@ -122,7 +117,6 @@ class SegmentGrid {
     struct Node {
       int id;
       int next;
-      AxisLine axis;
     };
     static constexpr int kNeverUsed = -2;
     // The slot holding key, or the empty slot where it would go.
@@ -141,26 +135,34 @@ class SegmentGrid {
   template <typename Test>
   bool AnyCandidate(const WallSegment& s, double reach, Test test, const Line* known = nullptr,
                     bool crossing = false) const {
-    if (!frame.Holds(s)) return AnyOf(all, test);
+    if (!frame.Holds(s)) return AnyAdded(test);
     if (AnyOf(outside, test)) return true;
     if (!frame.ForCellsNearSegment(s, reach, [&](int cell) { return !AnyOf(cells[cell], test); })) return true;
     const AxisLine axis = AxisOf(s);
     for (const std::pair<long long, long long>& key : NearbyLines(LineOf(s, known))) {
       if (MayHoldLine(key) &&
-          byLine.AnyIn(key, [&](int id) { return test(placed[id]); }, crossing ? &axis : nullptr)) {
+          byLine.AnyIn(key, [&](int id) { return !(crossing && axis.Same(AxisOf(placed[id]))) && test(id); })) {
         return true;
       }
     }
     return false;
   }
-  template <typename List, typename Test>
-  bool AnyOf(const List& list, Test test) const {
-    for (const auto& item : list) {
-      if (test(AsEntry(item))) return true;
+  template <typename Test>
+  static bool AnyOf(const std::vector<int>& ids, Test test) {
+    for (int id : ids) {
+      if (test(id)) return true;
     }
     return false;
   }
-  const Entry& AsEntry(int id) const { return placed[id]; }
+  // AnyOf every id added, for a query that cannot be placed in the frame.
+  template <typename Test>
+  bool AnyAdded(Test test) const {
+    for (int id = 0; id < static_cast<int>(added.size()); ++id) {
+      if (added[id] && test(id)) return true;
+    }
+    return false;
+  }
+  std::vector<int> AddedIds() const;
 
   // The line bins a segment on the line with this angle and offset is registered in.
   LineBins LineKeys(double angle, double offset) const;
@@ -175,7 +177,7 @@ class SegmentGrid {
     return (usedLines[bit / 64] >> (bit % 64)) & 1u;
   }
   // Takes a segment added before out of every place it was added to.
-  void Remove(const Entry& old);
+  void Remove(int id);
   bool Register(int id, const WallSegment& s, const Line* known);
 
   GridFrame frame;
@@ -187,12 +189,9 @@ class SegmentGrid {
   std::vector<unsigned long long> usedLines = std::vector<unsigned long long>(1, 0);
   // Segments reaching outside the frame; every query answers them.
   std::vector<int> outside;
-  // Every id added, for a query that cannot be placed in the frame.
-  std::vector<int> all;
-  // By id: the segment as last added (id -1 for an id never added), and the angle and offset
-  // of its line when it went into line bins, so that moving it does not work them out again.
-  std::vector<Entry> placed;
-  std::vector<std::pair<double, double>> placedLines;
+  // By id: the segment as last added, and whether the id was ever added.
+  std::vector<WallSegment> placed;
+  std::vector<bool> added;
   mutable long testsMade = 0;
 };
 

@@ -152,14 +152,13 @@ class ConvexDecomposer : public ConvexDecomposition {
   // Caught up lazily (see above), hence mutable.
   mutable PointIndex pointIndex;
   mutable SegmentGrid edgeGrid;
-  // The edges by the lower of their two point indices (a negative one under 0); a point has
-  // few edges, so a look-up scans its list.
-  struct EdgeEnds {
-    int lower;
-    int higher;
-    int edge;
-  };
-  mutable std::vector<std::vector<EdgeEnds>> edgesByLowerEnd;
+  // The edges by the lower of their two point indices (a negative one under 0), as lists
+  // threaded through the edges: per point the list's first edge, per edge the next one (-1 ends
+  // a list). A point has few edges, so a look-up walks its list.
+  void LinkByLowerEnd(int edge) const;
+  void UnlinkByLowerEnd(int edge) const;
+  mutable std::vector<int> firstByLowerEnd;
+  mutable std::vector<int> nextByLowerEnd;
   mutable long collectionTests = 0;
   // Slabs walked by the cut pass so far, numbering them for CutBlockers::FirstVisitOf.
   mutable long slabsWalked = 0;
