@@ -16,7 +16,8 @@
 // subareas), the milliseconds of every stage, the total, the floor and the ratio total/floor,
 // the peak resident memory, the part of it above what the process held right before the map
 // (libraries and the leftovers of a warm-up run on a tiny map) and that part per map pixel, for the whole pipeline and
-// for the converter alone. The floor is what no pipeline can avoid: loading the map image (LoadMap) plus the
+// for the converter alone, and per wall for the whole pipeline. It ends with the goals: time over the shared maps,
+// memory per pixel on the largest and per wall on the one of most walls. The floor is what no pipeline can avoid: loading the map image (LoadMap) plus the
 // constrained triangulation of the same walls (the converter's walls in list order, in the map frame, inserted one
 // constraint at a time as the pipeline inserts its edges). Over the generated maps it fits time ~ pixels^k by least
 // squares and prints the exact tests per triangle of the collection; over the noise maps it fits
@@ -65,7 +66,9 @@ constexpr double kRadius = 0.3;
 // The pipeline should take at most this many times its floor.
 constexpr double kGoalRatio = 3.0;
 // Peak memory of the pipeline per map pixel on the largest map, at most.
-constexpr double kGoalBytesPerPixel = 8.0;
+constexpr double kGoalBytesPerPixel = 4.0;
+// Peak memory of the pipeline per wall on the map of most walls, at most.
+constexpr double kGoalBytesPerWall = 2500.0;
 // The salt noise of the noise series: a speck per this many pixels squared.
 constexpr int kNoiseSpacing = 40;
 // The scale probe: one generated map at a usual scale and at a tiny one, whose walls are the
@@ -297,9 +300,9 @@ std::vector<MapJob> SharedMapJobs(const fs::path& folder, const fs::path& work) 
 }
 
 void PrintHeader() {
-  std::printf("%-20s %9s %6s %6s %6s %6s %5s %5s | %8s %8s %8s %8s | %8s %8s %6s | %7s %7s %5s %6s\n", "map", "pixels",
-              "walls", "points", "edges", "triang", "gener", "kept", "convert", "decomp", "network", "total", "decode",
-              "cdt", "ratio", "peakMiB", "ownMiB", "B/px", "convB");
+  std::printf("%-20s %9s %6s %6s %6s %6s %5s %5s | %8s %8s %8s %8s | %8s %8s %6s | %7s %7s %5s %6s %6s\n", "map",
+              "pixels", "walls", "points", "edges", "triang", "gener", "kept", "convert", "decomp", "network", "total",
+              "decode", "cdt", "ratio", "peakMiB", "ownMiB", "B/px", "B/wall", "convB");
 }
 
 // What no pipeline can avoid, and how many times that the pipeline took.
@@ -335,14 +338,20 @@ double TestsPerTriangle(const Result& r) {
   return r.triangles > 0 ? static_cast<double>(r.collectionTests) / r.triangles : 0.0;
 }
 
+// The peak above the process before the map, per wall.
+double BytesPerWall(const Result& r) {
+  return r.walls > 0 ? std::max(0.0, r.peakKiB - r.baselineKiB) * 1024.0 / r.walls : 0.0;
+}
+
 void PrintRow(const MapJob& job, const Result& r) {
   const double ownKiB = std::max(0.0, r.peakKiB - r.baselineKiB);
   const double convertKiB = std::max(0.0, r.convertPeakKiB - r.baselineKiB);
   std::printf(
-      "%-20s %9.0f %6d %6d %6d %6d %5d %5d | %8.1f %8.1f %8.1f %8.1f | %8.1f %8.1f %6.2f | %7.1f %7.1f %5.2f %6.2f\n",
+      "%-20s %9.0f %6d %6d %6d %6d %5d %5d | %8.1f %8.1f %8.1f %8.1f | %8.1f %8.1f %6.2f | %7.1f %7.1f %5.2f %6.0f "
+      "%6.2f\n",
       job.label.c_str(), r.pixels, r.walls, r.points, r.edges, r.triangles, r.generated, r.kept, r.convertMs,
       r.decomposeMs, r.networkMs, r.totalMs, r.decodeMs, r.floorCdtMs, FloorRatio(r), r.peakKiB / 1024.0,
-      ownKiB / 1024.0, ownKiB * 1024.0 / r.pixels, convertKiB * 1024.0 / r.pixels);
+      ownKiB / 1024.0, ownKiB * 1024.0 / r.pixels, BytesPerWall(r), convertKiB * 1024.0 / r.pixels);
   std::printf(
       "%-20s   convert: load %.1f region %.1f outline %.1f trace %.1f file %.1f;"
       " decompose: graph %.1f cuts %.1f cdt %.1f collect %.1f (%.1f exact tests per triangle) merge %.1f"
@@ -359,7 +368,11 @@ void PrintSummary(const std::vector<std::pair<MapJob, Result>>& real) {
   std::string missed;
   size_t missedCount = 0;
   const std::pair<MapJob, Result>* largest = &real.front();
+  const std::pair<MapJob, Result>* mostWalls = &real.front();
+  const std::pair<MapJob, Result>* slowest = &real.front();
   for (const auto& entry : real) {
+    if (entry.second.walls > mostWalls->second.walls) mostWalls = &entry;
+    if (FloorRatio(entry.second) > FloorRatio(slowest->second)) slowest = &entry;
     if (FloorRatio(entry.second) > kGoalRatio) {
       missed += " " + entry.first.label;
       ++missedCount;
@@ -373,6 +386,10 @@ void PrintSummary(const std::vector<std::pair<MapJob, Result>>& real) {
   std::printf("memory goal (peak <= %.0f B/px on the largest map, %s): %.2f B/px, %s\n", kGoalBytesPerPixel,
               largest->first.label.c_str(), ownBytes / r.pixels,
               ownBytes / r.pixels <= kGoalBytesPerPixel ? "met" : "missed");
+  const double perWall = BytesPerWall(mostWalls->second);
+  std::printf("memory goal (peak <= %.0f B/wall on the map of most walls, %s): %.0f B/wall, %s\n", kGoalBytesPerWall,
+              mostWalls->first.label.c_str(), perWall, perWall <= kGoalBytesPerWall ? "met" : "missed");
+  std::printf("largest ratio to the floor: %.2f on %s\n", FloorRatio(slowest->second), slowest->first.label.c_str());
 }
 
 // The slope of log y over log x by least squares.
@@ -552,7 +569,7 @@ int main(int argc, char** argv) {
               kRadius, limitSeconds);
   std::printf(
       "floor = decode + cdt (the walls inserted one at a time); ratio = total / floor; ownMiB = peak above "
-      "the process before the map; B/px = ownMiB per map pixel; convB = the same for the converter alone\n");
+      "the process before the map; B/px, B/wall = ownMiB per map pixel, per wall; convB = the same for the converter alone\n");
   PrintHeader();
   std::vector<Result> series, noisy;
   std::vector<std::pair<MapJob, Result>> shared;
