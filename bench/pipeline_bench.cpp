@@ -17,11 +17,11 @@
 // the peak resident memory, the part of it above what the process held right before the map
 // (libraries and the leftovers of a warm-up run on a tiny map) and that part per map pixel, for the whole pipeline and
 // for the converter alone, and per wall for the whole pipeline. It ends with the goals: time over the shared maps,
-// memory per pixel on the largest and per wall on the one of most walls. The floor is what no pipeline can avoid: loading the map image (LoadMap) plus the
-// constrained triangulation of the same walls (the converter's walls in list order, in the map frame, inserted one
-// constraint at a time as the pipeline inserts its edges). Over the generated maps it fits time ~ pixels^k by least
-// squares and prints the exact tests per triangle of the collection; over the noise maps it fits
-// walls ~ pixels^k and time ~ walls^k; for the scale probe it prints the decomposition's time at
+// memory per pixel on the largest and per wall on the one of most walls. The floor is what no pipeline can avoid:
+// loading the map image (LoadMap) plus the constrained triangulation of the same walls (the converter's walls in list
+// order, in the map frame, inserted one constraint at a time as the pipeline inserts its edges). Over the generated
+// maps it fits time ~ pixels^k by least squares and prints the exact tests per triangle of the collection; over the
+// noise maps it fits walls ~ pixels^k and time ~ walls^k; for the scale probe it prints the decomposition's time at
 // both scales.
 //
 // Runs in a temporary directory, so "atlas.txt" and the generated images do not stay behind;
@@ -84,8 +84,8 @@ struct MapJob {
   std::string file;
   double scale = 0.1;
   bool generated = false;
-  bool shared = false;  // one of the shared building maps
-  bool noisy = false;   // a generated map with salt noise
+  bool shared = false;     // one of the shared building maps
+  bool noisy = false;      // a generated map with salt noise
   bool probe = false;      // the scale probe's map
   bool tinyScale = false;  // the probe at kTinyScale
 };
@@ -419,24 +419,24 @@ void PrintNoise(const std::vector<Result>& series) {
     total.emplace_back(r.walls, r.totalMs);
     decompose.emplace_back(r.walls, r.decomposeMs);
   }
-  std::printf("noise over %zu maps (a speck per %d x %d px): walls ~ pixels^%.2f; time ~ walls^k: total k = %.2f, "
-              "decompose k = %.2f\n",
-              series.size(), kNoiseSpacing, kNoiseSpacing, FitExponent(walls), FitExponent(total),
-              FitExponent(decompose));
+  std::printf(
+      "noise over %zu maps (a speck per %d x %d px): walls ~ pixels^%.2f; time ~ walls^k: total k = %.2f, "
+      "decompose k = %.2f\n",
+      series.size(), kNoiseSpacing, kNoiseSpacing, FitExponent(walls), FitExponent(total), FitExponent(decompose));
 }
 
 // The probe's map at both scales: the decomposition's indexes should not care.
 void PrintScaleProbe(const Result* usual, const Result* tiny) {
   if (usual == nullptr || tiny == nullptr) {
-    std::printf("scale: generated %d at %g and at %g m/px: %s did not finish within %.0f s\n", kProbeSize,
-                kUsualScale, kTinyScale, usual == nullptr ? "the usual scale" : "the tiny scale",
-                kProbeLimitSeconds);
+    std::printf("scale: generated %d at %g and at %g m/px: %s did not finish within %.0f s\n", kProbeSize, kUsualScale,
+                kTinyScale, usual == nullptr ? "the usual scale" : "the tiny scale", kProbeLimitSeconds);
     return;
   }
-  std::printf("scale: generated %d at %g m/px: decompose %.1f ms (%d points), total %.1f ms; at %g m/px: decompose "
-              "%.1f ms (%d points), total %.1f ms; ratio %.2f\n",
-              kProbeSize, kUsualScale, usual->decomposeMs, usual->points, usual->totalMs, kTinyScale,
-              tiny->decomposeMs, tiny->points, tiny->totalMs, tiny->decomposeMs / usual->decomposeMs);
+  std::printf(
+      "scale: generated %d at %g m/px: decompose %.1f ms (%d points), total %.1f ms; at %g m/px: decompose "
+      "%.1f ms (%d points), total %.1f ms; ratio %.2f\n",
+      kProbeSize, kUsualScale, usual->decomposeMs, usual->points, usual->totalMs, kTinyScale, tiny->decomposeMs,
+      tiny->points, tiny->totalMs, tiny->decomposeMs / usual->decomposeMs);
 }
 
 // The exponent k of time ~ pixels^k fitted by least squares to the finished generated maps.
@@ -569,7 +569,8 @@ int main(int argc, char** argv) {
               kRadius, limitSeconds);
   std::printf(
       "floor = decode + cdt (the walls inserted one at a time); ratio = total / floor; ownMiB = peak above "
-      "the process before the map; B/px, B/wall = ownMiB per map pixel, per wall; convB = the same for the converter alone\n");
+      "the process before the map; B/px, B/wall = ownMiB per map pixel, per wall; convB = the same for the converter "
+      "alone\n");
   PrintHeader();
   std::vector<Result> series, noisy;
   std::vector<std::pair<MapJob, Result>> shared;

@@ -266,8 +266,7 @@ bool SegmentGrid::AnyCrossesAlongLine(const WallSegment& s, const Line* known) c
   if (AnyOf(outside, crosses)) return true;
   const AxisLine axis = AxisOf(s);
   for (const std::pair<long long, long long>& key : NearbyLines(LineOf(s, known))) {
-    if (MayHoldLine(key) &&
-        byLine.AnyIn(key, [&](int id) { return !axis.Same(AxisOf(placed[id])) && crosses(id); })) {
+    if (MayHoldLine(key) && byLine.AnyIn(key, [&](int id) { return !axis.Same(AxisOf(placed[id])) && crosses(id); })) {
       return true;
     }
   }
