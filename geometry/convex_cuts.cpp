@@ -1,12 +1,14 @@
 // The perpendicular cuts of the decomposition: from graph points onto the walls they face.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 
-#include "geometry/detail/convex_decomposer.h"
 #include "geometry/band_cover.h"
 #include "geometry/cut_blockers.h"
 #include "geometry/cut_grid.h"
+#include "geometry/detail/convex_decomposer.h"
+#include "geometry/parallel_blocks.h"
 
 namespace atlas {
 namespace detail {
@@ -22,6 +24,8 @@ constexpr double kNearReach = 2.0 * kSamePoint;
 constexpr double kShortWall = 1e-3;
 // Covers the rounding of a slab's midline, far below a cell.
 constexpr double kSlabSlack = 1e-9;
+// A thread of the cut pass pays for its start with the candidates of about this many walls.
+constexpr long kWallsPerWorker = 512;
 
 // Tells the points that lie clearly farther than kSamePoint from a cut's line, with one cross
 // product instead of a ShortestConnection: the connection to the segment is no shorter than
@@ -61,25 +65,41 @@ void ConvexDecomposer::AddCuts(const std::vector<WallSegment>& walls) {
   for (const WallSegment& cut : ThinCrossingCuts(CutCandidates(walls))) AddSegment(cut, CutEdge);
 }
 
+void ConvexDecomposer::SetCutPassWorkers(int workers, int wallsPerBlock) {
+  cutPassWorkers = workers;
+  cutPassBlock = wallsPerBlock;
+}
+
 std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallSegment>& walls) {
   CatchUpIndexes();
-  CutBlockers blockers(walls, frame, points, pointIndex);
-  BandCover cover;
-  // The test of a pair changes nothing, so the pairs are tested wall by wall and only the
-  // candidates are put in point then wall order.
-  std::vector<std::pair<std::pair<int, int>, WallSegment>> kept;
-  for (int j = 0; j < static_cast<int>(walls.size()); ++j) {
-    ForPointsFacingWall(walls, j, blockers, cover, [&](int s) {
-      const Vec2 from = points[s].position;
-      const WallSegment cut = walls[j].ShortestConnection(from.x, from.y, 0.0);
-      if (IsCutCandidate(s, walls[j], cut, [&] { return blockers.AnyCrossing(s, j, cut); })) {
-        kept.push_back({{s, j}, cut});
-      }
-    });
-  }
-  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const CutBlockers blockers(walls, frame, points, pointIndex);
+  const long count = static_cast<long>(walls.size());
+  const int workers = cutPassWorkers > 0 ? cutPassWorkers : PassWorkers(count, kWallsPerWorker);
+  // The test of a pair changes nothing, so the pairs are tested wall by wall, on as many
+  // workers as there are, and only the candidates are put in point then wall order.
+  using Kept = std::pair<std::pair<int, int>, WallSegment>;
+  std::vector<std::vector<Kept>> keptBy(workers);
+  std::vector<std::unique_ptr<CutBlockers::Marks>> marksBy(workers);
+  std::vector<BandCover> coverBy(workers);
+  ForBlocksInParallel(count, cutPassBlock, workers, [&](int worker, long first, long last) {
+    if (!marksBy[worker]) marksBy[worker] = std::make_unique<CutBlockers::Marks>(blockers);
+    CutBlockers::Marks& marks = *marksBy[worker];
+    for (int j = static_cast<int>(first); j < last; ++j) {
+      ForPointsFacingWall(walls, j, blockers, marks, coverBy[worker], [&](int s) {
+        const Vec2 from = points[s].position;
+        const WallSegment cut = walls[j].ShortestConnection(from.x, from.y, 0.0);
+        if (IsCutCandidate(s, walls[j], cut, [&] { return blockers.AnyCrossing(marks, s, j, cut); })) {
+          keptBy[worker].push_back({{s, j}, cut});
+        }
+      });
+    }
+  });
+  std::vector<Kept> kept;
+  for (std::vector<Kept>& found : keptBy) kept.insert(kept.end(), found.begin(), found.end());
+  std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.first < b.first; });
   std::vector<WallSegment> candidates;
-  for (const auto& entry : kept) candidates.push_back(entry.second);
+  candidates.reserve(kept.size());
+  for (const Kept& entry : kept) candidates.push_back(entry.second);
   return candidates;
 }
 
@@ -90,8 +110,8 @@ std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallS
 // squareness test. So only the points in the band across the wall, widened by that much, can
 // pass.
 template <typename Visit>
-void ConvexDecomposer::ForPointsFacingWall(const std::vector<WallSegment>& walls, int j, CutBlockers& blockers,
-                                           BandCover& cover, Visit visit) const {
+void ConvexDecomposer::ForPointsFacingWall(const std::vector<WallSegment>& walls, int j, const CutBlockers& blockers,
+                                           CutBlockers::Marks& marks, BandCover& cover, Visit visit) const {
   const WallSegment& wall = walls[j];
   const double length = wall.Length();
   const bool placed = std::isfinite(wall.start.x) && std::isfinite(wall.start.y) && std::isfinite(length);
@@ -104,7 +124,9 @@ void ConvexDecomposer::ForPointsFacingWall(const std::vector<WallSegment>& walls
   const Vec2& start = wall.start;
   // The band's cells hold points beside it too; kSamePoint in the widening covers the rounding
   // of this projection. A point that is not finite is left to the exact test.
-  auto inBand = [&](double along) { return !std::isfinite(along) || (along >= -widening && along <= length + widening); };
+  auto inBand = [&](double along) {
+    return !std::isfinite(along) || (along >= -widening && along <= length + widening);
+  };
   if (!CoversWithShades(wall)) {
     pointIndex.ForEachInBand(start, unit, -widening, length + widening, [&](int s) {
       if (inBand((points[s].position - start).Dot(unit.x, unit.y))) visit(s);
@@ -114,14 +136,14 @@ void ConvexDecomposer::ForPointsFacingWall(const std::vector<WallSegment>& walls
   for (int s : pointIndex.Outside()) {
     if (inBand((points[s].position - start).Dot(unit.x, unit.y))) visit(s);
   }
-  for (int side : {1, -1}) WalkBandSide(walls, j, blockers, cover, widening, side, visit);
+  for (int side : {1, -1}) WalkBandSide(walls, j, blockers, marks, cover, widening, side, visit);
 }
 
 // Shades are only claimed for walls and points well inside the margins' range.
 bool ConvexDecomposer::CoversWithShades(const WallSegment& wall) const {
-  const double magnitude = std::max({std::fabs(frame.left), std::fabs(frame.bottom),
-                                     std::fabs(frame.left + frame.columns * frame.cellSize),
-                                     std::fabs(frame.bottom + frame.rows * frame.cellSize)});
+  const double magnitude =
+      std::max({std::fabs(frame.left), std::fabs(frame.bottom), std::fabs(frame.left + frame.columns * frame.cellSize),
+                std::fabs(frame.bottom + frame.rows * frame.cellSize)});
   return magnitude <= BandCover::kMaxMagnitude && frame.Holds(wall);
 }
 
@@ -129,8 +151,9 @@ bool ConvexDecomposer::CoversWithShades(const WallSegment& wall) const {
 // walls that hide points as it goes, and stops once everything farther out is hidden. Every
 // point of the frame's cells is visited in the one slab its v falls in (v = 0 on side 1).
 template <typename Visit>
-void ConvexDecomposer::WalkBandSide(const std::vector<WallSegment>& walls, int j, CutBlockers& blockers,
-                                    BandCover& cover, double widening, int side, Visit visit) const {
+void ConvexDecomposer::WalkBandSide(const std::vector<WallSegment>& walls, int j, const CutBlockers& blockers,
+                                    CutBlockers::Marks& marks, BandCover& cover, double widening, int side,
+                                    Visit visit) const {
   const WallSegment& wall = walls[j];
   cover.Reset(wall, widening, side);
   const double length = wall.Length();
@@ -138,7 +161,8 @@ void ConvexDecomposer::WalkBandSide(const std::vector<WallSegment>& walls, int j
   // The farthest that a point of the frame lies from the wall's line.
   double farthest = 0.0;
   const double right = frame.left + frame.columns * frame.cellSize, top = frame.bottom + frame.rows * frame.cellSize;
-  for (const Vec2& corner : {Vec2(frame.left, frame.bottom), Vec2(right, frame.bottom), Vec2(frame.left, top), Vec2(right, top)}) {
+  for (const Vec2& corner :
+       {Vec2(frame.left, frame.bottom), Vec2(right, frame.bottom), Vec2(frame.left, top), Vec2(right, top)}) {
     farthest = std::max(farthest, cover.Local(corner).y);
   }
   const int walk = 2 * j + (side == 1 ? 0 : 1);
@@ -147,12 +171,13 @@ void ConvexDecomposer::WalkBandSide(const std::vector<WallSegment>& walls, int j
   for (int k = 0;; ++k) {
     const double low = k * h, high = (k + 1) * h;
     if (low > farthest + h || cover.HidesAllFrom(low)) return;
-    const long slab = ++slabsWalked;
+    const long slab = marks.NextSlab();
     auto inCell = [&](int cell) {
       // A cell near two open parts is looked at once.
-      if (!blockers.FirstVisitOf(cell, slab)) return true;
+      if (!marks.FirstVisitOf(cell, slab)) return true;
       for (int l : blockers.InCell(cell)) {
-        if (l != j && blockers.FirstLookAt(l, walk)) cover.AddWall(walls[l], blockers.EndIsPoint(l, 0), blockers.EndIsPoint(l, 1));
+        if (l != j && marks.FirstLookAt(l, walk))
+          cover.AddWall(walls[l], blockers.EndIsPoint(l, 0), blockers.EndIsPoint(l, 1));
       }
       for (int s : pointIndex.InCell(cell)) {
         // v is measured towards the side walked, so a point on the wall's line goes to side 1.
@@ -175,7 +200,7 @@ void ConvexDecomposer::WalkBandSide(const std::vector<WallSegment>& walls, int j
 
 template <typename CrossesOtherWall>
 bool ConvexDecomposer::IsCutCandidate(int from, const WallSegment& wall, const WallSegment& cut,
-                                      CrossesOtherWall crossesOtherWall) {
+                                      CrossesOtherWall crossesOtherWall) const {
   if (cut.Length() == 0.0) return false;
   if (std::fabs(cut.direction.Dot(wall.direction.x, wall.direction.y)) > kSquare) return false;
   const Vec2 foot = cut.End();
@@ -183,7 +208,7 @@ bool ConvexDecomposer::IsCutCandidate(int from, const WallSegment& wall, const W
   if (crossesOtherWall()) return false;
   // The foot is an existing point already joined to `from`; one look-up finds it.
   const int existing = FindPoint(foot);
-  if (existing != -1 && HasEdge(from, existing)) return false;
+  if (existing != -1 && FirstEdgeJoining(from, existing) != -1) return false;
   // A cut through another point would be two cuts; the one from that point is found on its own.
   const LineClearance clearance(cut);
   return !pointIndex.AnyNear(cut, kNearReach, [&](int d) {
@@ -198,22 +223,33 @@ std::vector<WallSegment> ConvexDecomposer::ThinCrossingCuts(const std::vector<Wa
   const CutGrid grid(frame, candidates);
   std::vector<double> lengths(count);
   for (int m = 0; m < count; ++m) lengths[m] = candidates[m].Length();
-  std::vector<WallSegment> survivors;
-  // The candidate that dropped the previous one often drops the next one from the same point
-  // too; "some candidate drops this one" does not depend on the order they are tried in.
-  int lastDropper = -1;
-  for (int m = 0; m < count; ++m) {
-    const WallSegment& cut = candidates[m];
-    auto drops = [&](int n) { return n != m && lengths[m] >= lengths[n] && cut.Crosses(candidates[n]); };
-    bool dropped = lastDropper != -1 && drops(lastDropper);
-    if (!dropped) {
-      dropped = grid.AnyCrossing(m, [&](int n) {
-        if (!drops(n)) return false;
-        lastDropper = n;
-        return true;
-      });
+  // Whether a candidate is dropped depends on the candidates alone, so the workers share them
+  // out; each writes the verdicts of its own block.
+  std::vector<char> dropped(count, 0);
+  const int workers = cutPassWorkers > 0 ? cutPassWorkers : PassWorkers(count, 4 * kWallsPerWorker);
+  // About the candidates of a block of walls.
+  const long block = 4L * cutPassBlock;
+  ForBlocksInParallel(count, block, workers, [&](int, long first, long last) {
+    // The candidate that dropped the previous one often drops the next one from the same point
+    // too; "some candidate drops this one" does not depend on the order they are tried in.
+    int lastDropper = -1;
+    for (int m = static_cast<int>(first); m < last; ++m) {
+      const WallSegment& cut = candidates[m];
+      auto drops = [&](int n) { return n != m && lengths[m] >= lengths[n] && cut.Crosses(candidates[n]); };
+      bool isDropped = lastDropper != -1 && drops(lastDropper);
+      if (!isDropped) {
+        isDropped = grid.AnyCrossing(m, [&](int n) {
+          if (!drops(n)) return false;
+          lastDropper = n;
+          return true;
+        });
+      }
+      dropped[m] = isDropped ? 1 : 0;
     }
-    if (!dropped) survivors.push_back(cut);
+  });
+  std::vector<WallSegment> survivors;
+  for (int m = 0; m < count; ++m) {
+    if (!dropped[m]) survivors.push_back(candidates[m]);
   }
   return survivors;
 }

@@ -12,13 +12,11 @@ constexpr double kCrossReach = 1e-6;
 CutBlockers::CutBlockers(const std::vector<WallSegment>& allWalls, const GridFrame& gridFrame,
                          const std::vector<GraphPoint>& points, const PointIndex& pointIndex)
     : walls(allWalls),
+      pointCount(static_cast<int>(points.size())),
+      cellCount(gridFrame.CellCount()),
       grid(gridFrame),
       cells(gridFrame.CellCount()),
-      endIsPoint(allWalls.size()),
-      byPoint(points.size(), Recent{-1, -1}),
-      byWall(allWalls.size(), Recent{-1, -1}),
-      lastLook(allWalls.size(), -1),
-      lastVisit(gridFrame.CellCount(), -1) {
+      endIsPoint(allWalls.size()) {
   for (int j = 0; j < static_cast<int>(walls.size()); ++j) {
     const WallSegment& wall = walls[j];
     grid.Add(j, wall);
@@ -36,8 +34,16 @@ CutBlockers::CutBlockers(const std::vector<WallSegment>& allWalls, const GridFra
   }
 }
 
-bool CutBlockers::AnyCrossing(int from, int wall, const WallSegment& cut) {
-  if (AnyRecentCrossing(byPoint[from], wall, cut) || AnyRecentCrossing(byWall[wall], wall, cut)) return true;
+CutBlockers::Marks::Marks(const CutBlockers& blockers)
+    : byPoint(blockers.pointCount, Recent{-1, -1}),
+      byWall(blockers.walls.size(), Recent{-1, -1}),
+      lastLook(blockers.walls.size(), -1),
+      lastVisit(blockers.cellCount, -1) {}
+
+bool CutBlockers::AnyCrossing(Marks& marks, int from, int wall, const WallSegment& cut) const {
+  Recent& byPoint = marks.byPoint[from];
+  Recent& byWall = marks.byWall[wall];
+  if (AnyRecentCrossing(byPoint, wall, cut) || AnyRecentCrossing(byWall, wall, cut)) return true;
   int blocker = -1;
   grid.AnyCrossing(
       cut, kCrossReach,
@@ -48,8 +54,8 @@ bool CutBlockers::AnyCrossing(int from, int wall, const WallSegment& cut) {
       },
       true);
   if (blocker == -1) return false;
-  Remember(byPoint[from], blocker);
-  Remember(byWall[wall], blocker);
+  Remember(byPoint, blocker);
+  Remember(byWall, blocker);
   return true;
 }
 

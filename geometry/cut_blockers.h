@@ -21,48 +21,65 @@ namespace atlas {
 
 class CutBlockers {
  public:
+  // What one worker of the cut pass notes as it goes, kept apart so that workers on several
+  // threads share the blockers: the walls that crossed its latest failed cuts, and the marks
+  // of its walks and slabs.
+  class Marks {
+   public:
+    explicit Marks(const CutBlockers& blockers);
+    // Whether walk number `walk` (increasing from one walk to the next) looks at the wall for
+    // the first time.
+    bool FirstLookAt(int wall, int walk) {
+      if (lastLook[wall] == walk) return false;
+      lastLook[wall] = walk;
+      return true;
+    }
+    // Whether slab number `slab` (increasing from one slab of a walk to the next) comes to the
+    // cell for the first time.
+    bool FirstVisitOf(int cell, long slab) {
+      if (lastVisit[cell] == slab) return false;
+      lastVisit[cell] = slab;
+      return true;
+    }
+    // A number for the next slab walked, greater than every one before.
+    long NextSlab() { return ++slabs; }
+
+   private:
+    friend class CutBlockers;
+    // The walls that crossed the latest failed cuts, newest first; -1 for none.
+    using Recent = std::array<int, 2>;
+    std::vector<Recent> byPoint;
+    std::vector<Recent> byWall;
+    std::vector<int> lastLook;
+    std::vector<long> lastVisit;
+    long slabs = 0;
+  };
+
   // `walls` must outlive the object; `points` are the graph points the cuts start from.
   CutBlockers(const std::vector<WallSegment>& walls, const GridFrame& frame, const std::vector<GraphPoint>& points,
               const PointIndex& pointIndex);
 
   // Whether some wall other than `wall` crosses `cut`, the cut from point `from` onto `wall`.
-  bool AnyCrossing(int from, int wall, const WallSegment& cut);
+  bool AnyCrossing(Marks& marks, int from, int wall, const WallSegment& cut) const;
 
   // The walls that pass a cell of the frame (those not wholly inside the frame are in none).
   const std::vector<int>& InCell(int cell) const { return cells[cell]; }
   // Whether the wall's start (end 0) or end (end 1) is exactly the position of a graph point.
   bool EndIsPoint(int wall, int end) const { return endIsPoint[wall][end]; }
-  // Whether walk number `walk` (increasing from one walk to the next) looks at the wall for
-  // the first time.
-  bool FirstLookAt(int wall, int walk) {
-    if (lastLook[wall] == walk) return false;
-    lastLook[wall] = walk;
-    return true;
-  }
-  // Whether slab number `slab` (increasing from one slab of a walk to the next) comes to the
-  // cell for the first time.
-  bool FirstVisitOf(int cell, long slab) {
-    if (lastVisit[cell] == slab) return false;
-    lastVisit[cell] = slab;
-    return true;
-  }
 
  private:
-  // The walls that crossed the latest failed cuts, newest first; -1 for none.
-  using Recent = std::array<int, 2>;
+  using Recent = Marks::Recent;
 
   bool CrossesOther(int wall, const WallSegment& cut, int other) const;
   bool AnyRecentCrossing(const Recent& recent, int wall, const WallSegment& cut) const;
   static void Remember(Recent& recent, int blocker);
 
   const std::vector<WallSegment>& walls;
+  int pointCount;
+  int cellCount;
   SegmentGrid grid;
   std::vector<std::vector<int>> cells;
   std::vector<std::array<bool, 2>> endIsPoint;
-  std::vector<Recent> byPoint;
-  std::vector<Recent> byWall;
-  std::vector<int> lastLook;
-  std::vector<long> lastVisit;
 };
 
 }  // namespace atlas

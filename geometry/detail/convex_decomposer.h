@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "geometry/convex_decomposition.h"
+#include "geometry/cut_blockers.h"
 #include "geometry/decomposition_records.h"
 #include "geometry/grid_frame.h"
 #include "geometry/point_index.h"
@@ -36,7 +37,6 @@
 namespace atlas {
 
 class BandCover;
-class CutBlockers;
 class Triangulation;
 struct TriangleMesh;
 
@@ -64,8 +64,14 @@ class ConvexDecomposer : public ConvexDecomposition {
   bool HasPoint(const Vec2& p) const;
   bool HasEdge(int a, int b) const;
 
-  // Perpendicular cuts from the graph points onto the walls given to the construction.
+  // Perpendicular cuts from the graph points onto the walls given to the construction. The
+  // candidates are looked for wall by wall on up to one thread per core (see PassWorkers),
+  // in blocks of walls; the result does not depend on how many.
   void AddCuts(const std::vector<WallSegment>& walls);
+  // Runs the cut pass on `workers` threads (0: as many as the cores and the walls make worth
+  // it) in blocks of `wallsPerBlock` walls, for the tests that compare runs on many threads
+  // with runs on one.
+  void SetCutPassWorkers(int workers, int wallsPerBlock);
 
   // The constrained triangulation of every graph edge, then its triangles as pieces, with
   // their sides recorded on the edges; the collection reads the triangulation once and lets it
@@ -88,14 +94,17 @@ class ConvexDecomposer : public ConvexDecomposition {
   // Cuts: which perpendicular connections qualify, and which of them survive their crossings.
   std::vector<WallSegment> CutCandidates(const std::vector<WallSegment>& walls);
   template <typename Visit>
-  void ForPointsFacingWall(const std::vector<WallSegment>& walls, int j, CutBlockers& blockers, BandCover& cover,
-                           Visit visit) const;
+  void ForPointsFacingWall(const std::vector<WallSegment>& walls, int j, const CutBlockers& blockers,
+                           CutBlockers::Marks& marks, BandCover& cover, Visit visit) const;
   bool CoversWithShades(const WallSegment& wall) const;
   template <typename Visit>
-  void WalkBandSide(const std::vector<WallSegment>& walls, int j, CutBlockers& blockers, BandCover& cover,
-                    double widening, int side, Visit visit) const;
+  void WalkBandSide(const std::vector<WallSegment>& walls, int j, const CutBlockers& blockers,
+                    CutBlockers::Marks& marks, BandCover& cover, double widening, int side, Visit visit) const;
+  // Reads the graph and its indexes only (they are caught up before), so that workers on
+  // several threads can ask it at once.
   template <typename CrossesOtherWall>
-  bool IsCutCandidate(int from, const WallSegment& wall, const WallSegment& cut, CrossesOtherWall crossesOtherWall);
+  bool IsCutCandidate(int from, const WallSegment& wall, const WallSegment& cut,
+                      CrossesOtherWall crossesOtherWall) const;
   std::vector<WallSegment> ThinCrossingCuts(const std::vector<WallSegment>& candidates) const;
 
   // The graph's look-up indexes and the edits that keep them in step with the lists.
@@ -145,6 +154,8 @@ class ConvexDecomposer : public ConvexDecomposition {
   bool OutOfCellsCrosses(const TriangleMesh& mesh, MeshFacts& facts, int first, int second, const Vec2& p,
                          const Vec2& q, double reach, const WallSegment& side) const;
 
+  int cutPassWorkers = 0;
+  int cutPassBlock = 64;
   long pointLimit = -1;
   int limitWalls = 0;
   std::unique_ptr<Triangulation> triangulation;
@@ -160,8 +171,6 @@ class ConvexDecomposer : public ConvexDecomposition {
   mutable std::vector<int> firstByLowerEnd;
   mutable std::vector<int> nextByLowerEnd;
   mutable long collectionTests = 0;
-  // Slabs walked by the cut pass so far, numbering them for CutBlockers::FirstVisitOf.
-  mutable long slabsWalked = 0;
   mutable bool lookupsReleased = false;
   mutable int indexedPoints = 0;
   mutable int indexedEdges = 0;

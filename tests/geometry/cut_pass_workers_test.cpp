@@ -1,0 +1,89 @@
+// The cut pass on several threads: the graph it leaves is that of one thread, whatever the
+// number of workers and the size of their blocks; and the loop that shares out the blocks
+// visits each item once and hands a worker's exception back to the caller.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "geometry/parallel_blocks.h"
+#include "tests/geometry/decomposition_fixtures.h"
+
+namespace atlas {
+namespace {
+
+// Rooms on a grid with a door in every inner wall, and loose walls in any direction among
+// them: many cuts, many of them crossing each other or blocked by other walls.
+std::vector<WallSegment> RoomsWithClutter(unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<double> anywhere(0.0, 12.0), door(0.4, 1.6);
+  std::vector<WallSegment> walls;
+  for (int line = 0; line <= 6; ++line) {
+    const double at = 2.0 * line;
+    for (int room = 0; room < 6; ++room) {
+      const double from = 2.0 * room, gap = line == 0 || line == 6 ? 0.0 : door(rng);
+      walls.emplace_back(from, at, from + gap, at);
+      walls.emplace_back(from + gap + 0.3, at, from + 2.0, at);
+      walls.emplace_back(at, from, at, from + gap);
+      walls.emplace_back(at, from + gap + 0.3, at, from + 2.0);
+    }
+  }
+  for (int i = 0; i < 40; ++i) walls.emplace_back(anywhere(rng), anywhere(rng), anywhere(rng), anywhere(rng));
+  return walls;
+}
+
+ConvexDecomposition GraphAfterCuts(const std::vector<WallSegment>& walls, int workers, int wallsPerBlock) {
+  detail::ConvexDecomposer builder(walls);
+  builder.SetCutPassWorkers(workers, wallsPerBlock);
+  for (const WallSegment& wall : walls) builder.AddSegment(wall, WallEdge);
+  builder.AddCuts(walls);
+  return builder.TakeRecords();
+}
+
+TEST(CutPassWorkers, LeaveTheGraphOfOneThread) {
+  struct Split {
+    int workers;
+    int wallsPerBlock;
+  };
+  for (unsigned seed : {1u, 2u, 3u}) {
+    const std::vector<WallSegment> walls = RoomsWithClutter(seed);
+    const ConvexDecomposition alone = GraphAfterCuts(walls, 1, 1 << 20);
+    ASSERT_GT(alone.edges.size(), walls.size()) << "the wall set gives no cuts";
+    for (const Split split : {Split{2, 1}, Split{4, 3}, Split{8, 16}}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << split.workers << " workers, blocks of "
+                                      << split.wallsPerBlock);
+      fixtures::ExpectSameRecords(GraphAfterCuts(walls, split.workers, split.wallsPerBlock), alone);
+    }
+  }
+}
+
+TEST(ForBlocksInParallel, VisitsEveryItemOnceInBlocksOfAtMostTheSize) {
+  for (const long count : {0L, 1L, 7L, 1000L}) {
+    std::vector<std::atomic<int>> visits(count);
+    std::atomic<bool> oversized{false};
+    ForBlocksInParallel(count, 3, 4, [&](int, long first, long last) {
+      if (last - first > 3 || first >= last) oversized = true;
+      for (long i = first; i < last; ++i) ++visits[i];
+    });
+    EXPECT_FALSE(oversized) << count << " items";
+    for (long i = 0; i < count; ++i) EXPECT_EQ(visits[i], 1) << "item " << i << " of " << count;
+  }
+}
+
+TEST(ForBlocksInParallel, HandsAWorkersExceptionToTheCallerOnceAllHaveStopped) {
+  std::atomic<int> running{0};
+  EXPECT_THROW(ForBlocksInParallel(10000, 1, 4,
+                                   [&](int, long first, long) {
+                                     ++running;
+                                     if (first == 5000) throw std::runtime_error("block 5000");
+                                     --running;
+                                   }),
+               std::runtime_error);
+  // Only the block that threw is left counted: every other worker had finished its block.
+  EXPECT_EQ(running, 1);
+}
+
+}  // namespace
+}  // namespace atlas
