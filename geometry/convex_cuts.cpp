@@ -1,7 +1,6 @@
 // The perpendicular cuts of the decomposition: from graph points onto the walls they face.
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <utility>
 
 #include "geometry/band_cover.h"
@@ -79,11 +78,10 @@ std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallS
   // workers as there are, and only the candidates are put in point then wall order.
   using Kept = std::pair<std::pair<int, int>, WallSegment>;
   std::vector<std::vector<Kept>> keptBy(workers);
-  std::vector<std::unique_ptr<CutBlockers::Marks>> marksBy(workers);
+  std::vector<CutBlockers::Marks> marksBy(workers, CutBlockers::Marks(blockers));
   std::vector<BandCover> coverBy(workers);
   ForBlocksInParallel(count, cutPassBlock, workers, [&](int worker, long first, long last) {
-    if (!marksBy[worker]) marksBy[worker] = std::make_unique<CutBlockers::Marks>(blockers);
-    CutBlockers::Marks& marks = *marksBy[worker];
+    CutBlockers::Marks& marks = marksBy[worker];
     for (int j = static_cast<int>(first); j < last; ++j) {
       ForPointsFacingWall(walls, j, blockers, marks, coverBy[worker], [&](int s) {
         const Vec2 from = points[s].position;

@@ -22,11 +22,13 @@
 
 namespace atlas {
 
+// At most this many workers: a robot's computer runs other programs beside this one, and on the
+// cut pass of a large map four workers already give nearly all that eight do.
+constexpr int kMaxWorkers = 4;
+
 // Workers for a pass over `count` items: one per core, at most kMaxWorkers, and one for every
 // `perWorker` items at most, since starting a thread costs about as much as that many items.
 int PassWorkers(long count, long perWorker);
-
-constexpr int kMaxWorkers = 8;
 
 template <typename Work>
 void ForBlocksInParallel(long count, long block, int workers, Work work) {
