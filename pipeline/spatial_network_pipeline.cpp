@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <future>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "geometry/map_frame.h"
@@ -69,10 +71,22 @@ std::string ConverterProblem(const MapConverter& converter, const PipelineSettin
   return TracingProblem(converter.turnWindow, converter.cornerCosine);
 }
 
-// The linked subareas of the decomposition, reduced to the part reachable from the most open
-// point of `freeSpace`.
+// The map's most open point, looked for on a thread of its own while the decomposition runs:
+// it reads only the free space, which nothing changes meanwhile. Where no thread can be started
+// it is looked for when asked. `freeSpace` must outlive the answer.
+std::future<Vec2> StartSeedSearch(const cv::Mat& freeSpace, double scale) {
+  auto search = [&freeSpace, scale] { return FarthestFreePoint(freeSpace, scale); };
+  try {
+    return std::async(std::launch::async, search);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, search);
+  }
+}
+
+// The linked subareas of the decomposition, reduced to the part reachable from the map's most
+// open point.
 SubareaList ReachableNetwork(const PipelineSettings& settings, const ConvexDecomposition& decomposition,
-                             const cv::Mat& freeSpace, PipelineObserver& observer, PipelineReport& report) {
+                             std::future<Vec2>& seedSearch, PipelineObserver& observer, PipelineReport& report) {
   observer.SubareasStarted();
   Clock::time_point begin = Clock::now();
   SubareaList working(MakeSubareas(decomposition, 2.0 * settings.safetyRadius));
@@ -81,7 +95,7 @@ SubareaList ReachableNetwork(const PipelineSettings& settings, const ConvexDecom
   observer.SubareasGenerated(report.generatedCount);
 
   begin = Clock::now();
-  const Vec2 seed = FarthestFreePoint(freeSpace, report.scale);
+  const Vec2 seed = seedSearch.get();
   report.farthestFreePointMs = MillisecondsSince(begin);
   observer.NetworkGenerated(decomposition, working.Subareas(), seed);
   begin = Clock::now();
@@ -154,6 +168,7 @@ PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObs
     const std::vector<WallSegment> walls = MapFrame(converter.freeSpace.rows, report.scale).FromImage(imageWalls);
     report.convertMs = MillisecondsSince(begin);
     report.wallCount = static_cast<int>(walls.size());
+    std::future<Vec2> seedSearch = StartSeedSearch(converter.freeSpace, report.scale);
     observer.DecompositionStarted();
 
     begin = Clock::now();
@@ -163,7 +178,7 @@ PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObs
     CountGraph(decomposition, report);
 
     PipelineResult result;
-    result.network = ReachableNetwork(settings, decomposition, converter.freeSpace, observer, report);
+    result.network = ReachableNetwork(settings, decomposition, seedSearch, observer, report);
     observer.SubareasKept(report.keptCount);
     result.report = std::move(report);
     return result;

@@ -44,7 +44,7 @@ struct PipelineReport {
   double wallFileMs = 0.0;  // writing the wall file; part of convertMs
   double decomposeMs = 0.0;
   double makeSubareasMs = 0.0;
-  double farthestFreePointMs = 0.0;
+  double farthestFreePointMs = 0.0;  // waiting for the most open point, looked for beside the decomposition
   double keepReachableMs = 0.0;
   int wallCount = 0;
   int pointCount = 0;       // graph points of the decomposition
