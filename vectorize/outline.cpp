@@ -4,8 +4,14 @@
 #include <new>
 #include <vector>
 
+#include "geometry/parallel_blocks.h"
+
 namespace atlas {
 namespace {
+
+// One worker per this many map pixels: outlining fewer takes less than starting a thread.
+constexpr long kPixelsPerWorker = 1L << 20;
+constexpr long kRowsPerBlock = 64;
 
 // Which of a map pixel's eight neighbours are free (inside the image and 0).
 struct FreeNeighbours {
@@ -145,15 +151,21 @@ void OutlineImage::SetQuad(int mapX, int y, unsigned bits) {
 OutlineImage EnlargedOutline(const cv::Mat& freeSpace) {
   OutlineImage outline(4 * freeSpace.cols, 4 * freeSpace.rows);
   const int width = freeSpace.cols;
-  std::vector<uchar> freeColumns(static_cast<std::size_t>(width) + 2, 0);
-  for (int y = 0; y < freeSpace.rows; ++y) {
-    const RowWindow rows = RowsAround(freeSpace, y);
-    MarkFreeColumns(rows, freeColumns);
-    ForEachOutlineCandidate(rows, freeColumns, [&](int x) {
-      const FreeNeighbours n = NeighboursOf(rows, x);
-      for (int j = 0; j < 4; ++j) outline.SetQuad(x, 4 * y + j, QuadBits(n, j));
-    });
-  }
+  // A map row writes only its own four rows of bits, so the rows are shared out among workers
+  // on large maps, each with a column buffer of its own.
+  const int workers = PassWorkers(static_cast<long>(width) * freeSpace.rows, kPixelsPerWorker);
+  std::vector<std::vector<uchar>> freeColumnsBy(workers, std::vector<uchar>(static_cast<std::size_t>(width) + 2, 0));
+  ForBlocksInParallel(freeSpace.rows, kRowsPerBlock, workers, [&](int worker, long first, long last) {
+    std::vector<uchar>& freeColumns = freeColumnsBy[worker];
+    for (int y = static_cast<int>(first); y < last; ++y) {
+      const RowWindow rows = RowsAround(freeSpace, y);
+      MarkFreeColumns(rows, freeColumns);
+      ForEachOutlineCandidate(rows, freeColumns, [&](int x) {
+        const FreeNeighbours n = NeighboursOf(rows, x);
+        for (int j = 0; j < 4; ++j) outline.SetQuad(x, 4 * y + j, QuadBits(n, j));
+      });
+    }
+  });
   return outline;
 }
 

@@ -2,16 +2,18 @@
 
 #include <cstddef>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 namespace atlas {
 namespace {
 
 // Pixel values during the search: free pixels not yet met, free pixels already counted in
-// some region, and the kept region's pixels once it is painted.
+// some region, and, once the largest is known, the kept region's pixels or those of the others.
 constexpr uchar kUnvisited = 0;
 constexpr uchar kCounted = 1;
 constexpr uchar kKept = 2;
+constexpr uchar kOther = 3;
 
 // Columns x0..x1 (inclusive) of row y, still to be searched for pixels of the region.
 struct Span {
@@ -57,9 +59,12 @@ long long FillRegion(cv::Mat& image, int x, int y, uchar from, uchar to) {
 }  // namespace
 
 long long KeepLargestRegion(cv::Mat& image) {
-  long long bestSize = 0;
-  int bestX = -1;
-  int bestY = -1;
+  struct Region {
+    int x, y;
+    long long size;
+  };
+  std::vector<Region> regions;
+  int best = -1;
   for (int y = 0; y < image.rows; ++y) {
     const uchar* row = image.ptr<uchar>(y);
     for (int x = 0; x < image.cols; ++x) {
@@ -67,20 +72,35 @@ long long KeepLargestRegion(cv::Mat& image) {
       if (next == nullptr) break;
       x = static_cast<int>(static_cast<const uchar*>(next) - row);
       const long long size = FillRegion(image, x, y, kUnvisited, kCounted);
-      if (size > bestSize) {
-        bestSize = size;
-        bestX = x;
-        bestY = y;
-      }
+      if (best == -1 || size > regions[best].size) best = static_cast<int>(regions.size());
+      regions.push_back({x, y, size});
     }
   }
-  if (bestX >= 0) FillRegion(image, bestX, bestY, kCounted, kKept);
+  if (best == -1) {
+    image.setTo(255);
+    return 0;
+  }
+  // Whichever costs less is filled again: the kept region, or all the others (most maps have
+  // one large region and a few specks). Regions never touch, so either way the kept pixels are
+  // exactly those of the largest region.
+  const long long others = std::accumulate(regions.begin(), regions.end(), 0LL,
+                                           [](long long sum, const Region& r) { return sum + r.size; }) -
+                           regions[best].size;
+  uchar kept = kCounted;
+  if (others < regions[best].size) {
+    for (int r = 0; r < static_cast<int>(regions.size()); ++r) {
+      if (r != best) FillRegion(image, regions[r].x, regions[r].y, kCounted, kOther);
+    }
+  } else {
+    FillRegion(image, regions[best].x, regions[best].y, kCounted, kKept);
+    kept = kKept;
+  }
   // The kept region becomes 0, everything else 255.
   for (int y = 0; y < image.rows; ++y) {
     uchar* row = image.ptr<uchar>(y);
-    for (int x = 0; x < image.cols; ++x) row[x] = row[x] == kKept ? 0 : 255;
+    for (int x = 0; x < image.cols; ++x) row[x] = row[x] == kept ? 0 : 255;
   }
-  return bestSize;
+  return regions[best].size;
 }
 
 }  // namespace atlas

@@ -2,7 +2,7 @@
 //
 // Regions are met in the raster order of their first pixel; the largest by pixel count wins,
 // and of equal ones the first met. The search works in place on the image, one byte per
-// pixel, with a stack of row spans: no list of positions is built.
+// pixel, with a stack of row spans and one seed per region: no list of pixels is built.
 #pragma once
 
 #include <opencv2/core.hpp>

@@ -39,6 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
                     LargestCase{"LaterLargerWins", {".##", "#..", "#.."}, {"###", "#..", "#.."}, 4},
                     LargestCase{"EarlierLargerStays", {"..#.", "..##", "####"}, {"..##", "..##", "####"}, 4},
                     LargestCase{"CornersDoNotConnect", {".#.", "#.#", "..#"}, {"###", "#.#", "..#"}, 3},
+                    // The others together outweigh the largest, which is then painted on its own.
+                    LargestCase{"SpecksOutweighingTheLargest",
+                                {"..#.#.", "..#.#.", "######", ".#.#.#"},
+                                {"..####", "..####", "######", "######"},
+                                4},
                     LargestCase{"WindingRegionAroundWalls",
                                 {".....", "####.", "...#.", ".#.#.", ".#...", ".####"},
                                 {".....", "####.", "...#.", ".#.#.", ".#...", ".####"},
