@@ -254,7 +254,7 @@ bool SegmentGrid::AnyCrossesAround(const WallSegment& s, const Vec2& p, double r
   };
   if (!frame.Holds(s) || !frame.Holds(p)) return AnyAdded(crosses);
   return !frame.ForCellsInBox(p.x - reach, p.y - reach, p.x + reach, p.y + reach,
-                              [&](int cell) { return !AnyOf(cells[cell], crosses); });
+                              [&](int cell) { return std::none_of(cells[cell].begin(), cells[cell].end(), crosses); });
 }
 
 bool SegmentGrid::AnyCrossesAlongLine(const WallSegment& s, const Line* known) const {
@@ -263,7 +263,7 @@ bool SegmentGrid::AnyCrossesAlongLine(const WallSegment& s, const Line* known) c
     return placed[id].Crosses(s);
   };
   if (!frame.Holds(s)) return AnyAdded(crosses);
-  if (AnyOf(outside, crosses)) return true;
+  if (std::any_of(outside.begin(), outside.end(), crosses)) return true;
   const AxisLine axis = AxisOf(s);
   for (const std::pair<long long, long long>& key : NearbyLines(LineOf(s, known))) {
     if (MayHoldLine(key) && byLine.AnyIn(key, [&](int id) { return !axis.Same(AxisOf(placed[id])) && crosses(id); })) {

@@ -10,6 +10,7 @@
 // that AnyCrosses tests them without reaching into the caller's records; the cells hold ids.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -136,21 +137,16 @@ class SegmentGrid {
   bool AnyCandidate(const WallSegment& s, double reach, Test test, const Line* known = nullptr,
                     bool crossing = false) const {
     if (!frame.Holds(s)) return AnyAdded(test);
-    if (AnyOf(outside, test)) return true;
-    if (!frame.ForCellsNearSegment(s, reach, [&](int cell) { return !AnyOf(cells[cell], test); })) return true;
+    if (std::any_of(outside.begin(), outside.end(), test)) return true;
+    if (!frame.ForCellsNearSegment(
+            s, reach, [&](int cell) { return std::none_of(cells[cell].begin(), cells[cell].end(), test); }))
+      return true;
     const AxisLine axis = AxisOf(s);
     for (const std::pair<long long, long long>& key : NearbyLines(LineOf(s, known))) {
       if (MayHoldLine(key) &&
           byLine.AnyIn(key, [&](int id) { return !(crossing && axis.Same(AxisOf(placed[id]))) && test(id); })) {
         return true;
       }
-    }
-    return false;
-  }
-  template <typename Test>
-  static bool AnyOf(const std::vector<int>& ids, Test test) {
-    for (int id : ids) {
-      if (test(id)) return true;
     }
     return false;
   }
