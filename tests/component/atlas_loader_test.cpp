@@ -15,7 +15,6 @@ namespace atlas::component_test {
 namespace {
 
 namespace fs = std::filesystem;
-using runtime_test::ChildProcess;
 using runtime_test::TempDir;
 
 TEST_F(AtlasLoaderProcess, MapServiceAnswersFromTheImageOfTheLastConfigurationRequest) {
@@ -181,11 +180,7 @@ TEST_F(AtlasLoaderProcess, EachActivationBuildsTheNetworkThatDeactivationDiscard
 
   // The atlas tool runs the same pipeline on the same map and parameters.
   TempDir toolDir;
-  ChildProcess tool("/bin/sh",
-                    {"-c", kInFolder, toolDir.path(), ATLAS_PROGRAM, "network", mapFile, "--scale",
-                     std::to_string(kKnownScale), "--radius", "0.5", "--json", "network.json"},
-                    toolDir.path() + "/tool.out");
-  ASSERT_EQ(tool.wait(), 0) << tool.output();
+  ASSERT_NO_FATAL_FAILURE(RunAtlasNetwork(toolDir, mapFile, kKnownScale, 0.5));
   ExpectMatchesJson(active.in(), nlohmann::json::parse(ReadText(toolDir.path() + "/network.json")));
 
   Deactivate();
@@ -288,11 +283,7 @@ TEST_F(AtlasLoaderProcess, RefusedNumbersFallBackToTheirDefaultsWithOneLineEach)
   // The network of the default radius, as `atlas network` builds it.
   Activate();
   TempDir toolDir;
-  ChildProcess tool("/bin/sh",
-                    {"-c", kInFolder, toolDir.path(), ATLAS_PROGRAM, "network", mapFile, "--scale",
-                     std::to_string(kKnownScale), "--radius", "0.5", "--json", "network.json"},
-                    toolDir.path() + "/tool.out");
-  ASSERT_EQ(tool.wait(), 0) << tool.output();
+  ASSERT_NO_FATAL_FAILURE(RunAtlasNetwork(toolDir, mapFile, kKnownScale, 0.5));
   Pax::TimedAreaInfo_var built = areas->getAreaInfo();
   ExpectMatchesJson(built.in(), nlohmann::json::parse(ReadText(toolDir.path() + "/network.json")));
 

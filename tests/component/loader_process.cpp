@@ -58,6 +58,14 @@ std::string ReadText(const std::string& file) {
   return text.str();
 }
 
+void RunAtlasNetwork(const runtime_test::TempDir& dir, const std::string& map, double scale, double radius) {
+  runtime_test::ChildProcess tool("/bin/sh",
+                                  {"-c", kInFolder, dir.path(), ATLAS_PROGRAM, "network", map, "--scale",
+                                   std::to_string(scale), "--radius", std::to_string(radius), "--json", "network.json"},
+                                  dir.path() + "/tool.out");
+  ASSERT_EQ(tool.wait(), 0) << tool.output();
+}
+
 int CountOf(const std::string& text, const std::string& piece) {
   int count = 0;
   for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;

@@ -47,6 +47,9 @@ void ExpectSameNetwork(const Pax::TimedAreaInfo& expected, const Pax::TimedAreaI
 void ExpectLinksPaired(const Pax::TimedAreaInfo& reply);
 // The reply against the JSON of `atlas network --json` on the same map and parameters.
 void ExpectMatchesJson(const Pax::TimedAreaInfo& reply, const nlohmann::json& network);
+// Runs `atlas network MAP --scale S --radius R --json network.json` in `dir`, which then holds
+// "network.json" and "atlas.txt"; fails the test when atlas does not exit 0.
+void RunAtlasNetwork(const runtime_test::TempDir& dir, const std::string& map, double scale, double radius);
 
 // The component bound as "<host>.host_cxt/<instance>.rtc" in the name server, or nil.
 RTC::RTObject_ptr FindComponent(CORBA::ORB_ptr orb, const std::string& name_server, const std::string& instance);

@@ -88,11 +88,7 @@ class SeveralFloors : public ::testing::Test {
     Pax::TimedAreaInfo_var reply = areas->getAreaInfo();
     EXPECT_GT(reply->data.length(), 0u);
     TempDir toolDir;
-    ChildProcess tool("/bin/sh",
-                      {"-c", kInFolder, toolDir.path(), ATLAS_PROGRAM, "network", floor.map, "--scale",
-                       std::to_string(floor.scale), "--radius", std::to_string(floor.radius), "--json", "network.json"},
-                      toolDir.path() + "/tool.out");
-    ASSERT_EQ(tool.wait(), 0) << tool.output();
+    ASSERT_NO_FATAL_FAILURE(RunAtlasNetwork(toolDir, floor.map, floor.scale, floor.radius));
     ExpectMatchesJson(reply.in(), nlohmann::json::parse(ReadText(toolDir.path() + "/network.json")));
     EXPECT_EQ(ReadText(dir.path() + "/" + floor.wallFile), ReadText(toolDir.path() + "/atlas.txt"));
     EXPECT_TRUE(fs::exists(dir.path() + "/" + floor.imageFolder + "/Polygons.png"));

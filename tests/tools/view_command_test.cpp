@@ -10,17 +10,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "tests/vectorize/map_files.h"
 #include "tests/view/view_test_support.h"
 
 namespace atlas {
@@ -37,17 +36,8 @@ struct Outcome {
   std::string err;
 };
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary);
-  out << text;
-}
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 
 // A border as a set of two end points, so that either orientation is the same border.
 using Border = std::pair<std::pair<double, double>, std::pair<double, double>>;

@@ -11,13 +11,13 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "rtm/RtcDirectory.h"
 #include "test_support.h"
+#include "tests/vectorize/map_files.h"
 #include "tests/view/view_test_support.h"
 
 namespace atlas {
@@ -28,12 +28,7 @@ using runtime_test::ChildProcess;
 constexpr int kWidth = 1700;
 constexpr int kHeight = 1300;  // 2,210,000 cells, above the 2 MiB message limit
 
-std::string ReadText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::ReadFile;
 
 // Rooms along a corridor at 0.1 m per pixel, none alike from top to bottom, so that a piece of
 // the map placed upside down or in the wrong rows shows.
@@ -101,7 +96,7 @@ class ViewLiveTest : public ::testing::Test {
     return {status, atlas.output()};
   }
 
-  static std::string Read(const std::string& name) { return ReadText(dir->path() + "/" + name); }
+  static std::string Read(const std::string& name) { return ReadFile(dir->path() + "/" + name); }
 
   static std::unique_ptr<runtime_test::TempDir> dir;
   static std::unique_ptr<runtime_test::NameServer> names;

@@ -9,13 +9,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <opencv2/imgcodecs.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/vectorize/map_files.h"
 #include "tests/view/view_test_support.h"
 
 namespace atlas {
@@ -25,12 +24,7 @@ namespace fs = std::filesystem;
 
 const fs::path kCorridor = fs::path(ATLAS_SHARED_MAPS) / "kth_corridor.png";
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing_support::ReadFile;
 
 // The value of `property` in the style sheet's rule for `.cls`.
 std::string StyleOf(const std::string& styleSheet, const std::string& cls, const std::string& property) {
