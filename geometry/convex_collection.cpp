@@ -23,6 +23,12 @@
 // of a corner whose clearance exceeds twice that reach are those through it; for a corner of
 // less clearance the grid's cells answer.
 //
+// The faces are tested in batches, on several threads, against the graph as the batch began;
+// then in order. A face that failed then fails still: the graph only gains edges. One that passed
+// is asked again only about the diagonals the batch has appended since, which reach its tests
+// through the lists of edges at a point, the sides near points of small clearance and the line
+// bins (those of a grid of the batch's own diagonals).
+//
 // The diagonals appended here go to the edge grid's line bins at once but not to its cells,
 // which no later step of the decomposition asks (a step that does places them first); where the
 // cells would answer them, the faces near the question find them instead.
@@ -31,6 +37,7 @@
 #include <utility>
 
 #include "geometry/detail/convex_decomposer.h"
+#include "geometry/parallel_blocks.h"
 #include "geometry/triangulation.h"
 
 namespace atlas {
@@ -49,6 +56,10 @@ constexpr double kRounding = 1e-15;
 constexpr double kEndReaches = 2.0;
 // Coordinates beyond this could overflow the squares of lengths.
 constexpr double kLargest = 1e100;
+// Faces tested ahead per worker at least (a thread costs about as much to start as testing
+// that many), and per block handed out.
+constexpr long kFacesPerWorker = 256;
+constexpr long kFacesPerBlock = 64;
 
 bool IsSamePoint(const Vec2& a, const Vec2& b) { return a == b || (a - b).Length() < kSamePoint; }
 
@@ -271,6 +282,41 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
   return facts;
 }
 
+struct ConvexDecomposer::FaceCheck {
+  bool checked = false;
+  bool clean = false;
+  ConvexPiece piece;
+  std::array<SegmentGrid::Line, 3> sides;
+};
+
+void ConvexDecomposer::SetCollectionWorkers(int workers, int facesPerBatch) {
+  collectionWorkers = workers;
+  collectionBatch = std::max(facesPerBatch, 1);
+}
+
+void ConvexDecomposer::CheckFacesAhead(const TriangleMesh& mesh, const MeshFacts& facts, int first, int last,
+                                       std::vector<FaceCheck>& checks) {
+  const long count = last - first;
+  checks.resize(count);
+  const int workers = collectionWorkers > 0 ? collectionWorkers : PassWorkers(count, kFacesPerWorker);
+  std::vector<long> testsBy(workers, 0);
+  ForBlocksInParallel(count, kFacesPerBlock, workers, [&](int worker, long from, long to) {
+    long tests = 0;
+    for (long k = from; k < to; ++k) {
+      const int f = first + static_cast<int>(k);
+      FaceCheck& check = checks[k];
+      check.checked = !facts.crowded[f];
+      if (!check.checked) continue;
+      const TriangleMesh::Face& face = mesh.faces[f];
+      check.piece = ConvexPiece(Polygon::ConvexTriangle(mesh.positions[face.corners[0]], mesh.positions[face.corners[1]],
+                                                        mesh.positions[face.corners[2]]));
+      check.clean = IsCleanInMesh(mesh, facts, f, check.piece, check.sides, tests);
+    }
+    testsBy[worker] += tests;
+  });
+  for (long tests : testsBy) collectionTests += tests;
+}
+
 void ConvexDecomposer::CollectTriangles() {
   CatchUpIndexes();
   const long gridTests = edgeGrid.TestsMade();
@@ -280,47 +326,67 @@ void ConvexDecomposer::CollectTriangles() {
   triangulation = std::make_unique<Triangulation>();
   MeshFacts facts = StudyMesh(mesh);
   const int graphPoints = static_cast<int>(points.size());
+  const int faceCount = static_cast<int>(mesh.faces.size());
   std::vector<ConvexPiece> collected;
-  for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f) {
-    const TriangleMesh::Face& face = mesh.faces[f];
-    std::array<Vec2, 3> corners;
-    std::array<int, 3> ends;
+  std::vector<FaceCheck> ahead;
+  for (int batch = 0; batch < faceCount; batch += collectionBatch) {
+    const int batchEnd = std::min(faceCount, batch + collectionBatch);
     // Points added by an earlier triangle's sides change the graph: the rest takes the full tests.
-    const bool unchanged = static_cast<int>(points.size()) == graphPoints;
-    for (int i = 0; i < 3; ++i) {
-      corners[i] = mesh.positions[face.corners[i]];
-      ends[i] = unchanged ? facts.pointOf[face.corners[i]] : FindPoint(corners[i]);
-    }
-    if (ends[0] == -1 || ends[1] == -1 || ends[2] == -1) continue;
-    const bool inMesh = unchanged && facts.usable;
-    const bool shortcut = inMesh && !facts.crowded[f];
-    ConvexPiece piece = shortcut ? ConvexPiece(Polygon::ConvexTriangle(corners[0], corners[1], corners[2]))
-                                 : ConvexPiece(std::vector<Vec2>(corners.begin(), corners.end()));
-    std::array<SegmentGrid::Line, 3> sides;
-    const bool clean = shortcut ? IsCleanInMesh(mesh, facts, f, piece, sides)
-                       : inMesh ? IsCleanCrowded(mesh, facts, f, piece, sides)
-                                : IsClean(piece, &sides);
-    if (!clean) continue;
-    const int index = static_cast<int>(collected.size());
-    const CleanGraph graph{static_cast<int>(points.size()), static_cast<int>(edges.size())};
-    for (int i = 0; i < 3; ++i) {
-      const int e =
-          AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], graph, sides[i], inMesh);
-      if (edges[e].sideA == -1) {
-        edges[e].sideA = index;
+    const bool checkedAhead = facts.usable && static_cast<int>(points.size()) == graphPoints;
+    if (checkedAhead) CheckFacesAhead(mesh, facts, batch, batchEnd, ahead);
+    const int batchEdges = static_cast<int>(edges.size());
+    SegmentGrid appended = SegmentGrid::LinesOnly(frame, 2 * (batchEnd - batch));
+    for (int f = batch; f < batchEnd; ++f) {
+      const TriangleMesh::Face& face = mesh.faces[f];
+      std::array<Vec2, 3> corners;
+      std::array<int, 3> ends;
+      const bool unchanged = static_cast<int>(points.size()) == graphPoints;
+      for (int i = 0; i < 3; ++i) {
+        corners[i] = mesh.positions[face.corners[i]];
+        ends[i] = unchanged ? facts.pointOf[face.corners[i]] : FindPoint(corners[i]);
+      }
+      if (ends[0] == -1 || ends[1] == -1 || ends[2] == -1) continue;
+      const bool inMesh = unchanged && facts.usable;
+      FaceCheck* check = checkedAhead && unchanged && ahead[f - batch].checked ? &ahead[f - batch] : nullptr;
+      ConvexPiece piece;
+      std::array<SegmentGrid::Line, 3> sides;
+      bool clean = false;
+      if (check) {
+        // An edge that crossed a side then crosses it still; only the diagonals added since are new.
+        clean = check->clean && !SidesCrossEdgesSince(mesh, facts, f, check->piece.vertices, check->sides,
+                                                      batchEdges, appended, collectionTests);
+        piece = std::move(check->piece);
+        sides = check->sides;
       } else {
-        edges[e].sideB = index;
+        // Not tested ahead: a crowded face, or any face once the graph has changed.
+        piece = ConvexPiece(std::vector<Vec2>(corners.begin(), corners.end()));
+        clean = inMesh ? IsCleanCrowded(mesh, facts, f, piece, sides) : IsClean(piece, &sides);
       }
-      piece.edges.push_back(e);
-      if (inMesh && e >= graph.edges) NoteDiagonal(mesh, facts, f, i, e);
-    }
-    if (inMesh && static_cast<int>(points.size()) == graphPoints) {
-      for (int e = graph.edges; e < static_cast<int>(edges.size()); ++e) {
-        facts.incident[edges[e].first].push_back(e);
-        facts.incident[edges[e].second].push_back(e);
+      if (!clean) continue;
+      const int index = static_cast<int>(collected.size());
+      const CleanGraph graph{static_cast<int>(points.size()), static_cast<int>(edges.size())};
+      for (int i = 0; i < 3; ++i) {
+        const int e =
+            AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], graph, sides[i], inMesh);
+        if (edges[e].sideA == -1) {
+          edges[e].sideA = index;
+        } else {
+          edges[e].sideB = index;
+        }
+        piece.edges.push_back(e);
+        if (inMesh && e >= graph.edges) {
+          NoteDiagonal(mesh, facts, f, i, e);
+          appended.AddToLines(e - batchEdges, EdgeSegment(e), &sides[i]);
+        }
       }
+      if (inMesh && static_cast<int>(points.size()) == graphPoints) {
+        for (int e = graph.edges; e < static_cast<int>(edges.size()); ++e) {
+          facts.incident[edges[e].first].push_back(e);
+          facts.incident[edges[e].second].push_back(e);
+        }
+      }
+      collected.push_back(std::move(piece));
     }
-    collected.push_back(std::move(piece));
   }
   pieces = std::move(collected);
   collectionTests += edgeGrid.TestsMade() - gridTests;
@@ -328,12 +394,11 @@ void ConvexDecomposer::CollectTriangles() {
 
 // IsClean of a face that is not crowded, for a usable mesh (see the top): the points it can
 // report are the apexes across its sides, the edges those near its corners and those apexes.
-bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, MeshFacts& facts, int f,
-                                     const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>& sides) const {
+bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, const MeshFacts& facts, int f,
+                                     const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>& sides,
+                                     long& tests) const {
   const TriangleMesh::Face& face = mesh.faces[f];
   const std::vector<Vec2>& corners = triangle.vertices;
-  std::array<int, 3> across;
-  for (int i = 0; i < 3; ++i) across[i] = ApexAcross(mesh, face, i);
   std::array<double, 4> box;
   double tip = 0.0;
   if (PossiblyInsideBox(triangle, box, &tip)) {
@@ -343,10 +408,11 @@ bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, MeshFacts& facts,
       for (const Vec2& corner : corners) {
         if (IsSamePoint(p, corner)) return false;
       }
-      ++collectionTests;
+      ++tests;
       return triangle.Contains(p);
     };
-    for (int v : across) {
+    for (int i = 0; i < 3; ++i) {
+      const int v = ApexAcross(mesh, face, i);
       if (v >= 0 && holds(mesh.positions[v])) return false;
     }
     // Beyond a sharp corner the widened triangle reaches out by `tip`; the points there need
@@ -365,25 +431,35 @@ bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, MeshFacts& facts,
       bool atCorner = false;
       for (const Vec2& corner : corners) atCorner = atCorner || IsSamePoint(position, corner);
       if (atCorner) continue;
-      ++collectionTests;
+      ++tests;
       if (triangle.Contains(position)) return false;
     }
   }
+  for (int i = 0; i < 3; ++i) sides[i] = SegmentGrid::LineOf(WallSegment(corners[i], corners[(i + 1) % 3] - corners[i]));
+  return !SidesCrossEdgesSince(mesh, facts, f, corners, sides, 0, edgeGrid, tests);
+}
+
+bool ConvexDecomposer::SidesCrossEdgesSince(const TriangleMesh& mesh, const MeshFacts& facts, int f,
+                                            const std::vector<Vec2>& corners,
+                                            const std::array<SegmentGrid::Line, 3>& sides, int since,
+                                            const SegmentGrid& lines, long& tests) const {
+  const TriangleMesh::Face& face = mesh.faces[f];
   const double endReach = kEndReaches * edgeGrid.RegisterReach();
   for (int i = 0; i < 3; ++i) {
     const int from = face.corners[i], to = face.corners[(i + 1) % 3];
     const Vec2& a = corners[i];
     const Vec2& b = corners[(i + 1) % 3];
-    const WallSegment side(a, b - a);
-    sides[i] = SegmentGrid::LineOf(side);
+    const WallSegment& side = sides[i].segment;
     const Vec2 sideEnd = side.End();
+    // A point's list is in the order of the edges.
     auto crossesAt = [&](int v) {
-      for (int e : facts.incident[facts.pointOf[v]]) {
-        const WallSegment edge = EdgeSegment(e);
+      const std::vector<int>& incident = facts.incident[facts.pointOf[v]];
+      for (auto e = incident.rbegin(); e != incident.rend() && *e >= since; ++e) {
+        const WallSegment edge = EdgeSegment(*e);
         // Crosses multiplies by an exact zero, and answers false, for an edge that starts at
         // either end of the side or ends at its start.
         if (edge.start == side.start || edge.start == sideEnd || edge.End() == side.start) continue;
-        ++collectionTests;
+        ++tests;
         if (edge.Crosses(side)) return true;
       }
       return false;
@@ -395,16 +471,17 @@ bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, MeshFacts& facts,
       const Vec2& p = mesh.positions[v];
       if (facts.clearance[point] > 2.0 * endReach
               ? crossesAt(v)
-              : edgeGrid.AnyCrossesAround(side, p, endReach) || NearDiagonalCrosses(facts, point, side)) {
-        return false;
+              : (since == 0 && edgeGrid.AnyCrossesAround(side, p, endReach, tests)) ||
+                    NearDiagonalCrosses(facts, point, side, since, tests)) {
+        return true;
       }
     }
-    for (int v : {Apex(face, i), across[i]}) {
-      if (v >= 0 && !(LineDistance(mesh.positions[v], a, b) > facts.margin) && crossesAt(v)) return false;
+    for (int v : {Apex(face, i), ApexAcross(mesh, face, i)}) {
+      if (v >= 0 && !(LineDistance(mesh.positions[v], a, b) > facts.margin) && crossesAt(v)) return true;
     }
-    if (edgeGrid.AnyCrossesAlongLine(side, &sides[i])) return false;
+    if (lines.AnyCrossesAlongLine(side, &sides[i], tests)) return true;
   }
-  return true;
+  return false;
 }
 
 // AddSegment(from, to, DiagonalEdge) for a side of a triangle that IsClean has just passed,
@@ -515,11 +592,12 @@ bool ConvexDecomposer::OutOfCellsCrosses(const TriangleMesh& mesh, MeshFacts& fa
   });
 }
 
-bool ConvexDecomposer::NearDiagonalCrosses(const MeshFacts& facts, int point, const WallSegment& side) const {
+bool ConvexDecomposer::NearDiagonalCrosses(const MeshFacts& facts, int point, const WallSegment& side, int since,
+                                           long& tests) const {
   for (int k = facts.nearStart[point]; k < facts.nearStart[point + 1]; ++k) {
     const int diagonal = facts.diagonalOfSide[facts.nearSides[k]];
-    if (diagonal < 0) continue;
-    ++collectionTests;
+    if (diagonal < 0 || diagonal < since) continue;
+    ++tests;
     if (EdgeSegment(diagonal).Crosses(side)) return true;
   }
   return false;

@@ -22,9 +22,10 @@
 
 namespace atlas {
 
-// At most this many workers: a robot's computer runs other programs beside this one, and on the
-// cut pass of a large map four workers already give nearly all that eight do.
-constexpr int kMaxWorkers = 4;
+// At most this many workers: a robot's computer runs other programs beside this one. On a large
+// map the cut pass and the collection still gain from eight workers over four (a fifth less
+// time), and each worker's own marks cost memory.
+constexpr int kMaxWorkers = 8;
 
 // Workers for a pass over `count` items: one per core, at most kMaxWorkers, and one for every
 // `perWorker` items at most, since starting a thread costs about as much as that many items.

@@ -30,6 +30,18 @@ SegmentGrid::SegmentGrid(const GridFrame& gridFrame)
   usedLines.assign(words, 0);
 }
 
+SegmentGrid SegmentGrid::LinesOnly(const GridFrame& gridFrame, int segments) {
+  SegmentGrid grid;
+  grid.frame = gridFrame;
+  grid.binning = LineBinning(gridFrame);
+  // A segment takes up to three bins: about twenty bits for each answer most empty bins, in a
+  // table small enough to stay in the cache.
+  size_t words = 1;
+  while (words < static_cast<size_t>(std::max(segments, 1))) words *= 2;
+  grid.usedLines.assign(words, 0);
+  return grid;
+}
+
 SegmentGrid::Line SegmentGrid::LineOf(const WallSegment& s) {
   const LineBinning::Line line = LineBinning::LineOf(s);
   return Line{s, line.angle, line.offset};
@@ -64,7 +76,7 @@ void SegmentGrid::AddToLines(int id, const WallSegment& s, const Line* known) { 
 
 void SegmentGrid::PlaceInCells(int id) {
   const WallSegment& segment = placed[id];
-  if (!frame.Holds(segment)) return;
+  if (cells.empty() || !frame.Holds(segment)) return;
   frame.ForCellsNearSegment(segment, binning.registerReach, [&](int cell) {
     std::vector<int>& list = cells[cell];
     if (list.empty() || list.back() != id) list.push_back(id);
@@ -105,10 +117,12 @@ void SegmentGrid::Remove(int id) {
     EraseIf(outside, [&](int other) { return other == id; });
     return;
   }
-  frame.ForCellsNearSegment(old, binning.registerReach, [&](int cell) {
-    EraseIf(cells[cell], [&](int other) { return other == id; });
-    return true;
-  });
+  if (!cells.empty()) {
+    frame.ForCellsNearSegment(old, binning.registerReach, [&](int cell) {
+      EraseIf(cells[cell], [&](int other) { return other == id; });
+      return true;
+    });
+  }
   if (old.direction.x == 0.0 && old.direction.y == 0.0) return;
   // Worked out anew: a known line is used only for its very segment, so it is this one's.
   const Line line = LineOf(old);
@@ -247,9 +261,9 @@ bool SegmentGrid::AnyCrosses(const WallSegment& s, double reach, const Line* kno
       known, true);
 }
 
-bool SegmentGrid::AnyCrossesAround(const WallSegment& s, const Vec2& p, double reach) const {
+bool SegmentGrid::AnyCrossesAround(const WallSegment& s, const Vec2& p, double reach, long& tests) const {
   auto crosses = [&](int id) {
-    ++testsMade;
+    ++tests;
     return placed[id].Crosses(s);
   };
   if (!frame.Holds(s) || !frame.Holds(p)) return AnyAdded(crosses);
@@ -257,9 +271,9 @@ bool SegmentGrid::AnyCrossesAround(const WallSegment& s, const Vec2& p, double r
                               [&](int cell) { return std::none_of(cells[cell].begin(), cells[cell].end(), crosses); });
 }
 
-bool SegmentGrid::AnyCrossesAlongLine(const WallSegment& s, const Line* known) const {
+bool SegmentGrid::AnyCrossesAlongLine(const WallSegment& s, const Line* known, long& tests) const {
   auto crosses = [&](int id) {
-    ++testsMade;
+    ++tests;
     return placed[id].Crosses(s);
   };
   if (!frame.Holds(s)) return AnyAdded(crosses);

@@ -25,6 +25,9 @@ class SegmentGrid {
  public:
   SegmentGrid() = default;
   explicit SegmentGrid(const GridFrame& frame);
+  // A grid of the line bins alone, sized for about `segments` segments, which AddToLines and
+  // AnyCrossesAlongLine serve: it takes no memory for the frame's cells.
+  static SegmentGrid LinesOnly(const GridFrame& frame, int segments);
 
   // A segment's line as the line bins see it (its angle in [0, pi) and its offset from the
   // origin), for a segment that is both asked about and added, such as a triangle's side: worked
@@ -60,10 +63,12 @@ class SegmentGrid {
   // line.
   bool AnyCrosses(const WallSegment& s, double reach, const Line* known = nullptr) const;
   // The parts of AnyCrosses for a caller that finds the other candidates itself: the segments
-  // that may come within `reach` of p, and those outside the frame or on almost s's line.
-  bool AnyCrossesAround(const WallSegment& s, const Vec2& p, double reach) const;
-  bool AnyCrossesAlongLine(const WallSegment& s, const Line* known = nullptr) const;
-  // How many crossing tests AnyCrosses and its parts have made, for the benchmarks.
+  // that may come within `reach` of p, and those outside the frame or on almost s's line. They
+  // add the crossing tests they make to `tests`, so that callers on several threads each keep
+  // their own count.
+  bool AnyCrossesAround(const WallSegment& s, const Vec2& p, double reach, long& tests) const;
+  bool AnyCrossesAlongLine(const WallSegment& s, const Line* known, long& tests) const;
+  // How many crossing tests AnyCrosses has made, for the benchmarks.
   long TestsMade() const { return testsMade; }
   // The reach the cells register segments within (see LineBinning).
   double RegisterReach() const { return binning.registerReach; }

@@ -75,9 +75,15 @@ class ConvexDecomposer : public ConvexDecomposition {
 
   // The constrained triangulation of every graph edge, then its triangles as pieces, with
   // their sides recorded on the edges; the collection reads the triangulation once and lets it
-  // go.
+  // go. The triangles are tested in batches, each on up to one thread per core (see
+  // PassWorkers) against the graph as the batch began, then in order against the diagonals the
+  // batch has added; the result does not depend on how many threads.
   void Triangulate();
   void CollectTriangles();
+  // Runs those tests on `workers` threads (0: as many as the cores and the faces make worth
+  // it) in batches of `facesPerBatch` faces, for the tests that compare runs on many threads
+  // with runs on one.
+  void SetCollectionWorkers(int workers, int facesPerBatch);
   // The exact tests (containments and crossings) the last CollectTriangles made.
   long CollectionTests() const { return collectionTests; }
   bool IsClean(const ConvexPiece& triangle) const;
@@ -129,9 +135,24 @@ class ConvexDecomposer : public ConvexDecomposition {
   // What the triangulation says about the graph it was built from (see convex_collection.cpp).
   struct MeshFacts;
   MeshFacts StudyMesh(const TriangleMesh& mesh) const;
-  // IsClean of a face of that graph, asking the indexes only where the rounded tests can err.
-  bool IsCleanInMesh(const TriangleMesh& mesh, MeshFacts& facts, int face, const ConvexPiece& triangle,
-                     std::array<SegmentGrid::Line, 3>& sides) const;
+  // IsClean of a face of that graph, asking the indexes only where the rounded tests can err;
+  // it reads the records and indexes only, and adds the exact tests it makes to `tests`, so that
+  // workers on several threads can ask it at once.
+  bool IsCleanInMesh(const TriangleMesh& mesh, const MeshFacts& facts, int face, const ConvexPiece& triangle,
+                     std::array<SegmentGrid::Line, 3>& sides, long& tests) const;
+  // The crossing tests of IsCleanInMesh, of the edges from `since` on: every edge (0, with the
+  // edge grid as `lines`), or the diagonals appended since the graph had `since` edges, which
+  // `lines` then holds alone, under their index less `since` (the cells hold no diagonal of the
+  // collection).
+  bool SidesCrossEdgesSince(const TriangleMesh& mesh, const MeshFacts& facts, int face,
+                            const std::vector<Vec2>& corners, const std::array<SegmentGrid::Line, 3>& sides,
+                            int since, const SegmentGrid& lines, long& tests) const;
+  // A face of a batch as IsCleanInMesh found it when the batch began.
+  struct FaceCheck;
+  // IsCleanInMesh of the faces from `first` up to `last` that are not crowded, on several
+  // threads, into checks[face - first].
+  void CheckFacesAhead(const TriangleMesh& mesh, const MeshFacts& facts, int first, int last,
+                       std::vector<FaceCheck>& checks);
   // IsClean, keeping the lines of a triangle's sides in `sides` for their edges.
   bool IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) const;
   // `keepOutOfCells`: a new diagonal goes to the lines only (AppendEdgeToLines).
@@ -145,8 +166,9 @@ class ConvexDecomposer : public ConvexDecomposition {
   template <typename Visit>
   static bool ForSidesNear(const TriangleMesh& mesh, MeshFacts& facts, int first, int second, const Vec2& p,
                            const Vec2& q, double reach, Visit visit);
-  // Whether a diagonal kept out of the cells near a point of small clearance crosses `side`.
-  bool NearDiagonalCrosses(const MeshFacts& facts, int point, const WallSegment& side) const;
+  // Whether a diagonal (from edge `since` on) kept out of the cells near a point of small
+  // clearance crosses `side`.
+  bool NearDiagonalCrosses(const MeshFacts& facts, int point, const WallSegment& side, int since, long& tests) const;
   // Records a diagonal kept out of the cells on the faces beside it.
   void NoteDiagonal(const TriangleMesh& mesh, MeshFacts& facts, int face, int side, int edge) const;
   // Whether a diagonal kept out of the cells within `reach` of the segment from p to q crosses
@@ -156,6 +178,8 @@ class ConvexDecomposer : public ConvexDecomposition {
 
   int cutPassWorkers = 0;
   int cutPassBlock = 64;
+  int collectionWorkers = 0;
+  int collectionBatch = 4096;
   long pointLimit = -1;
   int limitWalls = 0;
   std::unique_ptr<Triangulation> triangulation;

@@ -28,14 +28,15 @@ TEST(SegmentGrid, SegmentKeptOutOfTheCellsIsAnsweredByItsLineUntilPlaced) {
   const WallSegment diagonal(1, 1, 9, 9);
   grid.AddToLines(0, diagonal);
   const WallSegment across(5, 4, 5, 6);
-  EXPECT_FALSE(grid.AnyCrossesAround(across, Vec2(5, 5), 0.5));
+  long tests = 0;
+  EXPECT_FALSE(grid.AnyCrossesAround(across, Vec2(5, 5), 0.5, tests));
   EXPECT_FALSE(grid.AnyCrosses(across, 1e-6));
   EXPECT_FALSE(Has(grid.Near(Vec2(5, 5), 1e-6), 0));
   // Its line still brings it to a segment on almost the same line.
   const WallSegment along(4.5, 4.5 + 1e-13, 5.5, 5.5 - 1e-13);
-  EXPECT_EQ(grid.AnyCrossesAlongLine(along), along.Crosses(diagonal));
+  EXPECT_EQ(grid.AnyCrossesAlongLine(along, nullptr, tests), along.Crosses(diagonal));
   grid.PlaceInCells(0);
-  EXPECT_TRUE(grid.AnyCrossesAround(across, Vec2(5, 5), 0.5));
+  EXPECT_TRUE(grid.AnyCrossesAround(across, Vec2(5, 5), 0.5, tests));
   EXPECT_TRUE(grid.AnyCrosses(across, 1e-6));
   EXPECT_TRUE(Has(grid.Near(Vec2(5, 5), 1e-6), 0));
 }

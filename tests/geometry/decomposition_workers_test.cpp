@@ -1,6 +1,7 @@
-// The cut pass on several threads: the graph it leaves is that of one thread, whatever the
-// number of workers and the size of their blocks; and the loop that shares out the blocks
-// visits each item once and hands a worker's exception back to the caller.
+// The cut pass and the collection of the triangles on several threads: the records they leave
+// are those of one thread, whatever the number of workers and the size of their blocks and
+// batches; and the loop that shares out the blocks visits each item once and hands a worker's
+// exception back to the caller.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -55,6 +56,34 @@ TEST(CutPassWorkers, LeaveTheGraphOfOneThread) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << split.workers << " workers, blocks of "
                                       << split.wallsPerBlock);
       fixtures::ExpectSameRecords(GraphAfterCuts(walls, split.workers, split.wallsPerBlock), alone);
+    }
+  }
+}
+
+ConvexDecomposition TrianglesCollected(const std::vector<WallSegment>& walls, int workers, int facesPerBatch) {
+  detail::ConvexDecomposer builder(walls);
+  builder.SetCollectionWorkers(workers, facesPerBatch);
+  for (const WallSegment& wall : walls) builder.AddSegment(wall, WallEdge);
+  builder.AddCuts(walls);
+  builder.Triangulate();
+  builder.CollectTriangles();
+  return builder.TakeRecords();
+}
+
+TEST(CollectionWorkers, CollectTheTrianglesOfOneThread) {
+  struct Split {
+    int workers;
+    int facesPerBatch;
+  };
+  for (unsigned seed : {1u, 2u, 3u}) {
+    const std::vector<WallSegment> walls = RoomsWithClutter(seed);
+    const ConvexDecomposition alone = TrianglesCollected(walls, 1, 1 << 20);
+    ASSERT_GT(alone.pieces.size(), 1000u) << "the wall set gives few triangles";
+    // Batches of one face, of a few, and of more than one worker's share.
+    for (const Split split : {Split{2, 1}, Split{4, 7}, Split{8, 600}}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << split.workers << " workers, batches of "
+                                      << split.facesPerBatch);
+      fixtures::ExpectSameRecords(TrianglesCollected(walls, split.workers, split.facesPerBatch), alone);
     }
   }
 }
