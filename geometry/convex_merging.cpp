@@ -1,15 +1,24 @@
-// Merging the triangles of the decomposition into larger convex pieces, longest diagonal first.
+// Merging the triangles of the decomposition into larger convex pieces, longest diagonal first:
+// group by group (see MergeGroups) on several workers, the merges then numbered in the order of
+// their diagonals, as one pass over all the diagonals would make and number them.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <utility>
 
 #include "geometry/detail/convex_decomposer.h"
+#include "geometry/parallel_blocks.h"
 
 namespace atlas {
 namespace detail {
 
 namespace {
+
+// Pieces merged per worker at least (a thread costs about as much to start as that many), and
+// groups per block handed out.
+constexpr long kPiecesPerWorker = 1024;
+constexpr long kGroupsPerBlock = 32;
 
 void AppendWithoutEdge(std::vector<int>& kept, const std::vector<int>& list, int edge) {
   for (int e : list) {
@@ -27,9 +36,7 @@ std::vector<int> WithoutEdge(const std::vector<int>& list, int edge) {
 // the same roots, and the records keep their chains.
 class RootFinder {
  public:
-  explicit RootFinder(const std::vector<ConvexPiece>& pieces) {
-    for (const ConvexPiece& piece : pieces) up.push_back(piece.mergedInto);
-  }
+  explicit RootFinder(std::vector<int> links) : up(std::move(links)) {}
 
   int Find(int piece) {
     int root = piece;
@@ -42,7 +49,7 @@ class RootFinder {
     return root;
   }
 
-  // Pieces a and b were merged into the piece appended next.
+  // Pieces a and b were merged into the piece numbered next.
   void Merged(int a, int b) {
     up[a] = static_cast<int>(up.size());
     up[b] = static_cast<int>(up.size());
@@ -58,12 +65,12 @@ class RootFinder {
 // angles, and the outline is built only for a merge that passes.
 class AngleMerger {
  public:
-  explicit AngleMerger(const std::vector<ConvexPiece>& pieces) : start(pieces.size(), -1) {}
+  // For pieces numbered from 0 up to `pieces`, and the merges numbered on from there.
+  explicit AngleMerger(size_t pieces) : start(pieces, -1) {}
 
-  // The merged outline in `merged`; false (and `merged` untouched) when MergeIfConvex refuses.
-  bool Merge(const std::vector<ConvexPiece>& pieces, int a, int b, ConvexPiece& merged) {
-    const Polygon& mine = pieces[a];
-    const Polygon& theirs = pieces[b];
+  // The merge of piece a, `mine`, with piece b, `theirs`, in `merged`; false (and `merged`
+  // untouched) when MergeIfConvex refuses.
+  bool Merge(const Polygon& mine, int a, const Polygon& theirs, int b, ConvexPiece& merged) {
     if (!mine.convex || !theirs.convex) return false;
     // Polygon::SharedVertices, stopping at a third.
     std::array<Vec2, 2> common;
@@ -74,8 +81,8 @@ class AngleMerger {
       common[shared++] = v;
     }
     if (shared != 2) return false;
-    WorkOutAngles(pieces, a);
-    WorkOutAngles(pieces, b);
+    WorkOutAngles(mine, a);
+    WorkOutAngles(theirs, b);
     const double* mineAngles = pool.data() + start[a];
     const double* theirAngles = pool.data() + start[b];
     // Merged: mine from its first common vertex up to the other, then theirs likewise, each
@@ -136,10 +143,10 @@ class AngleMerger {
   }
 
   // A piece's angles are worked out on its first merge attempt.
-  void WorkOutAngles(const std::vector<ConvexPiece>& pieces, int piece) {
+  void WorkOutAngles(const Polygon& polygon, int piece) {
     if (start[piece] >= 0) return;
     start[piece] = static_cast<long>(pool.size());
-    const std::vector<Vec2>& v = pieces[piece].vertices;
+    const std::vector<Vec2>& v = polygon.vertices;
     const size_t n = v.size();
     for (size_t i = 0; i < n; ++i) pool.push_back(Polygon::VertexAngle(v[(i + n - 1) % n], v[i], v[(i + 1) % n]));
   }
@@ -150,6 +157,134 @@ class AngleMerger {
   std::vector<Slot> order;
   std::vector<double> joined;
 };
+
+// Pieces that diagonals and merge chains join: a merge joins two pieces across a diagonal, so
+// the pieces of one group merge only among themselves, and each group can be merged on its own,
+// taking its diagonals in the merge order. A piece has a number in its group: its place among
+// the group's pieces by increasing index.
+class MergeGroups {
+ public:
+  MergeGroups(const ConvexDecomposition& d, const std::vector<int>& order) {
+    const int count = static_cast<int>(d.pieces.size());
+    auto joins = [&](int e) {
+      const GraphEdge& edge = d.edges[e];
+      return edge.kind == DiagonalEdge && edge.sideA >= 0 && edge.sideA < count && edge.sideB >= 0 &&
+             edge.sideB < count;
+    };
+    std::vector<int> parent(count);
+    std::iota(parent.begin(), parent.end(), 0);
+    auto find = [&](int piece) {
+      while (parent[piece] != piece) piece = parent[piece] = parent[parent[piece]];
+      return piece;
+    };
+    auto unite = [&](int a, int b) {
+      const int rootA = find(a), rootB = find(b);
+      parent[std::max(rootA, rootB)] = std::min(rootA, rootB);
+    };
+    for (int i = 0; i < count; ++i) {
+      const int up = d.pieces[i].mergedInto;
+      if (up >= 0 && up < count) unite(i, up);
+    }
+    for (int e = 0; e < static_cast<int>(d.edges.size()); ++e) {
+      if (joins(e)) unite(d.edges[e].sideA, d.edges[e].sideB);
+    }
+    std::vector<int> groupOfRoot(count, -1);
+    groupOf.resize(count);
+    number.resize(count);
+    std::vector<int> sizes;
+    for (int i = 0; i < count; ++i) {
+      int& group = groupOfRoot[find(i)];
+      if (group == -1) {
+        group = static_cast<int>(sizes.size());
+        sizes.push_back(0);
+      }
+      groupOf[i] = group;
+      number[i] = sizes[group]++;
+    }
+    memberStart = Starts(sizes);
+    members.resize(count);
+    for (int i = 0; i < count; ++i) members[memberStart[groupOf[i]] + number[i]] = i;
+    std::vector<int> diagonalCounts(sizes.size(), 0);
+    for (int e : order) {
+      if (joins(e)) ++diagonalCounts[groupOf[d.edges[e].sideA]];
+    }
+    diagonalStart = Starts(diagonalCounts);
+    diagonals.resize(diagonalStart.back());
+    std::vector<int> filled(diagonalStart.begin(), diagonalStart.end() - 1);
+    for (long rank = 0; rank < static_cast<long>(order.size()); ++rank) {
+      const int e = order[rank];
+      if (joins(e)) diagonals[filled[groupOf[d.edges[e].sideA]]++] = {rank, e};
+    }
+  }
+
+  int Count() const { return static_cast<int>(memberStart.size()) - 1; }
+  int MemberCount(int group) const { return memberStart[group + 1] - memberStart[group]; }
+  // The piece numbered `member` in the group.
+  int Member(int group, int member) const { return members[memberStart[group] + member]; }
+  int Number(int piece) const { return number[piece]; }
+  // The group's diagonals with their places in the merge order, in that order.
+  int DiagonalCount(int group) const { return diagonalStart[group + 1] - diagonalStart[group]; }
+  const std::pair<long, int>& Diagonal(int group, int k) const { return diagonals[diagonalStart[group] + k]; }
+
+ private:
+  static std::vector<int> Starts(const std::vector<int>& sizes) {
+    std::vector<int> starts(sizes.size() + 1, 0);
+    for (size_t g = 0; g < sizes.size(); ++g) starts[g + 1] = starts[g] + sizes[g];
+    return starts;
+  }
+
+  std::vector<int> groupOf;
+  std::vector<int> number;
+  std::vector<int> memberStart;
+  std::vector<int> members;
+  std::vector<int> diagonalStart;
+  std::vector<std::pair<long, int>> diagonals;
+};
+
+// The merges of one group, in the order made: each with its diagonal's place in the merge order
+// and the two pieces merged, by their numbers in the group, the merges numbered on after its
+// pieces; `numbers` receives the merges' indices in the records.
+struct GroupMerges {
+  std::vector<ConvexPiece> merges;
+  std::vector<long> ranks;
+  std::vector<std::pair<int, int>> parts;
+  std::vector<int> numbers;
+};
+
+// Longest diagonal first, as one pass over the whole merge order does within the group.
+GroupMerges MergeGroup(const ConvexDecomposition& d, const MergeGroups& groups, int group) {
+  const int size = groups.MemberCount(group);
+  std::vector<int> links(size, -1);
+  for (int member = 0; member < size; ++member) {
+    const int up = d.pieces[groups.Member(group, member)].mergedInto;
+    if (up >= 0 && up < static_cast<int>(d.pieces.size())) links[member] = groups.Number(up);
+  }
+  RootFinder roots(std::move(links));
+  AngleMerger merger(size);
+  GroupMerges made;
+  auto piece = [&](int member) -> const ConvexPiece& {
+    return member < size ? d.pieces[groups.Member(group, member)] : made.merges[member - size];
+  };
+  for (int k = 0; k < groups.DiagonalCount(group); ++k) {
+    const auto [rank, e] = groups.Diagonal(group, k);
+    const int rootA = roots.Find(groups.Number(d.edges[e].sideA));
+    const int rootB = roots.Find(groups.Number(d.edges[e].sideB));
+    // A piece shares all its vertices (at least three, or it is not convex) with itself, so
+    // MergeIfConvex would refuse a diagonal inside one root.
+    if (rootA == rootB) continue;
+    ConvexPiece merged;
+    if (!merger.Merge(piece(rootA), rootA, piece(rootB), rootB, merged)) continue;
+    merger.Appended();
+    roots.Merged(rootA, rootB);
+    merged.edges = WithoutEdge(piece(rootA).edges, e);
+    AppendWithoutEdge(merged.edges, piece(rootB).edges, e);
+    made.merges.push_back(std::move(merged));
+    made.ranks.push_back(rank);
+    made.parts.emplace_back(rootA, rootB);
+  }
+  made.numbers.assign(made.merges.size(), -1);
+  return made;
+}
 
 }  // namespace
 
@@ -177,28 +312,60 @@ std::vector<int> ConvexDecomposer::MergeOrder() const {
   return order;
 }
 
+std::vector<int> ConvexDecomposer::DiagonalMergeOrder() const {
+  std::vector<std::pair<double, int>> ranked;
+  for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
+    const double length = EdgeSegment(e).Length();
+    // A NaN of any edge leaves MergeOrder's stable sort no strict weak order: its own order is
+    // taken.
+    if (std::isnan(length)) {
+      std::vector<int> order = MergeOrder();
+      order.erase(std::remove_if(order.begin(), order.end(), [&](int d) { return edges[d].kind != DiagonalEdge; }),
+                  order.end());
+      return order;
+    }
+    if (edges[e].kind == DiagonalEdge) ranked.emplace_back(-length, e);
+  }
+  // Decreasing length, then increasing index: MergeOrder's order of these edges.
+  std::sort(ranked.begin(), ranked.end());
+  std::vector<int> order;
+  order.reserve(ranked.size());
+  for (const std::pair<double, int>& entry : ranked) order.push_back(entry.second);
+  return order;
+}
+
+void ConvexDecomposer::SetMergeWorkers(int workers) { mergeWorkers = workers; }
+
 void ConvexDecomposer::MergeTriangles() {
-  // Every merge appends one piece and takes two roots away: at most one piece per triangle.
-  pieces.reserve(2 * pieces.size());
-  RootFinder roots(pieces);
-  AngleMerger merger(pieces);
-  for (int e : MergeOrder()) {
-    if (edges[e].kind != DiagonalEdge) continue;
-    const int rootA = roots.Find(edges[e].sideA);
-    const int rootB = roots.Find(edges[e].sideB);
-    // A piece shares all its vertices (at least three, or it is not convex) with itself, so
-    // MergeIfConvex would refuse a diagonal inside one root.
-    if (rootA == -1 || rootB == -1 || rootA == rootB) continue;
-    ConvexPiece merged;
-    if (!merger.Merge(pieces, rootA, rootB, merged)) continue;
-    merger.Appended();
+  const int count = static_cast<int>(pieces.size());
+  const std::vector<int> order = DiagonalMergeOrder();
+  const MergeGroups groups(*this, order);
+  const int groupCount = groups.Count();
+  std::vector<GroupMerges> mergesBy(groupCount);
+  const int workers = mergeWorkers > 0 ? mergeWorkers : PassWorkers(count, kPiecesPerWorker);
+  ForBlocksInParallel(groupCount, kGroupsPerBlock, workers, [&](int, long first, long last) {
+    for (long g = first; g < last; ++g) mergesBy[g] = MergeGroup(*this, groups, static_cast<int>(g));
+  });
+  // The merges in the merge order of their diagonals, numbered after the pieces as one pass over
+  // that order would number them: per place in the order, the group and its merge made there.
+  std::vector<std::pair<int, int>> madeAt(order.size(), {-1, -1});
+  size_t total = 0;
+  for (int g = 0; g < groupCount; ++g) {
+    for (int k = 0; k < static_cast<int>(mergesBy[g].merges.size()); ++k) madeAt[mergesBy[g].ranks[k]] = {g, k};
+    total += mergesBy[g].merges.size();
+  }
+  pieces.reserve(count + total);
+  for (const std::pair<int, int>& at : madeAt) {
+    const int g = at.first, k = at.second;
+    if (g < 0) continue;
+    GroupMerges& group = mergesBy[g];
     const int index = static_cast<int>(pieces.size());
-    pieces[rootA].mergedInto = index;
-    pieces[rootB].mergedInto = index;
-    roots.Merged(rootA, rootB);
-    merged.edges = WithoutEdge(pieces[rootA].edges, e);
-    AppendWithoutEdge(merged.edges, pieces[rootB].edges, e);
-    pieces.push_back(std::move(merged));
+    group.numbers[k] = index;
+    const int size = groups.MemberCount(g);
+    const auto global = [&](int member) { return member < size ? groups.Member(g, member) : group.numbers[member - size]; };
+    pieces[global(group.parts[k].first)].mergedInto = index;
+    pieces[global(group.parts[k].second)].mergedInto = index;
+    pieces.push_back(std::move(group.merges[k]));
   }
 }
 

@@ -92,9 +92,13 @@ class ConvexDecomposer : public ConvexDecomposition {
   // step that asks them.
   void ReleaseLookups();
 
-  // Merging the triangles into convex pieces.
+  // Merging the triangles into convex pieces, group by group of pieces that diagonals join, on
+  // up to one thread per core (see PassWorkers); the result does not depend on how many.
   std::vector<int> MergeOrder() const;
   void MergeTriangles();
+  // Runs the merging on `workers` threads (0: as many as the cores and the pieces make worth
+  // it), for the tests that compare runs on many threads with runs on one.
+  void SetMergeWorkers(int workers);
 
  private:
   // Cuts: which perpendicular connections qualify, and which of them survive their crossings.
@@ -112,6 +116,9 @@ class ConvexDecomposer : public ConvexDecomposition {
   bool IsCutCandidate(int from, const WallSegment& wall, const WallSegment& cut,
                       CrossesOtherWall crossesOtherWall) const;
   std::vector<WallSegment> ThinCrossingCuts(const std::vector<WallSegment>& candidates) const;
+
+  // The diagonal edges in the order of MergeOrder.
+  std::vector<int> DiagonalMergeOrder() const;
 
   // The graph's look-up indexes and the edits that keep them in step with the lists.
   void CatchUpIndexes() const;
@@ -180,6 +187,7 @@ class ConvexDecomposer : public ConvexDecomposition {
   int cutPassBlock = 64;
   int collectionWorkers = 0;
   int collectionBatch = 4096;
+  int mergeWorkers = 0;
   long pointLimit = -1;
   int limitWalls = 0;
   std::unique_ptr<Triangulation> triangulation;

@@ -1,7 +1,7 @@
-// The cut pass and the collection of the triangles on several threads: the records they leave
-// are those of one thread, whatever the number of workers and the size of their blocks and
-// batches; and the loop that shares out the blocks visits each item once and hands a worker's
-// exception back to the caller.
+// The cut pass, the collection of the triangles and their merging on several threads: the
+// records they leave are those of one thread, whatever the number of workers and the size of
+// their blocks and batches; and the loop that shares out the blocks visits each item once and
+// hands a worker's exception back to the caller.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -84,6 +84,28 @@ TEST(CollectionWorkers, CollectTheTrianglesOfOneThread) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << split.workers << " workers, batches of "
                                       << split.facesPerBatch);
       fixtures::ExpectSameRecords(TrianglesCollected(walls, split.workers, split.facesPerBatch), alone);
+    }
+  }
+}
+
+ConvexDecomposition TrianglesMerged(const std::vector<WallSegment>& walls, int workers) {
+  detail::ConvexDecomposer builder(walls);
+  builder.SetMergeWorkers(workers);
+  for (const WallSegment& wall : walls) builder.AddSegment(wall, WallEdge);
+  builder.AddCuts(walls);
+  builder.Triangulate();
+  builder.CollectTriangles();
+  builder.MergeTriangles();
+  return builder.TakeRecords();
+}
+
+TEST(MergeWorkers, MergeAsOneThreadDoes) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    const std::vector<WallSegment> walls = RoomsWithClutter(seed);
+    const ConvexDecomposition alone = TrianglesMerged(walls, 1);
+    for (int workers : {2, 5, 8}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << workers << " workers");
+      fixtures::ExpectSameRecords(TrianglesMerged(walls, workers), alone);
     }
   }
 }
