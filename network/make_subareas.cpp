@@ -1,5 +1,6 @@
 #include "network/make_subareas.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -9,9 +10,13 @@ namespace {
 
 SubareaSequence RootSubareas(const ConvexDecomposition& decomposition) {
   SubareaSequence subareas;
+  subareas.reserve(std::count_if(decomposition.pieces.begin(), decomposition.pieces.end(),
+                                 [](const ConvexPiece& piece) { return piece.mergedInto == -1; }));
   for (std::size_t i = 0; i < decomposition.pieces.size(); ++i) {
     const ConvexPiece& piece = decomposition.pieces[i];
-    if (piece.mergedInto == -1) subareas.emplace_back(static_cast<int>(i), piece.Vertices());
+    // A piece is a polygon made from its outline: its convexity, centre and area are the
+    // outline's, so they are not worked out again.
+    if (piece.mergedInto == -1) subareas.emplace_back(static_cast<int>(i), static_cast<const Polygon&>(piece));
   }
   return subareas;
 }

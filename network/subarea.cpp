@@ -18,6 +18,8 @@ const SubareaLink* FirstLinkTo(const std::vector<SubareaLink>& links, int neighb
 
 Subarea::Subarea(int pieceId, std::vector<Vec2> outline) : Polygon(std::move(outline)), id(pieceId) {}
 
+Subarea::Subarea(int pieceId, const Polygon& outline) : Polygon(outline), id(pieceId) {}
+
 Subarea& Subarea::operator=(Subarea&& other) noexcept {
   if (this == &other) return *this;
   links = std::move(other.links);

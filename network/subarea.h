@@ -29,6 +29,8 @@ class Subarea : public virtual Polygon {
   int population = 0;
 
   Subarea(int pieceId, std::vector<Vec2> outline);
+  // The outline as a polygon already made, whose convexity, centre and area it keeps.
+  Subarea(int pieceId, const Polygon& outline);
   Subarea(const Subarea&) = default;
   Subarea(Subarea&&) = default;
   Subarea& operator=(const Subarea&) = default;
