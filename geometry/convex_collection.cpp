@@ -27,7 +27,7 @@
 // then in order. A face that failed then fails still: the graph only gains edges. One that passed
 // is asked again only about the diagonals the batch has appended since, which reach its tests
 // through the lists of edges at a point, the sides near points of small clearance and the line
-// bins (those of a grid of the batch's own diagonals).
+// bins (which list them first).
 //
 // The diagonals appended here go to the edge grid's line bins at once but not to its cells,
 // which no later step of the decomposition asks (a step that does places them first); where the
@@ -287,6 +287,8 @@ struct ConvexDecomposer::FaceCheck {
   bool clean = false;
   ConvexPiece piece;
   std::array<SegmentGrid::Line, 3> sides;
+  // Per side: FirstEdgeJoining of its corners' points.
+  std::array<int, 3> joining;
 };
 
 void ConvexDecomposer::SetCollectionWorkers(int workers, int facesPerBatch) {
@@ -311,6 +313,10 @@ void ConvexDecomposer::CheckFacesAhead(const TriangleMesh& mesh, const MeshFacts
       check.piece = ConvexPiece(Polygon::ConvexTriangle(mesh.positions[face.corners[0]], mesh.positions[face.corners[1]],
                                                         mesh.positions[face.corners[2]]));
       check.clean = IsCleanInMesh(mesh, facts, f, check.piece, check.sides, tests);
+      if (!check.clean) continue;
+      for (int i = 0; i < 3; ++i) {
+        check.joining[i] = FirstEdgeJoining(facts.pointOf[face.corners[i]], facts.pointOf[face.corners[(i + 1) % 3]]);
+      }
     }
     testsBy[worker] += tests;
   });
@@ -335,7 +341,6 @@ void ConvexDecomposer::CollectTriangles() {
     const bool checkedAhead = facts.usable && static_cast<int>(points.size()) == graphPoints;
     if (checkedAhead) CheckFacesAhead(mesh, facts, batch, batchEnd, ahead);
     const int batchEdges = static_cast<int>(edges.size());
-    SegmentGrid appended = SegmentGrid::LinesOnly(frame, 2 * (batchEnd - batch));
     for (int f = batch; f < batchEnd; ++f) {
       const TriangleMesh::Face& face = mesh.faces[f];
       std::array<Vec2, 3> corners;
@@ -353,8 +358,8 @@ void ConvexDecomposer::CollectTriangles() {
       bool clean = false;
       if (check) {
         // An edge that crossed a side then crosses it still; only the diagonals added since are new.
-        clean = check->clean && !SidesCrossEdgesSince(mesh, facts, f, check->piece.vertices, check->sides,
-                                                      batchEdges, appended, collectionTests);
+        clean = check->clean &&
+                !SidesCrossEdgesSince(mesh, facts, f, check->piece.vertices, check->sides, batchEdges, collectionTests);
         piece = std::move(check->piece);
         sides = check->sides;
       } else {
@@ -366,18 +371,22 @@ void ConvexDecomposer::CollectTriangles() {
       const int index = static_cast<int>(collected.size());
       const CleanGraph graph{static_cast<int>(points.size()), static_cast<int>(edges.size())};
       for (int i = 0; i < 3; ++i) {
-        const int e =
-            AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], graph, sides[i], inMesh);
+        // Since the batch began only the face across a side can have added an edge joining its
+        // corners, and it noted it on the side.
+        int joining = -1;
+        if (check) {
+          const int noted = facts.diagonalOfSide[3 * f + i];
+          joining = noted >= 0 ? noted : check->joining[i];
+        }
+        const int e = AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], graph, sides[i],
+                                      inMesh, check ? &joining : nullptr);
         if (edges[e].sideA == -1) {
           edges[e].sideA = index;
         } else {
           edges[e].sideB = index;
         }
         piece.edges.push_back(e);
-        if (inMesh && e >= graph.edges) {
-          NoteDiagonal(mesh, facts, f, i, e);
-          appended.AddToLines(e - batchEdges, EdgeSegment(e), &sides[i]);
-        }
+        if (inMesh && e >= graph.edges) NoteDiagonal(mesh, facts, f, i, e);
       }
       if (inMesh && static_cast<int>(points.size()) == graphPoints) {
         for (int e = graph.edges; e < static_cast<int>(edges.size()); ++e) {
@@ -436,13 +445,13 @@ bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, const MeshFacts& 
     }
   }
   for (int i = 0; i < 3; ++i) sides[i] = SegmentGrid::LineOf(WallSegment(corners[i], corners[(i + 1) % 3] - corners[i]));
-  return !SidesCrossEdgesSince(mesh, facts, f, corners, sides, 0, edgeGrid, tests);
+  return !SidesCrossEdgesSince(mesh, facts, f, corners, sides, 0, tests);
 }
 
 bool ConvexDecomposer::SidesCrossEdgesSince(const TriangleMesh& mesh, const MeshFacts& facts, int f,
                                             const std::vector<Vec2>& corners,
                                             const std::array<SegmentGrid::Line, 3>& sides, int since,
-                                            const SegmentGrid& lines, long& tests) const {
+                                            long& tests) const {
   const TriangleMesh::Face& face = mesh.faces[f];
   const double endReach = kEndReaches * edgeGrid.RegisterReach();
   for (int i = 0; i < 3; ++i) {
@@ -479,7 +488,8 @@ bool ConvexDecomposer::SidesCrossEdgesSince(const TriangleMesh& mesh, const Mesh
     for (int v : {Apex(face, i), ApexAcross(mesh, face, i)}) {
       if (v >= 0 && !(LineDistance(mesh.positions[v], a, b) > facts.margin) && crossesAt(v)) return true;
     }
-    if (lines.AnyCrossesAlongLine(side, &sides[i], tests)) return true;
+    // The diagonals went to the line bins in the order of their indices, after every other edge.
+    if (edgeGrid.AnyCrossesAlongLineSince(side, &sides[i], since, tests)) return true;
   }
   return false;
 }
@@ -492,12 +502,12 @@ bool ConvexDecomposer::SidesCrossEdgesSince(const TriangleMesh& mesh, const Mesh
 // the triangle's own sides, still need the crossing test. They share an end point with the
 // side, but the end that End() rounds to need not be exactly that point, so they are tested.
 int ConvexDecomposer::AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean,
-                                      const SegmentGrid::Line& line, bool keepOutOfCells) {
+                                      const SegmentGrid::Line& line, bool keepOutOfCells, const int* joining) {
   const bool unchanged = static_cast<int>(points.size()) == clean.points;
   if (!unchanged || points[first].position != from || points[second].position != to) {
     return AddSegment(from, to, DiagonalEdge);
   }
-  const int existing = FirstEdgeJoining(first, second);
+  const int existing = joining ? *joining : FirstEdgeJoining(first, second);
   if (existing != -1) return existing;
   const GraphEdge diagonal{DiagonalEdge, first, second, -1, -1};
   const int added = keepOutOfCells ? AppendEdgeToLines(diagonal, line) : AppendEdge(diagonal, &line);

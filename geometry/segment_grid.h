@@ -25,9 +25,6 @@ class SegmentGrid {
  public:
   SegmentGrid() = default;
   explicit SegmentGrid(const GridFrame& frame);
-  // A grid of the line bins alone, sized for about `segments` segments, which AddToLines and
-  // AnyCrossesAlongLine serve: it takes no memory for the frame's cells.
-  static SegmentGrid LinesOnly(const GridFrame& frame, int segments);
 
   // A segment's line as the line bins see it (its angle in [0, pi) and its offset from the
   // origin), for a segment that is both asked about and added, such as a triangle's side: worked
@@ -68,6 +65,10 @@ class SegmentGrid {
   // their own count.
   bool AnyCrossesAround(const WallSegment& s, const Vec2& p, double reach, long& tests) const;
   bool AnyCrossesAlongLine(const WallSegment& s, const Line* known, long& tests) const;
+  // AnyCrossesAlongLine of the segments from id `since` on alone, for a grid that got them in
+  // increasing order of id after every other segment, and none of them again: a bin lists them
+  // first, newest first.
+  bool AnyCrossesAlongLineSince(const WallSegment& s, const Line* known, int since, long& tests) const;
   // How many crossing tests AnyCrosses has made, for the benchmarks.
   long TestsMade() const { return testsMade; }
   // The reach the cells register segments within (see LineBinning).
@@ -102,18 +103,19 @@ class SegmentGrid {
 
   // Segment ids by line bin: an open-addressed table of the bins ever used, each heading a list
   // of nodes kept in one pool, so that adding, moving and dropping a segment allocates nothing
-  // per bin. A bin's list is in no particular order.
+  // per bin. A bin's list runs from its latest addition to its earliest.
   class LineTable {
    public:
     // Adds id to the bin unless it was the bin's latest addition.
     void Insert(const LineKey& key, int id);
     void Erase(const LineKey& key, int id);
-    // Visits the bin's ids until visit answers true.
+    // Visits the bin's ids, latest first, until visit answers true or an id below `least`
+    // comes.
     template <typename Visit>
-    bool AnyIn(const LineKey& key, Visit visit) const {
+    bool AnyIn(const LineKey& key, Visit visit, int least = 0) const {
       if (keys.empty()) return false;
       const int slot = Slot(key);
-      for (int node = heads[slot]; node >= 0; node = nodes[node].next) {
+      for (int node = heads[slot]; node >= 0 && nodes[node].id >= least; node = nodes[node].next) {
         if (visit(nodes[node].id)) return true;
       }
       return false;

@@ -147,13 +147,12 @@ class ConvexDecomposer : public ConvexDecomposition {
   // workers on several threads can ask it at once.
   bool IsCleanInMesh(const TriangleMesh& mesh, const MeshFacts& facts, int face, const ConvexPiece& triangle,
                      std::array<SegmentGrid::Line, 3>& sides, long& tests) const;
-  // The crossing tests of IsCleanInMesh, of the edges from `since` on: every edge (0, with the
-  // edge grid as `lines`), or the diagonals appended since the graph had `since` edges, which
-  // `lines` then holds alone, under their index less `since` (the cells hold no diagonal of the
+  // The crossing tests of IsCleanInMesh, of the edges from `since` on: every edge (0), or the
+  // diagonals appended since the graph had `since` edges (the cells hold no diagonal of the
   // collection).
   bool SidesCrossEdgesSince(const TriangleMesh& mesh, const MeshFacts& facts, int face,
                             const std::vector<Vec2>& corners, const std::array<SegmentGrid::Line, 3>& sides,
-                            int since, const SegmentGrid& lines, long& tests) const;
+                            int since, long& tests) const;
   // A face of a batch as IsCleanInMesh found it when the batch began.
   struct FaceCheck;
   // IsCleanInMesh of the faces from `first` up to `last` that are not crowded, on several
@@ -163,8 +162,9 @@ class ConvexDecomposer : public ConvexDecomposition {
   // IsClean, keeping the lines of a triangle's sides in `sides` for their edges.
   bool IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) const;
   // `keepOutOfCells`: a new diagonal goes to the lines only (AppendEdgeToLines).
+  // `joining`, when given, is FirstEdgeJoining(first, second) as it stands.
   int AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean,
-                      const SegmentGrid::Line& line, bool keepOutOfCells);
+                      const SegmentGrid::Line& line, bool keepOutOfCells, const int* joining = nullptr);
   // IsClean's test of the points.
   bool HoldsNoPoint(const ConvexPiece& triangle) const;
   // IsClean of a crowded face of that graph, with the diagonals kept out of the cells.

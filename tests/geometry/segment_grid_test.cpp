@@ -41,6 +41,22 @@ TEST(SegmentGrid, SegmentKeptOutOfTheCellsIsAnsweredByItsLineUntilPlaced) {
   EXPECT_TRUE(Has(grid.Near(Vec2(5, 5), 1e-6), 0));
 }
 
+TEST(SegmentGrid, AlongTheLineSinceAnIdAsksOnlyTheSegmentsAddedFromIt) {
+  const std::vector<WallSegment> walls = {WallSegment(0, 0, 30, 30)};
+  SegmentGrid grid(GridFrame::Around(walls));
+  const WallSegment crossed(0, 0, 10, 10);
+  grid.AddToLines(0, crossed);
+  grid.AddToLines(1, WallSegment(20, 20, 30, 30));
+  // Tilted a little off the line, it crosses the first segment at (5, 5) and not the second.
+  const WallSegment along(4.5, 4.5 + 1e-9, 5.5, 5.5 - 1e-9);
+  ASSERT_TRUE(along.Crosses(crossed));
+  long tests = 0;
+  EXPECT_TRUE(grid.AnyCrossesAlongLineSince(along, nullptr, 0, tests));
+  EXPECT_FALSE(grid.AnyCrossesAlongLineSince(along, nullptr, 1, tests));
+  grid.AddToLines(2, WallSegment(5, 5 - 1e-3, 5, 5 + 1e-3));
+  EXPECT_FALSE(grid.AnyCrossesAlongLineSince(along, nullptr, 1, tests)) << "not on the line";
+}
+
 // How the segments are handed to the grid: plainly, with their own lines, or with the lines of
 // other segments, which the grid must not take for theirs.
 enum class KnownLine { None, Own, Other };
