@@ -211,9 +211,9 @@ class MergeGroups {
     diagonalStart = Starts(diagonalCounts);
     diagonals.resize(diagonalStart.back());
     std::vector<int> filled(diagonalStart.begin(), diagonalStart.end() - 1);
-    for (long rank = 0; rank < static_cast<long>(order.size()); ++rank) {
+    for (int rank = 0; rank < static_cast<int>(order.size()); ++rank) {
       const int e = order[rank];
-      if (joins(e)) diagonals[filled[groupOf[d.edges[e].sideA]]++] = {rank, e};
+      if (joins(e)) diagonals[filled[groupOf[d.edges[e].sideA]]++] = rank;
     }
   }
 
@@ -222,9 +222,9 @@ class MergeGroups {
   // The piece numbered `member` in the group.
   int Member(int group, int member) const { return members[memberStart[group] + member]; }
   int Number(int piece) const { return number[piece]; }
-  // The group's diagonals with their places in the merge order, in that order.
+  // The group's diagonals by their places in the merge order, in that order.
   int DiagonalCount(int group) const { return diagonalStart[group + 1] - diagonalStart[group]; }
-  const std::pair<long, int>& Diagonal(int group, int k) const { return diagonals[diagonalStart[group] + k]; }
+  int DiagonalRank(int group, int k) const { return diagonals[diagonalStart[group] + k]; }
 
  private:
   static std::vector<int> Starts(const std::vector<int>& sizes) {
@@ -238,21 +238,15 @@ class MergeGroups {
   std::vector<int> memberStart;
   std::vector<int> members;
   std::vector<int> diagonalStart;
-  std::vector<std::pair<long, int>> diagonals;
+  std::vector<int> diagonals;
 };
 
-// The merges of one group, in the order made: each with its diagonal's place in the merge order
-// and the two pieces merged, by their numbers in the group, the merges numbered on after its
-// pieces; `numbers` receives the merges' indices in the records.
-struct GroupMerges {
-  std::vector<ConvexPiece> merges;
-  std::vector<long> ranks;
-  std::vector<std::pair<int, int>> parts;
-  std::vector<int> numbers;
-};
-
-// Longest diagonal first, as one pass over the whole merge order does within the group.
-GroupMerges MergeGroup(const ConvexDecomposition& d, const MergeGroups& groups, int group) {
+// The merges of a group (see MergeGroups), longest diagonal first as one pass over the whole
+// merge order makes them within the group. The merge across the diagonal at place r of `order`
+// goes to merged[r], and the two pieces it joins to parts[r]: an index of the records, or -2 - r'
+// for the merge across the diagonal at place r'; the other places are left alone.
+void MergeGroup(const ConvexDecomposition& d, const MergeGroups& groups, int group, const std::vector<int>& order,
+                ConvexPiece* merged, std::vector<std::pair<int, int>>& parts) {
   const int size = groups.MemberCount(group);
   std::vector<int> links(size, -1);
   for (int member = 0; member < size; ++member) {
@@ -261,29 +255,30 @@ GroupMerges MergeGroup(const ConvexDecomposition& d, const MergeGroups& groups, 
   }
   RootFinder roots(std::move(links));
   AngleMerger merger(size);
-  GroupMerges made;
+  // The places of the group's merges, in the order made: the merges are numbered on after its
+  // pieces.
+  std::vector<int> madeAt;
   auto piece = [&](int member) -> const ConvexPiece& {
-    return member < size ? d.pieces[groups.Member(group, member)] : made.merges[member - size];
+    return member < size ? d.pieces[groups.Member(group, member)] : merged[madeAt[member - size]];
   };
+  auto part = [&](int member) { return member < size ? groups.Member(group, member) : -2 - madeAt[member - size]; };
   for (int k = 0; k < groups.DiagonalCount(group); ++k) {
-    const auto [rank, e] = groups.Diagonal(group, k);
+    const int rank = groups.DiagonalRank(group, k);
+    const int e = order[rank];
     const int rootA = roots.Find(groups.Number(d.edges[e].sideA));
     const int rootB = roots.Find(groups.Number(d.edges[e].sideB));
     // A piece shares all its vertices (at least three, or it is not convex) with itself, so
     // MergeIfConvex would refuse a diagonal inside one root.
     if (rootA == rootB) continue;
-    ConvexPiece merged;
-    if (!merger.Merge(piece(rootA), rootA, piece(rootB), rootB, merged)) continue;
+    ConvexPiece& made = merged[rank];
+    if (!merger.Merge(piece(rootA), rootA, piece(rootB), rootB, made)) continue;
     merger.Appended();
     roots.Merged(rootA, rootB);
-    merged.edges = WithoutEdge(piece(rootA).edges, e);
-    AppendWithoutEdge(merged.edges, piece(rootB).edges, e);
-    made.merges.push_back(std::move(merged));
-    made.ranks.push_back(rank);
-    made.parts.emplace_back(rootA, rootB);
+    made.edges = WithoutEdge(piece(rootA).edges, e);
+    AppendWithoutEdge(made.edges, piece(rootB).edges, e);
+    parts[rank] = {part(rootA), part(rootB)};
+    madeAt.push_back(rank);
   }
-  made.numbers.assign(made.merges.size(), -1);
-  return made;
 }
 
 }  // namespace
@@ -339,34 +334,31 @@ void ConvexDecomposer::SetMergeWorkers(int workers) { mergeWorkers = workers; }
 void ConvexDecomposer::MergeTriangles() {
   const int count = static_cast<int>(pieces.size());
   const std::vector<int> order = DiagonalMergeOrder();
-  const MergeGroups groups(*this, order);
-  const int groupCount = groups.Count();
-  std::vector<GroupMerges> mergesBy(groupCount);
-  const int workers = mergeWorkers > 0 ? mergeWorkers : PassWorkers(count, kPiecesPerWorker);
-  ForBlocksInParallel(groupCount, kGroupsPerBlock, workers, [&](int, long first, long last) {
-    for (long g = first; g < last; ++g) mergesBy[g] = MergeGroup(*this, groups, static_cast<int>(g));
-  });
+  const int places = static_cast<int>(order.size());
+  // Each merge goes first to the place of its diagonal after the pieces, where it will stay
+  // unless earlier places were left empty; at most one merge per diagonal.
+  pieces.resize(count + places);
+  std::vector<std::pair<int, int>> parts(places, {-1, -1});
+  {
+    const MergeGroups groups(*this, order);
+    ConvexPiece* merged = pieces.data() + count;
+    const int workers = mergeWorkers > 0 ? mergeWorkers : PassWorkers(count, kPiecesPerWorker);
+    ForBlocksInParallel(groups.Count(), kGroupsPerBlock, workers, [&](int, long first, long last) {
+      for (long g = first; g < last; ++g) MergeGroup(*this, groups, static_cast<int>(g), order, merged, parts);
+    });
+  }
   // The merges in the merge order of their diagonals, numbered after the pieces as one pass over
-  // that order would number them: per place in the order, the group and its merge made there.
-  std::vector<std::pair<int, int>> madeAt(order.size(), {-1, -1});
-  size_t total = 0;
-  for (int g = 0; g < groupCount; ++g) {
-    for (int k = 0; k < static_cast<int>(mergesBy[g].merges.size()); ++k) madeAt[mergesBy[g].ranks[k]] = {g, k};
-    total += mergesBy[g].merges.size();
+  // that order numbers them: each moves down to its number, over places already read.
+  std::vector<int> numberAt(places, -1);
+  int next = count;
+  for (int rank = 0; rank < places; ++rank) {
+    if (parts[rank].first == -1) continue;
+    const int index = next++;
+    numberAt[rank] = index;
+    if (index != count + rank) pieces[index] = std::move(pieces[count + rank]);
+    for (int part : {parts[rank].first, parts[rank].second}) pieces[part >= 0 ? part : numberAt[-2 - part]].mergedInto = index;
   }
-  pieces.reserve(count + total);
-  for (const std::pair<int, int>& at : madeAt) {
-    const int g = at.first, k = at.second;
-    if (g < 0) continue;
-    GroupMerges& group = mergesBy[g];
-    const int index = static_cast<int>(pieces.size());
-    group.numbers[k] = index;
-    const int size = groups.MemberCount(g);
-    const auto global = [&](int member) { return member < size ? groups.Member(g, member) : group.numbers[member - size]; };
-    pieces[global(group.parts[k].first)].mergedInto = index;
-    pieces[global(group.parts[k].second)].mergedInto = index;
-    pieces.push_back(std::move(group.merges[k]));
-  }
+  pieces.resize(next);
 }
 
 }  // namespace detail
