@@ -107,8 +107,10 @@ struct ConvexDecomposer::MeshFacts {
   std::vector<char> crowded;
   // Per graph point: how far the nearest side opposite it in its triangles lies, at least.
   std::vector<double> clearance;
-  // Per graph point: the edges that end or pass there.
+  // Per graph point: the edges that end or pass there, in the order of the edges, and the
+  // newest of them (-1 for none), which most questions need alone.
   std::vector<std::vector<int>> incident;
+  std::vector<int> newestAt;
   // Per graph point: a face it is a corner of.
   std::vector<int> faceOf;
   // Per face side (3 f + i): the diagonal appended on it and kept out of the grid's cells.
@@ -248,6 +250,10 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
       if (d != first && d != second && (list.empty() || list.back() != e)) list.push_back(e);
       return false;
     });
+  }
+  facts.newestAt.assign(vertexCount, -1);
+  for (int point = 0; point < vertexCount; ++point) {
+    if (!facts.incident[point].empty()) facts.newestAt[point] = facts.incident[point].back();
   }
   // From each vertex of small clearance, the faces that come within the margin of it: they
   // are connected through the sides that do.
@@ -390,8 +396,10 @@ void ConvexDecomposer::CollectTriangles() {
       }
       if (inMesh && static_cast<int>(points.size()) == graphPoints) {
         for (int e = graph.edges; e < static_cast<int>(edges.size()); ++e) {
-          facts.incident[edges[e].first].push_back(e);
-          facts.incident[edges[e].second].push_back(e);
+          for (int point : {edges[e].first, edges[e].second}) {
+            facts.incident[point].push_back(e);
+            facts.newestAt[point] = e;
+          }
         }
       }
       collected.push_back(std::move(piece));
@@ -462,7 +470,9 @@ bool ConvexDecomposer::SidesCrossEdgesSince(const TriangleMesh& mesh, const Mesh
     const Vec2 sideEnd = side.End();
     // A point's list is in the order of the edges.
     auto crossesAt = [&](int v) {
-      const std::vector<int>& incident = facts.incident[facts.pointOf[v]];
+      const int point = facts.pointOf[v];
+      if (facts.newestAt[point] < since) return false;
+      const std::vector<int>& incident = facts.incident[point];
       for (auto e = incident.rbegin(); e != incident.rend() && *e >= since; ++e) {
         const WallSegment edge = EdgeSegment(*e);
         // Crosses multiplies by an exact zero, and answers false, for an edge that starts at
