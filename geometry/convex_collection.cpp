@@ -27,21 +27,29 @@
 // then in order. A face that failed then fails still: the graph only gains edges. One that passed
 // is asked again only about the diagonals the batch has appended since, which reach its tests
 // through the lists of edges at a point, the sides near points of small clearance and the line
-// bins (which list them first).
+// bins (which list them first). The batch foresees those diagonals, as the faces that passed
+// would add them, so that the second tests run on several threads too (see
+// collection_batches.cpp).
 //
 // The diagonals appended here go to the edge grid's line bins at once but not to its cells,
 // which no later step of the decomposition asks (a step that does places them first); where the
 // cells would answer them, the faces near the question find them instead.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
+#include "geometry/detail/collection_records.h"
 #include "geometry/detail/convex_decomposer.h"
-#include "geometry/parallel_blocks.h"
 #include "geometry/triangulation.h"
 
 namespace atlas {
 namespace detail {
+
+using collection::Apex;
+using collection::ApexAcross;
+using collection::kEndReaches;
+using collection::LineDistance;
 
 namespace {
 
@@ -49,30 +57,12 @@ constexpr double kSamePoint = 1e-6;
 constexpr double kNearReach = 2.0 * kSamePoint;
 // Bound of the relative rounding of the crossing test's products, as the line bins take it.
 constexpr double kRounding = 1e-15;
-// The reach around a side's end points that covers every edge the rounded crossing test can
-// report there and the line bins do not hold, in units of the edge grid's register reach R:
-// the bins hold the angles up to a fifth of their width, 4 eta / R, so an edge elsewhere errs
-// only within eta / (4 eta / R) = R / 4 of an end (2 R / 4 for an edge whose end lies near one).
-constexpr double kEndReaches = 2.0;
 // Coordinates beyond this could overflow the squares of lengths.
 constexpr double kLargest = 1e100;
-// Faces tested ahead per worker at least (a thread costs about as much to start as testing
-// that many), and per block handed out.
-constexpr long kFacesPerWorker = 256;
-constexpr long kFacesPerBlock = 64;
 
 bool IsSamePoint(const Vec2& a, const Vec2& b) { return a == b || (a - b).Length() < kSamePoint; }
 
 int CutFlag(int kind) { return kind == CutEdge ? 1 : 0; }
-
-double Cross(const Vec2& u, const Vec2& v) { return u.x * v.y - u.y * v.x; }
-
-// Distance of p from the line through a and b (from a when they coincide).
-double LineDistance(const Vec2& p, const Vec2& a, const Vec2& b) {
-  const Vec2 d = b - a;
-  const double length = d.Length();
-  return length > 0.0 ? std::fabs(Cross(d, p - a)) / length : (p - a).Length();
-}
 
 // Distance of p from the segment from a to b.
 double SegmentDistance(const Vec2& p, const Vec2& a, const Vec2& b) {
@@ -83,50 +73,7 @@ double SegmentDistance(const Vec2& p, const Vec2& a, const Vec2& b) {
   return (p - (a + d * t)).Length();
 }
 
-// The corner of `face` opposite its side `side`.
-int Apex(const TriangleMesh::Face& face, int side) { return face.corners[(side + 2) % 3]; }
-
-// The corner of the face across side `side` of `face` that is not on that side; -1 beyond the hull.
-int ApexAcross(const TriangleMesh& mesh, const TriangleMesh::Face& face, int side) {
-  const int across = face.across[side];
-  if (across < 0) return -1;
-  for (int corner : mesh.faces[across].corners) {
-    if (corner != face.corners[side] && corner != face.corners[(side + 1) % 3]) return corner;
-  }
-  return -1;
-}
-
 }  // namespace
-
-struct ConvexDecomposer::MeshFacts {
-  // Per vertex: the graph point at it as FindPoint finds it, -1 for none.
-  std::vector<int> pointOf;
-  // Whether the graph is the one the triangulation was built from (see the top).
-  bool usable = false;
-  // Per face: whether it lies near a vertex of small clearance.
-  std::vector<char> crowded;
-  // Per graph point: how far the nearest side opposite it in its triangles lies, at least.
-  std::vector<double> clearance;
-  // Per graph point: the edges that end or pass there, in the order of the edges, and the
-  // newest of them (-1 for none), which most questions need alone.
-  std::vector<std::vector<int>> incident;
-  std::vector<int> newestAt;
-  // Per graph point: a face it is a corner of.
-  std::vector<int> faceOf;
-  // Per face side (3 f + i): the diagonal appended on it and kept out of the grid's cells.
-  std::vector<int> diagonalOfSide;
-  // Per face: the walk that last reached it (see OutOfCellsCrosses).
-  std::vector<int> reachedBy;
-  int walks = 0;
-  std::vector<int> queue;
-  // Per graph point of small clearance: the face sides near it, nearSides[nearStart[p]] up to
-  // nearSides[nearStart[p + 1]].
-  std::vector<int> nearStart;
-  std::vector<int> nearSides;
-  // The margin of both tests (eta, 4 clearances) with room to spare; a vertex whose clearance
-  // is at most twice this makes the faces within this of it crowded.
-  double margin = 0.0;
-};
 
 // Calls visit(3 g + k) for every side k of a face g within `reach` of the segment from p to q
 // (p == q: of the point), walking from the faces `first` and `second` (-1 for none), until
@@ -252,6 +199,7 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
     });
   }
   facts.newestAt.assign(vertexCount, -1);
+  facts.foreseenAt.assign(vertexCount, -1);
   for (int point = 0; point < vertexCount; ++point) {
     if (!facts.incident[point].empty()) facts.newestAt[point] = facts.incident[point].back();
   }
@@ -288,47 +236,6 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
   return facts;
 }
 
-struct ConvexDecomposer::FaceCheck {
-  bool checked = false;
-  bool clean = false;
-  ConvexPiece piece;
-  std::array<SegmentGrid::Line, 3> sides;
-  // Per side: FirstEdgeJoining of its corners' points.
-  std::array<int, 3> joining;
-};
-
-void ConvexDecomposer::SetCollectionWorkers(int workers, int facesPerBatch) {
-  collectionWorkers = workers;
-  collectionBatch = std::max(facesPerBatch, 1);
-}
-
-void ConvexDecomposer::CheckFacesAhead(const TriangleMesh& mesh, const MeshFacts& facts, int first, int last,
-                                       std::vector<FaceCheck>& checks) {
-  const long count = last - first;
-  checks.resize(count);
-  const int workers = collectionWorkers > 0 ? collectionWorkers : PassWorkers(count, kFacesPerWorker);
-  std::vector<long> testsBy(workers, 0);
-  ForBlocksInParallel(count, kFacesPerBlock, workers, [&](int worker, long from, long to) {
-    long tests = 0;
-    for (long k = from; k < to; ++k) {
-      const int f = first + static_cast<int>(k);
-      FaceCheck& check = checks[k];
-      check.checked = !facts.crowded[f];
-      if (!check.checked) continue;
-      const TriangleMesh::Face& face = mesh.faces[f];
-      check.piece = ConvexPiece(Polygon::ConvexTriangle(mesh.positions[face.corners[0]], mesh.positions[face.corners[1]],
-                                                        mesh.positions[face.corners[2]]));
-      check.clean = IsCleanInMesh(mesh, facts, f, check.piece, check.sides, tests);
-      if (!check.clean) continue;
-      for (int i = 0; i < 3; ++i) {
-        check.joining[i] = FirstEdgeJoining(facts.pointOf[face.corners[i]], facts.pointOf[face.corners[(i + 1) % 3]]);
-      }
-    }
-    testsBy[worker] += tests;
-  });
-  for (long tests : testsBy) collectionTests += tests;
-}
-
 void ConvexDecomposer::CollectTriangles() {
   CatchUpIndexes();
   const long gridTests = edgeGrid.TestsMade();
@@ -341,12 +248,18 @@ void ConvexDecomposer::CollectTriangles() {
   const int faceCount = static_cast<int>(mesh.faces.size());
   std::vector<ConvexPiece> collected;
   std::vector<FaceCheck> ahead;
+  BatchDiagonals foreseen;
   for (int batch = 0; batch < faceCount; batch += collectionBatch) {
     const int batchEnd = std::min(faceCount, batch + collectionBatch);
     // Points added by an earlier triangle's sides change the graph: the rest takes the full tests.
     const bool checkedAhead = facts.usable && static_cast<int>(points.size()) == graphPoints;
-    if (checkedAhead) CheckFacesAhead(mesh, facts, batch, batchEnd, ahead);
     const int batchEdges = static_cast<int>(edges.size());
+    bool foresight = checkedAhead;
+    if (checkedAhead) {
+      CheckFacesAhead(mesh, facts, batch, batchEnd, ahead);
+      ForeseeDiagonals(mesh, facts, batch, ahead, foreseen);
+      TestForeseenDiagonals(mesh, facts, batch, ahead, foreseen);
+    }
     for (int f = batch; f < batchEnd; ++f) {
       const TriangleMesh::Face& face = mesh.faces[f];
       std::array<Vec2, 3> corners;
@@ -362,30 +275,47 @@ void ConvexDecomposer::CollectTriangles() {
       ConvexPiece piece;
       std::array<SegmentGrid::Line, 3> sides;
       bool clean = false;
+      // The foresight holds up to a face that does not pass as foreseen, and not after it.
+      auto endForesight = [&] {
+        if (!foresight) return;
+        ForgetForeseen(mesh, facts, foreseen, static_cast<int>(edges.size()));
+        foresight = false;
+      };
+      if (!unchanged) endForesight();
       if (check) {
         // An edge that crossed a side then crosses it still; only the diagonals added since are new.
-        clean = check->clean &&
-                !SidesCrossEdgesSince(mesh, facts, f, check->piece.vertices, check->sides, batchEdges, collectionTests);
+        if (foresight) {
+          clean = check->clean && !foreseen.crossed[f - batch];
+          if (check->clean && !clean) endForesight();
+        } else {
+          clean = check->clean &&
+                  !SidesCrossEdgesSince(mesh, facts, f, check->piece.vertices, check->sides, batchEdges, collectionTests);
+        }
         piece = std::move(check->piece);
         sides = check->sides;
       } else {
         // Not tested ahead: a crowded face, or any face once the graph has changed.
         piece = ConvexPiece(std::vector<Vec2>(corners.begin(), corners.end()));
         clean = inMesh ? IsCleanCrowded(mesh, facts, f, piece, sides) : IsClean(piece, &sides);
+        if (!clean) endForesight();
       }
       if (!clean) continue;
       const int index = static_cast<int>(collected.size());
       const CleanGraph graph{static_cast<int>(points.size()), static_cast<int>(edges.size())};
+      bool mismatched = false;
       for (int i = 0; i < 3; ++i) {
         // Since the batch began only the face across a side can have added an edge joining its
         // corners, and it noted it on the side.
         int joining = -1;
-        if (check) {
+        if (foresight) {
+          const int foreseenEdge = foreseen.sideEdge[3 * (f - batch) + i];
+          joining = foreseenEdge < static_cast<int>(edges.size()) ? foreseenEdge : -1;
+        } else if (check) {
           const int noted = facts.diagonalOfSide[3 * f + i];
           joining = noted >= 0 ? noted : check->joining[i];
         }
         const int e = AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], graph, sides[i],
-                                      inMesh, check ? &joining : nullptr);
+                                      inMesh, foresight || check ? &joining : nullptr);
         if (edges[e].sideA == -1) {
           edges[e].sideA = index;
         } else {
@@ -393,6 +323,15 @@ void ConvexDecomposer::CollectTriangles() {
         }
         piece.edges.push_back(e);
         if (inMesh && e >= graph.edges) NoteDiagonal(mesh, facts, f, i, e);
+        mismatched = mismatched || (foresight && e != foreseen.sideEdge[3 * (f - batch) + i]);
+      }
+      if (mismatched) {
+        // Not as foreseen (the graph changed): the rest takes the tests in order.
+        ForgetForeseen(mesh, facts, foreseen, graph.edges);
+        for (int i = 0; i < 3; ++i) {
+          if (piece.edges[i] >= graph.edges) NoteDiagonal(mesh, facts, f, i, piece.edges[i]);
+        }
+        foresight = false;
       }
       if (inMesh && static_cast<int>(points.size()) == graphPoints) {
         for (int e = graph.edges; e < static_cast<int>(edges.size()); ++e) {
@@ -404,6 +343,7 @@ void ConvexDecomposer::CollectTriangles() {
       }
       collected.push_back(std::move(piece));
     }
+    if (foresight) ForgetForeseen(mesh, facts, foreseen, static_cast<int>(edges.size()));
   }
   pieces = std::move(collected);
   collectionTests += edgeGrid.TestsMade() - gridTests;
@@ -499,7 +439,9 @@ bool ConvexDecomposer::SidesCrossEdgesSince(const TriangleMesh& mesh, const Mesh
       if (v >= 0 && !(LineDistance(mesh.positions[v], a, b) > facts.margin) && crossesAt(v)) return true;
     }
     // The diagonals went to the line bins in the order of their indices, after every other edge.
-    if (edgeGrid.AnyCrossesAlongLineSince(side, &sides[i], since, tests)) return true;
+    if (edgeGrid.AnyCrossesAlongLineBetween(side, &sides[i], since, std::numeric_limits<int>::max(), tests)) {
+      return true;
+    }
   }
   return false;
 }
@@ -605,8 +547,9 @@ bool ConvexDecomposer::OutOfCellsCrosses(const TriangleMesh& mesh, MeshFacts& fa
                                          const Vec2& p, const Vec2& q, double reach, const WallSegment& side) const {
   if (outOfCells.empty()) return false;
   return !ForSidesNear(mesh, facts, first, second, p, q, reach, [&](int slot) {
+    // A side may note a diagonal foreseen and not yet added.
     const int diagonal = facts.diagonalOfSide[slot];
-    if (diagonal < 0) return true;
+    if (diagonal < 0 || diagonal >= static_cast<int>(edges.size())) return true;
     ++collectionTests;
     return !EdgeSegment(diagonal).Crosses(side);
   });
@@ -616,7 +559,7 @@ bool ConvexDecomposer::NearDiagonalCrosses(const MeshFacts& facts, int point, co
                                            long& tests) const {
   for (int k = facts.nearStart[point]; k < facts.nearStart[point + 1]; ++k) {
     const int diagonal = facts.diagonalOfSide[facts.nearSides[k]];
-    if (diagonal < 0 || diagonal < since) continue;
+    if (diagonal < since || diagonal >= static_cast<int>(edges.size())) continue;
     ++tests;
     if (EdgeSegment(diagonal).Crosses(side)) return true;
   }
@@ -625,7 +568,10 @@ bool ConvexDecomposer::NearDiagonalCrosses(const MeshFacts& facts, int point, co
 
 // Records a diagonal appended on side i of face f on that side of both its faces.
 void ConvexDecomposer::NoteDiagonal(const TriangleMesh& mesh, MeshFacts& facts, int f, int i, int edge) const {
-  if (edges[edge].kind != DiagonalEdge) return;
+  if (edges[edge].kind == DiagonalEdge) NoteOnSide(mesh, facts, f, i, edge);
+}
+
+void ConvexDecomposer::NoteOnSide(const TriangleMesh& mesh, MeshFacts& facts, int f, int i, int edge) {
   facts.diagonalOfSide[3 * f + i] = edge;
   const TriangleMesh::Face& face = mesh.faces[f];
   const int across = face.across[i];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include "geometry/same_bits.h"
 
 namespace atlas {
@@ -28,6 +29,18 @@ SegmentGrid::SegmentGrid(const GridFrame& gridFrame)
   size_t words = 1;
   while (words < static_cast<size_t>(frame.CellCount()) * 2) words *= 2;
   usedLines.assign(words, 0);
+}
+
+SegmentGrid SegmentGrid::LinesOnly(const GridFrame& gridFrame, int segments) {
+  SegmentGrid grid;
+  grid.frame = gridFrame;
+  grid.binning = LineBinning(gridFrame);
+  // A segment takes up to three bins: about twenty bits for each answer most empty bins, in a
+  // table small enough to stay in the cache.
+  size_t words = 1;
+  while (words < static_cast<size_t>(std::max(segments, 1))) words *= 2;
+  grid.usedLines.assign(words, 0);
+  return grid;
 }
 
 SegmentGrid::Line SegmentGrid::LineOf(const WallSegment& s) {
@@ -64,7 +77,7 @@ void SegmentGrid::AddToLines(int id, const WallSegment& s, const Line* known) { 
 
 void SegmentGrid::PlaceInCells(int id) {
   const WallSegment& segment = placed[id];
-  if (!frame.Holds(segment)) return;
+  if (cells.empty() || !frame.Holds(segment)) return;
   frame.ForCellsNearSegment(segment, binning.registerReach, [&](int cell) {
     std::vector<int>& list = cells[cell];
     if (list.empty() || list.back() != id) list.push_back(id);
@@ -105,10 +118,12 @@ void SegmentGrid::Remove(int id) {
     EraseIf(outside, [&](int other) { return other == id; });
     return;
   }
-  frame.ForCellsNearSegment(old, binning.registerReach, [&](int cell) {
-    EraseIf(cells[cell], [&](int other) { return other == id; });
-    return true;
-  });
+  if (!cells.empty()) {
+    frame.ForCellsNearSegment(old, binning.registerReach, [&](int cell) {
+      EraseIf(cells[cell], [&](int other) { return other == id; });
+      return true;
+    });
+  }
   if (old.direction.x == 0.0 && old.direction.y == 0.0) return;
   // Worked out anew: a known line is used only for its very segment, so it is this one's.
   const Line line = LineOf(old);
@@ -258,12 +273,13 @@ bool SegmentGrid::AnyCrossesAround(const WallSegment& s, const Vec2& p, double r
 }
 
 bool SegmentGrid::AnyCrossesAlongLine(const WallSegment& s, const Line* known, long& tests) const {
-  return AnyCrossesAlongLineSince(s, known, 0, tests);
+  return AnyCrossesAlongLineBetween(s, known, 0, std::numeric_limits<int>::max(), tests);
 }
 
-bool SegmentGrid::AnyCrossesAlongLineSince(const WallSegment& s, const Line* known, int since, long& tests) const {
+bool SegmentGrid::AnyCrossesAlongLineBetween(const WallSegment& s, const Line* known, int first, int last,
+                                             long& tests) const {
   auto crosses = [&](int id) {
-    if (id < since) return false;
+    if (id < first || id >= last) return false;
     ++tests;
     return placed[id].Crosses(s);
   };
@@ -272,7 +288,7 @@ bool SegmentGrid::AnyCrossesAlongLineSince(const WallSegment& s, const Line* kno
   const AxisLine axis = AxisOf(s);
   for (const std::pair<long long, long long>& key : NearbyLines(LineOf(s, known))) {
     if (MayHoldLine(key) &&
-        byLine.AnyIn(key, [&](int id) { return !axis.Same(AxisOf(placed[id])) && crosses(id); }, since)) {
+        byLine.AnyIn(key, [&](int id) { return !axis.Same(AxisOf(placed[id])) && crosses(id); }, first)) {
       return true;
     }
   }

@@ -25,6 +25,9 @@ class SegmentGrid {
  public:
   SegmentGrid() = default;
   explicit SegmentGrid(const GridFrame& frame);
+  // A grid of the line bins alone, sized for about `segments` segments, which AddToLines and
+  // the line queries serve: it takes no memory for the frame's cells.
+  static SegmentGrid LinesOnly(const GridFrame& frame, int segments);
 
   // A segment's line as the line bins see it (its angle in [0, pi) and its offset from the
   // origin), for a segment that is both asked about and added, such as a triangle's side: worked
@@ -65,10 +68,10 @@ class SegmentGrid {
   // their own count.
   bool AnyCrossesAround(const WallSegment& s, const Vec2& p, double reach, long& tests) const;
   bool AnyCrossesAlongLine(const WallSegment& s, const Line* known, long& tests) const;
-  // AnyCrossesAlongLine of the segments from id `since` on alone, for a grid that got them in
-  // increasing order of id after every other segment, and none of them again: a bin lists them
-  // first, newest first.
-  bool AnyCrossesAlongLineSince(const WallSegment& s, const Line* known, int since, long& tests) const;
+  // AnyCrossesAlongLine of the segments with ids from `first` up to `last` alone, for a grid
+  // that got those from `first` on in increasing order of id after every other segment, and none
+  // of them again: a bin lists them first, newest first.
+  bool AnyCrossesAlongLineBetween(const WallSegment& s, const Line* known, int first, int last, long& tests) const;
   // How many crossing tests AnyCrosses has made, for the benchmarks.
   long TestsMade() const { return testsMade; }
   // The reach the cells register segments within (see LineBinning).

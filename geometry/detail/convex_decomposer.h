@@ -159,6 +159,14 @@ class ConvexDecomposer : public ConvexDecomposition {
   // threads, into checks[face - first].
   void CheckFacesAhead(const TriangleMesh& mesh, const MeshFacts& facts, int first, int last,
                        std::vector<FaceCheck>& checks);
+  // The diagonals a batch adds as foreseen (see convex_collection.cpp): noted on the mesh's
+  // sides and points, then tested on several threads, and taken back from index `from` on.
+  struct BatchDiagonals;
+  void ForeseeDiagonals(const TriangleMesh& mesh, MeshFacts& facts, int batch, const std::vector<FaceCheck>& checks,
+                        BatchDiagonals& foreseen) const;
+  void TestForeseenDiagonals(const TriangleMesh& mesh, const MeshFacts& facts, int batch,
+                             const std::vector<FaceCheck>& checks, BatchDiagonals& foreseen);
+  void ForgetForeseen(const TriangleMesh& mesh, MeshFacts& facts, BatchDiagonals& foreseen, int from) const;
   // IsClean, keeping the lines of a triangle's sides in `sides` for their edges.
   bool IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) const;
   // `keepOutOfCells`: a new diagonal goes to the lines only (AppendEdgeToLines).
@@ -176,8 +184,10 @@ class ConvexDecomposer : public ConvexDecomposition {
   // Whether a diagonal (from edge `since` on) kept out of the cells near a point of small
   // clearance crosses `side`.
   bool NearDiagonalCrosses(const MeshFacts& facts, int point, const WallSegment& side, int since, long& tests) const;
-  // Records a diagonal kept out of the cells on the faces beside it.
+  // Records a diagonal kept out of the cells on the faces beside it; NoteOnSide records any
+  // edge (-1: none) there.
   void NoteDiagonal(const TriangleMesh& mesh, MeshFacts& facts, int face, int side, int edge) const;
+  static void NoteOnSide(const TriangleMesh& mesh, MeshFacts& facts, int face, int side, int edge);
   // Whether a diagonal kept out of the cells within `reach` of the segment from p to q crosses
   // `side`, found by a walk over the faces from `first` and `second` (-1 for none).
   bool OutOfCellsCrosses(const TriangleMesh& mesh, MeshFacts& facts, int first, int second, const Vec2& p,

@@ -41,7 +41,7 @@ TEST(SegmentGrid, SegmentKeptOutOfTheCellsIsAnsweredByItsLineUntilPlaced) {
   EXPECT_TRUE(Has(grid.Near(Vec2(5, 5), 1e-6), 0));
 }
 
-TEST(SegmentGrid, AlongTheLineSinceAnIdAsksOnlyTheSegmentsAddedFromIt) {
+TEST(SegmentGrid, AlongTheLineBetweenTwoIdsAsksOnlyTheSegmentsAddedBetween) {
   const std::vector<WallSegment> walls = {WallSegment(0, 0, 30, 30)};
   SegmentGrid grid(GridFrame::Around(walls));
   const WallSegment crossed(0, 0, 10, 10);
@@ -51,10 +51,16 @@ TEST(SegmentGrid, AlongTheLineSinceAnIdAsksOnlyTheSegmentsAddedFromIt) {
   const WallSegment along(4.5, 4.5 + 1e-9, 5.5, 5.5 - 1e-9);
   ASSERT_TRUE(along.Crosses(crossed));
   long tests = 0;
-  EXPECT_TRUE(grid.AnyCrossesAlongLineSince(along, nullptr, 0, tests));
-  EXPECT_FALSE(grid.AnyCrossesAlongLineSince(along, nullptr, 1, tests));
+  EXPECT_TRUE(grid.AnyCrossesAlongLineBetween(along, nullptr, 0, 2, tests));
+  EXPECT_FALSE(grid.AnyCrossesAlongLineBetween(along, nullptr, 1, 2, tests));
   grid.AddToLines(2, WallSegment(5, 5 - 1e-3, 5, 5 + 1e-3));
-  EXPECT_FALSE(grid.AnyCrossesAlongLineSince(along, nullptr, 1, tests)) << "not on the line";
+  EXPECT_FALSE(grid.AnyCrossesAlongLineBetween(along, nullptr, 1, 3, tests)) << "not on the line";
+  // The same segments kept by their lines alone.
+  SegmentGrid lines = SegmentGrid::LinesOnly(GridFrame::Around(walls), 2);
+  lines.AddToLines(0, WallSegment(20, 20, 30, 30));
+  lines.AddToLines(1, crossed);
+  EXPECT_TRUE(lines.AnyCrossesAlongLineBetween(along, nullptr, 0, 2, tests));
+  EXPECT_FALSE(lines.AnyCrossesAlongLineBetween(along, nullptr, 0, 1, tests));
 }
 
 // How the segments are handed to the grid: plainly, with their own lines, or with the lines of

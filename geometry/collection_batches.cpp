@@ -1,0 +1,174 @@
+// The batches of the collection (see convex_collection.cpp): each face tested ahead against
+// the graph as the batch began, on several threads, and the diagonals the batch adds foreseen
+// and tested the same way.
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "geometry/detail/collection_records.h"
+#include "geometry/detail/convex_decomposer.h"
+#include "geometry/parallel_blocks.h"
+
+namespace atlas {
+namespace detail {
+
+using collection::Apex;
+using collection::ApexAcross;
+using collection::kEndReaches;
+using collection::kFacesPerBlock;
+using collection::kFacesPerWorker;
+using collection::LineDistance;
+
+void ConvexDecomposer::ForeseeDiagonals(const TriangleMesh& mesh, MeshFacts& facts, int batch,
+                                        const std::vector<FaceCheck>& checks, BatchDiagonals& foreseen) const {
+  const int count = static_cast<int>(checks.size());
+  foreseen.first = static_cast<int>(edges.size());
+  foreseen.sideEdge.assign(3 * checks.size(), -1);
+  foreseen.firstOfFace.assign(count, foreseen.first);
+  foreseen.ends.clear();
+  foreseen.addedBy.clear();
+  foreseen.olderAtPoint.clear();
+  foreseen.lines = SegmentGrid::LinesOnly(frame, 2 * count);
+  int next = foreseen.first;
+  for (int k = 0; k < count; ++k) {
+    foreseen.firstOfFace[k] = next;
+    const FaceCheck& check = checks[k];
+    // A crowded face takes its test in order; it is foreseen to pass, as nearly all do.
+    if (check.checked && !check.clean) continue;
+    const int f = batch + k;
+    const TriangleMesh::Face& face = mesh.faces[f];
+    for (int i = 0; i < 3; ++i) {
+      // Since the batch began only the face across a side can have added an edge joining its
+      // corners, and it noted it on the side.
+      int e = check.joining[i];
+      if (e < 0) e = facts.diagonalOfSide[3 * f + i];
+      if (e < 0) {
+        e = next++;
+        const std::array<int, 2> ends = {facts.pointOf[face.corners[i]], facts.pointOf[face.corners[(i + 1) % 3]]};
+        const int d = static_cast<int>(foreseen.ends.size());
+        foreseen.ends.push_back(ends);
+        foreseen.addedBy.emplace_back(f, i);
+        for (int j = 0; j < 2; ++j) {
+          foreseen.olderAtPoint.push_back(facts.foreseenAt[ends[j]]);
+          facts.foreseenAt[ends[j]] = 2 * d + j;
+        }
+        foreseen.lines.AddToLines(d, foreseen.Segment(points, e), &check.sides[i]);
+        NoteOnSide(mesh, facts, f, i, e);
+      }
+      foreseen.sideEdge[3 * k + i] = e;
+    }
+  }
+}
+
+void ConvexDecomposer::TestForeseenDiagonals(const TriangleMesh& mesh, const MeshFacts& facts, int batch,
+                                             const std::vector<FaceCheck>& checks, BatchDiagonals& foreseen) {
+  const long count = static_cast<long>(checks.size());
+  foreseen.crossed.assign(count, 0);
+  const int workers = collectionWorkers > 0 ? collectionWorkers : PassWorkers(count, kFacesPerWorker);
+  std::vector<long> testsBy(workers, 0);
+  const double endReach = kEndReaches * edgeGrid.RegisterReach();
+  ForBlocksInParallel(count, kFacesPerBlock, workers, [&](int worker, long firstFace, long lastFace) {
+    long tests = 0;
+    for (long k = firstFace; k < lastFace; ++k) {
+      const FaceCheck& check = checks[k];
+      const int last = foreseen.firstOfFace[k];
+      if (!check.checked || !check.clean || last == foreseen.first) continue;
+      const TriangleMesh::Face& face = mesh.faces[batch + k];
+      auto crosses = [&](const WallSegment& side, const WallSegment& diagonal) {
+        const Vec2 sideEnd = side.End();
+        // As IsCleanInMesh's test of the edges at a point.
+        if (diagonal.start == side.start || diagonal.start == sideEnd || diagonal.End() == side.start) return false;
+        ++tests;
+        return diagonal.Crosses(side);
+      };
+      auto crossesAt = [&](int point, const WallSegment& side) {
+        for (int end = facts.foreseenAt[point]; end >= 0; end = foreseen.olderAtPoint[end]) {
+          const int diagonal = foreseen.first + end / 2;
+          if (diagonal < last && crosses(side, foreseen.Segment(points, diagonal))) return true;
+        }
+        return false;
+      };
+      auto nearCrosses = [&](int point, const WallSegment& side) {
+        for (int n = facts.nearStart[point]; n < facts.nearStart[point + 1]; ++n) {
+          const int diagonal = facts.diagonalOfSide[facts.nearSides[n]];
+          if (diagonal < foreseen.first || diagonal >= last) continue;
+          ++tests;
+          if (foreseen.Segment(points, diagonal).Crosses(side)) return true;
+        }
+        return false;
+      };
+      bool found = false;
+      for (int i = 0; i < 3 && !found; ++i) {
+        const WallSegment& side = check.sides[i].segment;
+        const int from = face.corners[i], to = face.corners[(i + 1) % 3];
+        for (int v : {from, to}) {
+          const int point = facts.pointOf[v];
+          found = found || (facts.clearance[point] > 2.0 * endReach ? crossesAt(point, side) : nearCrosses(point, side));
+        }
+        for (int v : {Apex(face, i), ApexAcross(mesh, face, i)}) {
+          found = found || (v >= 0 &&
+                            !(LineDistance(mesh.positions[v], mesh.positions[from], mesh.positions[to]) > facts.margin) &&
+                            crossesAt(facts.pointOf[v], side));
+        }
+        found = found || foreseen.lines.AnyCrossesAlongLineBetween(side, &check.sides[i], 0, last - foreseen.first, tests);
+      }
+      foreseen.crossed[k] = found;
+    }
+    testsBy[worker] += tests;
+  });
+  for (long tests : testsBy) collectionTests += tests;
+}
+
+// Takes back what the foresight noted for the diagonals from `from` on, which were not added.
+void ConvexDecomposer::ForgetForeseen(const TriangleMesh& mesh, MeshFacts& facts, BatchDiagonals& foreseen,
+                                      int from) const {
+  for (int d = 0; d < static_cast<int>(foreseen.ends.size()); ++d) {
+    if (foreseen.first + d >= from) NoteOnSide(mesh, facts, foreseen.addedBy[d].first, foreseen.addedBy[d].second, -1);
+  }
+  for (const std::array<int, 2>& ends : foreseen.ends) {
+    for (int point : ends) facts.foreseenAt[point] = -1;
+  }
+  foreseen.ends.clear();
+}
+
+void ConvexDecomposer::SetCollectionWorkers(int workers, int facesPerBatch) {
+  collectionWorkers = workers;
+  collectionBatch = std::max(facesPerBatch, 1);
+}
+
+void ConvexDecomposer::CheckFacesAhead(const TriangleMesh& mesh, const MeshFacts& facts, int first, int last,
+                                       std::vector<FaceCheck>& checks) {
+  const long count = last - first;
+  checks.resize(count);
+  const int workers = collectionWorkers > 0 ? collectionWorkers : PassWorkers(count, kFacesPerWorker);
+  std::vector<long> testsBy(workers, 0);
+  ForBlocksInParallel(count, kFacesPerBlock, workers, [&](int worker, long from, long to) {
+    long tests = 0;
+    for (long k = from; k < to; ++k) {
+      const int f = first + static_cast<int>(k);
+      FaceCheck& check = checks[k];
+      const TriangleMesh::Face& face = mesh.faces[f];
+      check.checked = !facts.crowded[f];
+      if (check.checked) {
+        check.piece = ConvexPiece(Polygon::ConvexTriangle(
+            mesh.positions[face.corners[0]], mesh.positions[face.corners[1]], mesh.positions[face.corners[2]]));
+        check.clean = IsCleanInMesh(mesh, facts, f, check.piece, check.sides, tests);
+        if (!check.clean) continue;
+      } else {
+        for (int i = 0; i < 3; ++i) {
+          const Vec2& a = mesh.positions[face.corners[i]];
+          check.sides[i] = SegmentGrid::LineOf(WallSegment(a, mesh.positions[face.corners[(i + 1) % 3]] - a));
+        }
+      }
+      for (int i = 0; i < 3; ++i) {
+        check.joining[i] = FirstEdgeJoining(facts.pointOf[face.corners[i]], facts.pointOf[face.corners[(i + 1) % 3]]);
+      }
+    }
+    testsBy[worker] += tests;
+  });
+  for (long tests : testsBy) collectionTests += tests;
+}
+
+}  // namespace detail
+}  // namespace atlas

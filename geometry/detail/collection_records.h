@@ -1,0 +1,124 @@
+// The records the collection of the triangles keeps about the triangulation it reads (see
+// convex_collection.cpp), shared by the files of the collection.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "geometry/detail/convex_decomposer.h"
+#include "geometry/triangulation.h"
+
+namespace atlas {
+namespace detail {
+namespace collection {
+
+// The reach around a side's end points that covers every edge the rounded crossing test can
+// report there and the line bins do not hold, in units of the edge grid's register reach R:
+// the bins hold the angles up to a fifth of their width, 4 eta / R, so an edge elsewhere errs
+// only within eta / (4 eta / R) = R / 4 of an end (2 R / 4 for an edge whose end lies near one).
+inline constexpr double kEndReaches = 2.0;
+// Faces tested ahead per worker at least (a thread costs about as much to start as testing
+// that many), and per block handed out.
+inline constexpr long kFacesPerWorker = 256;
+inline constexpr long kFacesPerBlock = 64;
+
+inline double Cross(const Vec2& u, const Vec2& v) { return u.x * v.y - u.y * v.x; }
+
+// Distance of p from the line through a and b (from a when they coincide).
+inline double LineDistance(const Vec2& p, const Vec2& a, const Vec2& b) {
+  const Vec2 d = b - a;
+  const double length = d.Length();
+  return length > 0.0 ? std::fabs(Cross(d, p - a)) / length : (p - a).Length();
+}
+
+// The corner of `face` opposite its side `side`.
+inline int Apex(const TriangleMesh::Face& face, int side) { return face.corners[(side + 2) % 3]; }
+
+// The corner of the face across side `side` of `face` that is not on that side; -1 beyond the hull.
+inline int ApexAcross(const TriangleMesh& mesh, const TriangleMesh::Face& face, int side) {
+  const int across = face.across[side];
+  if (across < 0) return -1;
+  for (int corner : mesh.faces[across].corners) {
+    if (corner != face.corners[side] && corner != face.corners[(side + 1) % 3]) return corner;
+  }
+  return -1;
+}
+
+}  // namespace collection
+
+struct ConvexDecomposer::MeshFacts {
+  // Per vertex: the graph point at it as FindPoint finds it, -1 for none.
+  std::vector<int> pointOf;
+  // Whether the graph is the one the triangulation was built from (see convex_collection.cpp).
+  bool usable = false;
+  // Per face: whether it lies near a vertex of small clearance.
+  std::vector<char> crowded;
+  // Per graph point: how far the nearest side opposite it in its triangles lies, at least.
+  std::vector<double> clearance;
+  // Per graph point: the edges that end or pass there, in the order of the edges, and the
+  // newest of them (-1 for none), which most questions need alone.
+  std::vector<std::vector<int>> incident;
+  std::vector<int> newestAt;
+  // Per graph point: the newest end there of a diagonal a batch foresees (see BatchDiagonals),
+  // -1 for none.
+  std::vector<int> foreseenAt;
+  // Per graph point: a face it is a corner of.
+  std::vector<int> faceOf;
+  // Per face side (3 f + i): the diagonal appended on it and kept out of the grid's cells.
+  std::vector<int> diagonalOfSide;
+  // Per face: the walk that last reached it (see OutOfCellsCrosses).
+  std::vector<int> reachedBy;
+  int walks = 0;
+  std::vector<int> queue;
+  // Per graph point of small clearance: the face sides near it, nearSides[nearStart[p]] up to
+  // nearSides[nearStart[p + 1]].
+  std::vector<int> nearStart;
+  std::vector<int> nearSides;
+  // The margin of both tests (eta, 4 clearances) with room to spare; a vertex whose clearance
+  // is at most twice this makes the faces within this of it crowded.
+  double margin = 0.0;
+};
+
+struct ConvexDecomposer::FaceCheck {
+  bool checked = false;
+  bool clean = false;
+  ConvexPiece piece;
+  std::array<SegmentGrid::Line, 3> sides;
+  // Per side: FirstEdgeJoining of its corners' points.
+  std::array<int, 3> joining;
+};
+
+// The diagonals a batch adds if every face that passed its test against the graph as the batch
+// began passes the test against the diagonals added since too, as the faces add them in order.
+// Foreseen so, the second tests of all the faces run on several threads at once, each against
+// the diagonals of the faces before it. A face that fails its second test ends the foresight:
+// the faces after it take their second tests in order, against the diagonals really added.
+struct ConvexDecomposer::BatchDiagonals {
+  // The index of the first diagonal: the graph's number of edges as the batch began.
+  int first = 0;
+  // Per side of a face of the batch (3 k + i): the edge it will be, -1 for a face not collected.
+  std::vector<int> sideEdge;
+  // Per face: the index of its first diagonal; those before are the diagonals of faces before it.
+  std::vector<int> firstOfFace;
+  // Per diagonal (its index less `first`): its points in the order its face adds them, and the
+  // face and side that add it.
+  std::vector<std::array<int, 2>> ends;
+  std::vector<std::pair<int, int>> addedBy;
+  // Per diagonal end (2 d + j): the end of an older diagonal at the same point, -1 for none.
+  std::vector<int> olderAtPoint;
+  // The diagonals by line, under their index less `first`.
+  SegmentGrid lines;
+  // Per face: whether a diagonal of a face before it crosses one of its sides.
+  std::vector<char> crossed;
+
+  WallSegment Segment(const std::vector<GraphPoint>& points, int diagonal) const {
+    const Vec2& a = points[ends[diagonal - first][0]].position;
+    const Vec2& b = points[ends[diagonal - first][1]].position;
+    return WallSegment(a, b - a);
+  }
+};
+
+}  // namespace detail
+}  // namespace atlas
