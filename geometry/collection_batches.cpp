@@ -53,7 +53,8 @@ void ConvexDecomposer::ForeseeDiagonals(const TriangleMesh& mesh, MeshFacts& fac
           foreseen.olderAtPoint.push_back(facts.foreseenAt[ends[j]]);
           facts.foreseenAt[ends[j]] = 2 * d + j;
         }
-        foreseen.lines.AddToLines(d, foreseen.Segment(points, e), &check.sides[i]);
+        const SegmentGrid::Line side = check.Side(mesh, face, i);
+        foreseen.lines.AddToLines(d, foreseen.Segment(points, e), &side);
         NoteOnSide(mesh, facts, f, i, e);
       }
       foreseen.sideEdge[3 * k + i] = e;
@@ -100,7 +101,8 @@ void ConvexDecomposer::TestForeseenDiagonals(const TriangleMesh& mesh, const Mes
       };
       bool found = false;
       for (int i = 0; i < 3 && !found; ++i) {
-        const WallSegment& side = check.sides[i].segment;
+        const SegmentGrid::Line line = check.Side(mesh, face, i);
+        const WallSegment& side = line.segment;
         const int from = face.corners[i], to = face.corners[(i + 1) % 3];
         for (int v : {from, to}) {
           const int point = facts.pointOf[v];
@@ -111,7 +113,7 @@ void ConvexDecomposer::TestForeseenDiagonals(const TriangleMesh& mesh, const Mes
                             !(LineDistance(mesh.positions[v], mesh.positions[from], mesh.positions[to]) > facts.margin) &&
                             crossesAt(facts.pointOf[v], side));
         }
-        found = found || foreseen.lines.AnyCrossesAlongLineBetween(side, &check.sides[i], 0, last - foreseen.first, tests);
+        found = found || foreseen.lines.AnyCrossesAlongLineBetween(side, &line, 0, last - foreseen.first, tests);
       }
       foreseen.crossed[k] = found;
     }
@@ -150,17 +152,19 @@ void ConvexDecomposer::CheckFacesAhead(const TriangleMesh& mesh, const MeshFacts
       FaceCheck& check = checks[k];
       const TriangleMesh::Face& face = mesh.faces[f];
       check.checked = !facts.crowded[f];
+      std::array<SegmentGrid::Line, 3> sides;
       if (check.checked) {
         check.piece = ConvexPiece(Polygon::ConvexTriangle(
             mesh.positions[face.corners[0]], mesh.positions[face.corners[1]], mesh.positions[face.corners[2]]));
-        check.clean = IsCleanInMesh(mesh, facts, f, check.piece, check.sides, tests);
+        check.clean = IsCleanInMesh(mesh, facts, f, check.piece, sides, tests);
         if (!check.clean) continue;
       } else {
         for (int i = 0; i < 3; ++i) {
           const Vec2& a = mesh.positions[face.corners[i]];
-          check.sides[i] = SegmentGrid::LineOf(WallSegment(a, mesh.positions[face.corners[(i + 1) % 3]] - a));
+          sides[i] = SegmentGrid::LineOf(WallSegment(a, mesh.positions[face.corners[(i + 1) % 3]] - a));
         }
       }
+      for (int i = 0; i < 3; ++i) check.lines[i] = {sides[i].angle, sides[i].offset};
       for (int i = 0; i < 3; ++i) {
         check.joining[i] = FirstEdgeJoining(facts.pointOf[face.corners[i]], facts.pointOf[face.corners[(i + 1) % 3]]);
       }

@@ -185,24 +185,36 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
   }
   facts.nearStart[vertexCount] = static_cast<int>(facts.nearSides.size());
   // An edge that is no side passes through the vertices on it, which lie within reach of it.
-  facts.incident.resize(vertexCount);
+  std::vector<std::pair<int, int>> incidences;
+  facts.newestAt.assign(vertexCount, -1);
+  auto incident = [&](int point, int e) {
+    incidences.emplace_back(point, e);
+    facts.newestAt[point] = e;
+  };
   for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
     const int first = edges[e].first, second = edges[e].second;
-    facts.incident[first].push_back(e);
+    incident(first, e);
     if (second == first) continue;
-    facts.incident[second].push_back(e);
+    incident(second, e);
     if (isSide(first, second)) continue;
     pointIndex.AnyNear(EdgeSegment(e), kNearReach, [&](int d) {
-      std::vector<int>& list = facts.incident[d];
-      if (d != first && d != second && (list.empty() || list.back() != e)) list.push_back(e);
+      if (d != first && d != second && facts.newestAt[d] != e) incident(d, e);
       return false;
     });
   }
-  facts.newestAt.assign(vertexCount, -1);
-  facts.foreseenAt.assign(vertexCount, -1);
+  IncidentEdges& lists = facts.incident;
+  lists.used.assign(vertexCount, 0);
+  for (const std::pair<int, int>& at : incidences) ++lists.used[at.first];
+  lists.start.assign(vertexCount + 1, 0);
   for (int point = 0; point < vertexCount; ++point) {
-    if (!facts.incident[point].empty()) facts.newestAt[point] = facts.incident[point].back();
+    const int faces = neighbourStart[point + 1] - neighbourStart[point];
+    lists.start[point + 1] = lists.start[point] + lists.used[point] + faces + 1;
   }
+  lists.pool.resize(lists.start.back());
+  std::fill(lists.used.begin(), lists.used.end(), 0);
+  for (const std::pair<int, int>& at : incidences) lists.Append(at.first, at.second);
+  std::vector<std::pair<int, int>>().swap(incidences);
+  facts.foreseenAt.assign(vertexCount, -1);
   // From each vertex of small clearance, the faces that come within the margin of it: they
   // are connected through the sides that do.
   facts.crowded.assign(mesh.faces.size(), 0);
@@ -271,7 +283,7 @@ void ConvexDecomposer::CollectTriangles() {
       }
       if (ends[0] == -1 || ends[1] == -1 || ends[2] == -1) continue;
       const bool inMesh = unchanged && facts.usable;
-      FaceCheck* check = checkedAhead && unchanged && ahead[f - batch].checked ? &ahead[f - batch] : nullptr;
+      FaceCheck* check = checkedAhead && inMesh && ahead[f - batch].checked ? &ahead[f - batch] : nullptr;
       ConvexPiece piece;
       std::array<SegmentGrid::Line, 3> sides;
       bool clean = false;
@@ -281,18 +293,18 @@ void ConvexDecomposer::CollectTriangles() {
         ForgetForeseen(mesh, facts, foreseen, static_cast<int>(edges.size()));
         foresight = false;
       };
-      if (!unchanged) endForesight();
+      if (!unchanged || !facts.usable) endForesight();
       if (check) {
+        sides = check->Sides(mesh, face);
         // An edge that crossed a side then crosses it still; only the diagonals added since are new.
         if (foresight) {
           clean = check->clean && !foreseen.crossed[f - batch];
           if (check->clean && !clean) endForesight();
         } else {
           clean = check->clean &&
-                  !SidesCrossEdgesSince(mesh, facts, f, check->piece.vertices, check->sides, batchEdges, collectionTests);
+                  !SidesCrossEdgesSince(mesh, facts, f, check->piece.vertices, sides, batchEdges, collectionTests);
         }
         piece = std::move(check->piece);
-        sides = check->sides;
       } else {
         // Not tested ahead: a crowded face, or any face once the graph has changed.
         piece = ConvexPiece(std::vector<Vec2>(corners.begin(), corners.end()));
@@ -336,7 +348,8 @@ void ConvexDecomposer::CollectTriangles() {
       if (inMesh && static_cast<int>(points.size()) == graphPoints) {
         for (int e = graph.edges; e < static_cast<int>(edges.size()); ++e) {
           for (int point : {edges[e].first, edges[e].second}) {
-            facts.incident[point].push_back(e);
+            // A full list (more edges at a point than the mesh has sides there) ends the shortcuts.
+            facts.usable = facts.usable && facts.incident.Append(point, e);
             facts.newestAt[point] = e;
           }
         }
@@ -412,8 +425,9 @@ bool ConvexDecomposer::SidesCrossEdgesSince(const TriangleMesh& mesh, const Mesh
     auto crossesAt = [&](int v) {
       const int point = facts.pointOf[v];
       if (facts.newestAt[point] < since) return false;
-      const std::vector<int>& incident = facts.incident[point];
-      for (auto e = incident.rbegin(); e != incident.rend() && *e >= since; ++e) {
+      const int* first = facts.incident.begin(point);
+      for (const int* e = facts.incident.end(point); e != first && *(e - 1) >= since;) {
+        --e;
         const WallSegment edge = EdgeSegment(*e);
         // Crosses multiplies by an exact zero, and answers false, for an edge that starts at
         // either end of the side or ends at its start.

@@ -48,6 +48,25 @@ inline int ApexAcross(const TriangleMesh& mesh, const TriangleMesh::Face& face, 
 
 }  // namespace collection
 
+// Per graph point, the edges that end or pass there, in the order of the edges: one pool, with
+// room at each point for the diagonals the collection adds there, at most one per side of the
+// mesh at the point.
+struct IncidentEdges {
+  // Per point: where its room in `pool` starts (start[p + 1] ends it), and how much is used.
+  std::vector<int> start;
+  std::vector<int> used;
+  std::vector<int> pool;
+
+  const int* begin(int point) const { return pool.data() + start[point]; }
+  const int* end(int point) const { return pool.data() + start[point] + used[point]; }
+  // False, adding nothing, when the point's room is full.
+  bool Append(int point, int edge) {
+    if (start[point] + used[point] == start[point + 1]) return false;
+    pool[start[point] + used[point]++] = edge;
+    return true;
+  }
+};
+
 struct ConvexDecomposer::MeshFacts {
   // Per vertex: the graph point at it as FindPoint finds it, -1 for none.
   std::vector<int> pointOf;
@@ -59,7 +78,7 @@ struct ConvexDecomposer::MeshFacts {
   std::vector<double> clearance;
   // Per graph point: the edges that end or pass there, in the order of the edges, and the
   // newest of them (-1 for none), which most questions need alone.
-  std::vector<std::vector<int>> incident;
+  IncidentEdges incident;
   std::vector<int> newestAt;
   // Per graph point: the newest end there of a diagonal a batch foresees (see BatchDiagonals),
   // -1 for none.
@@ -85,9 +104,21 @@ struct ConvexDecomposer::FaceCheck {
   bool checked = false;
   bool clean = false;
   ConvexPiece piece;
-  std::array<SegmentGrid::Line, 3> sides;
+  // Per side: the angle and offset of its line, as SegmentGrid::LineOf works them out (the
+  // segment itself is the face's, see Side).
+  std::array<std::pair<double, double>, 3> lines;
   // Per side: FirstEdgeJoining of its corners' points.
   std::array<int, 3> joining;
+
+  // Side i of `face`, from corner i to corner i + 1, with its line.
+  SegmentGrid::Line Side(const TriangleMesh& mesh, const TriangleMesh::Face& face, int i) const {
+    const Vec2& a = mesh.positions[face.corners[i]];
+    return SegmentGrid::Line{WallSegment(a, mesh.positions[face.corners[(i + 1) % 3]] - a), lines[i].first,
+                             lines[i].second};
+  }
+  std::array<SegmentGrid::Line, 3> Sides(const TriangleMesh& mesh, const TriangleMesh::Face& face) const {
+    return {Side(mesh, face, 0), Side(mesh, face, 1), Side(mesh, face, 2)};
+  }
 };
 
 // The diagonals a batch adds if every face that passed its test against the graph as the batch

@@ -196,7 +196,7 @@ class ConvexDecomposer : public ConvexDecomposition {
   int cutPassWorkers = 0;
   int cutPassBlock = 64;
   int collectionWorkers = 0;
-  int collectionBatch = 4096;
+  int collectionBatch = 2048;
   int mergeWorkers = 0;
   long pointLimit = -1;
   int limitWalls = 0;
