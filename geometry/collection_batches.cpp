@@ -13,12 +13,8 @@
 namespace atlas {
 namespace detail {
 
-using collection::Apex;
-using collection::ApexAcross;
-using collection::kEndReaches;
 using collection::kFacesPerBlock;
 using collection::kFacesPerWorker;
-using collection::LineDistance;
 
 void ConvexDecomposer::ForeseeDiagonals(const TriangleMesh& mesh, MeshFacts& facts, int batch,
                                         const std::vector<FaceCheck>& checks, BatchDiagonals& foreseen) const {
@@ -68,7 +64,6 @@ void ConvexDecomposer::TestForeseenDiagonals(const TriangleMesh& mesh, const Mes
   foreseen.crossed.assign(count, 0);
   const int workers = collectionWorkers > 0 ? collectionWorkers : PassWorkers(count, kFacesPerWorker);
   std::vector<long> testsBy(workers, 0);
-  const double endReach = kEndReaches * edgeGrid.RegisterReach();
   ForBlocksInParallel(count, kFacesPerBlock, workers, [&](int worker, long firstFace, long lastFace) {
     long tests = 0;
     for (long k = firstFace; k < lastFace; ++k) {
@@ -76,43 +71,20 @@ void ConvexDecomposer::TestForeseenDiagonals(const TriangleMesh& mesh, const Mes
       const int last = foreseen.firstOfFace[k];
       if (!check.checked || !check.clean || last == foreseen.first) continue;
       const TriangleMesh::Face& face = mesh.faces[batch + k];
-      auto crosses = [&](const WallSegment& side, const WallSegment& diagonal) {
-        const Vec2 sideEnd = side.End();
-        // As IsCleanInMesh's test of the edges at a point.
-        if (diagonal.start == side.start || diagonal.start == sideEnd || diagonal.End() == side.start) return false;
-        ++tests;
-        return diagonal.Crosses(side);
-      };
-      auto crossesAt = [&](int point, const WallSegment& side) {
-        for (int end = facts.foreseenAt[point]; end >= 0; end = foreseen.olderAtPoint[end]) {
-          const int diagonal = foreseen.first + end / 2;
-          if (diagonal < last && crosses(side, foreseen.Segment(points, diagonal))) return true;
-        }
-        return false;
-      };
-      auto nearCrosses = [&](int point, const WallSegment& side) {
-        for (int n = facts.nearStart[point]; n < facts.nearStart[point + 1]; ++n) {
-          const int diagonal = facts.diagonalOfSide[facts.nearSides[n]];
-          if (diagonal < foreseen.first || diagonal >= last) continue;
-          ++tests;
-          if (foreseen.Segment(points, diagonal).Crosses(side)) return true;
-        }
-        return false;
-      };
+      const auto segmentOf = [&](int diagonal) { return foreseen.Segment(points, diagonal); };
       bool found = false;
       for (int i = 0; i < 3 && !found; ++i) {
         const SegmentGrid::Line line = check.Side(mesh, face, i);
         const WallSegment& side = line.segment;
-        const int from = face.corners[i], to = face.corners[(i + 1) % 3];
-        for (int v : {from, to}) {
-          const int point = facts.pointOf[v];
-          found = found || (facts.clearance[point] > 2.0 * endReach ? crossesAt(point, side) : nearCrosses(point, side));
-        }
-        for (int v : {Apex(face, i), ApexAcross(mesh, face, i)}) {
-          found = found || (v >= 0 &&
-                            !(LineDistance(mesh.positions[v], mesh.positions[from], mesh.positions[to]) > facts.margin) &&
-                            crossesAt(facts.pointOf[v], side));
-        }
+        // As SidesCrossEdgesSince, with the diagonals foreseen before this face.
+        found = AnyAskedVertex(mesh, facts, batch + static_cast<int>(k), i, [&](int point, int, bool nearOnly) {
+          if (nearOnly) return NearDiagonalCrosses(facts, point, side, foreseen.first, last, segmentOf, tests);
+          for (int end = facts.foreseenAt[point]; end >= 0; end = foreseen.olderAtPoint[end]) {
+            const int diagonal = foreseen.first + end / 2;
+            if (diagonal < last && collection::CrossesAtCorner(segmentOf(diagonal), side, tests)) return true;
+          }
+          return false;
+        });
         found = found || foreseen.lines.AnyCrossesAlongLineBetween(side, &line, 0, last - foreseen.first, tests);
       }
       foreseen.crossed[k] = found;

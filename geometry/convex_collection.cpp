@@ -302,7 +302,7 @@ void ConvexDecomposer::CollectTriangles() {
           if (check->clean && !clean) endForesight();
         } else {
           clean = check->clean &&
-                  !SidesCrossEdgesSince(mesh, facts, f, check->piece.vertices, sides, batchEdges, collectionTests);
+                  !SidesCrossEdgesSince(mesh, facts, f, sides, batchEdges, collectionTests);
         }
         piece = std::move(check->piece);
       } else {
@@ -406,54 +406,34 @@ bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, const MeshFacts& 
     }
   }
   for (int i = 0; i < 3; ++i) sides[i] = SegmentGrid::LineOf(WallSegment(corners[i], corners[(i + 1) % 3] - corners[i]));
-  return !SidesCrossEdgesSince(mesh, facts, f, corners, sides, 0, tests);
+  return !SidesCrossEdgesSince(mesh, facts, f, sides, 0, tests);
 }
 
 bool ConvexDecomposer::SidesCrossEdgesSince(const TriangleMesh& mesh, const MeshFacts& facts, int f,
-                                            const std::vector<Vec2>& corners,
                                             const std::array<SegmentGrid::Line, 3>& sides, int since,
                                             long& tests) const {
-  const TriangleMesh::Face& face = mesh.faces[f];
   const double endReach = kEndReaches * edgeGrid.RegisterReach();
+  const int edgeCount = static_cast<int>(edges.size());
+  const auto segmentOf = [&](int e) { return EdgeSegment(e); };
   for (int i = 0; i < 3; ++i) {
-    const int from = face.corners[i], to = face.corners[(i + 1) % 3];
-    const Vec2& a = corners[i];
-    const Vec2& b = corners[(i + 1) % 3];
     const WallSegment& side = sides[i].segment;
-    const Vec2 sideEnd = side.End();
     // A point's list is in the order of the edges.
-    auto crossesAt = [&](int v) {
-      const int point = facts.pointOf[v];
+    auto crossesAt = [&](int point) {
       if (facts.newestAt[point] < since) return false;
       const int* first = facts.incident.begin(point);
       for (const int* e = facts.incident.end(point); e != first && *(e - 1) >= since;) {
         --e;
-        const WallSegment edge = EdgeSegment(*e);
-        // Crosses multiplies by an exact zero, and answers false, for an edge that starts at
-        // either end of the side or ends at its start.
-        if (edge.start == side.start || edge.start == sideEnd || edge.End() == side.start) continue;
-        ++tests;
-        if (edge.Crosses(side)) return true;
+        if (collection::CrossesAtCorner(EdgeSegment(*e), side, tests)) return true;
       }
       return false;
     };
-    // Beyond its clearance a corner's triangles cover the disc around it: an edge that comes
-    // that near passes through the corner.
-    for (int v : {from, to}) {
-      const int point = facts.pointOf[v];
-      const Vec2& p = mesh.positions[v];
-      if (facts.clearance[point] > 2.0 * endReach
-              ? crossesAt(v)
-              : (since == 0 && edgeGrid.AnyCrossesAround(side, p, endReach, tests)) ||
-                    NearDiagonalCrosses(facts, point, side, since, tests)) {
-        return true;
-      }
-    }
-    for (int v : {Apex(face, i), ApexAcross(mesh, face, i)}) {
-      if (v >= 0 && !(LineDistance(mesh.positions[v], a, b) > facts.margin) && crossesAt(v)) return true;
-    }
+    const bool crossed = AnyAskedVertex(mesh, facts, f, i, [&](int point, int v, bool nearOnly) {
+      if (!nearOnly) return crossesAt(point);
+      return (since == 0 && edgeGrid.AnyCrossesAround(side, mesh.positions[v], endReach, tests)) ||
+             NearDiagonalCrosses(facts, point, side, since, edgeCount, segmentOf, tests);
+    });
     // The diagonals went to the line bins in the order of their indices, after every other edge.
-    if (edgeGrid.AnyCrossesAlongLineBetween(side, &sides[i], since, std::numeric_limits<int>::max(), tests)) {
+    if (crossed || edgeGrid.AnyCrossesAlongLineBetween(side, &sides[i], since, std::numeric_limits<int>::max(), tests)) {
       return true;
     }
   }
@@ -567,17 +547,6 @@ bool ConvexDecomposer::OutOfCellsCrosses(const TriangleMesh& mesh, MeshFacts& fa
     ++collectionTests;
     return !EdgeSegment(diagonal).Crosses(side);
   });
-}
-
-bool ConvexDecomposer::NearDiagonalCrosses(const MeshFacts& facts, int point, const WallSegment& side, int since,
-                                           long& tests) const {
-  for (int k = facts.nearStart[point]; k < facts.nearStart[point + 1]; ++k) {
-    const int diagonal = facts.diagonalOfSide[facts.nearSides[k]];
-    if (diagonal < since || diagonal >= static_cast<int>(edges.size())) continue;
-    ++tests;
-    if (EdgeSegment(diagonal).Crosses(side)) return true;
-  }
-  return false;
 }
 
 // Records a diagonal appended on side i of face f on that side of both its faces.

@@ -46,6 +46,15 @@ inline int ApexAcross(const TriangleMesh& mesh, const TriangleMesh::Face& face, 
   return -1;
 }
 
+// The rounded crossing test of an edge at a corner of `side`, counted in `tests`. Crosses
+// multiplies by an exact zero, and answers false, for an edge that starts at either end of the
+// side or ends at its start.
+inline bool CrossesAtCorner(const WallSegment& edge, const WallSegment& side, long& tests) {
+  if (edge.start == side.start || edge.start == side.End() || edge.End() == side.start) return false;
+  ++tests;
+  return edge.Crosses(side);
+}
+
 }  // namespace collection
 
 // Per graph point, the edges that end or pass there, in the order of the edges: one pool, with
@@ -150,6 +159,41 @@ struct ConvexDecomposer::BatchDiagonals {
     return WallSegment(a, b - a);
   }
 };
+
+// Beyond its clearance a corner's triangles cover the disc around it: an edge that comes that
+// near passes through the corner. An apex near the side's line may end an edge the rounded test
+// finds crossing.
+template <typename Visit>
+bool ConvexDecomposer::AnyAskedVertex(const TriangleMesh& mesh, const MeshFacts& facts, int f, int i,
+                                      Visit visit) const {
+  const TriangleMesh::Face& face = mesh.faces[f];
+  const double endReach = collection::kEndReaches * edgeGrid.RegisterReach();
+  const int from = face.corners[i], to = face.corners[(i + 1) % 3];
+  for (int v : {from, to}) {
+    const int point = facts.pointOf[v];
+    if (visit(point, v, !(facts.clearance[point] > 2.0 * endReach))) return true;
+  }
+  for (int v : {collection::Apex(face, i), collection::ApexAcross(mesh, face, i)}) {
+    if (v >= 0 &&
+        !(collection::LineDistance(mesh.positions[v], mesh.positions[from], mesh.positions[to]) > facts.margin) &&
+        visit(facts.pointOf[v], v, false)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+template <typename SegmentOf>
+bool ConvexDecomposer::NearDiagonalCrosses(const MeshFacts& facts, int point, const WallSegment& side, int first,
+                                           int last, SegmentOf segmentOf, long& tests) {
+  for (int k = facts.nearStart[point]; k < facts.nearStart[point + 1]; ++k) {
+    const int diagonal = facts.diagonalOfSide[facts.nearSides[k]];
+    if (diagonal < first || diagonal >= last) continue;
+    ++tests;
+    if (segmentOf(diagonal).Crosses(side)) return true;
+  }
+  return false;
+}
 
 }  // namespace detail
 }  // namespace atlas

@@ -151,12 +151,18 @@ class ConvexDecomposer : public ConvexDecomposition {
   // diagonals appended since the graph had `since` edges (the cells hold no diagonal of the
   // collection).
   bool SidesCrossEdgesSince(const TriangleMesh& mesh, const MeshFacts& facts, int face,
-                            const std::vector<Vec2>& corners, const std::array<SegmentGrid::Line, 3>& sides,
-                            int since, long& tests) const;
+                            const std::array<SegmentGrid::Line, 3>& sides, int since, long& tests) const;
+  // The vertices whose edges the crossing tests of side `side` of a face ask about:
+  // visit(point, v, nearOnly) for its two corners (nearOnly for a corner of small clearance,
+  // whose nearby sides are asked instead of its edges), then for its apex and the apex across
+  // when they lie near the side's line. Answers whether a visit answered true, stopping there.
+  template <typename Visit>
+  bool AnyAskedVertex(const TriangleMesh& mesh, const MeshFacts& facts, int face, int side, Visit visit) const;
   // A face of a batch as IsCleanInMesh found it when the batch began.
   struct FaceCheck;
-  // IsCleanInMesh of the faces from `first` up to `last` that are not crowded, on several
-  // threads, into checks[face - first].
+  // IsCleanInMesh of the faces from `first` up to `last` that are not crowded, with the lines of
+  // every face's sides and the edges joining its corners, on several threads, into
+  // checks[face - first].
   void CheckFacesAhead(const TriangleMesh& mesh, const MeshFacts& facts, int first, int last,
                        std::vector<FaceCheck>& checks);
   // The diagonals a batch adds as foreseen (see convex_collection.cpp): noted on the mesh's
@@ -181,9 +187,11 @@ class ConvexDecomposer : public ConvexDecomposition {
   template <typename Visit>
   static bool ForSidesNear(const TriangleMesh& mesh, MeshFacts& facts, int first, int second, const Vec2& p,
                            const Vec2& q, double reach, Visit visit);
-  // Whether a diagonal (from edge `since` on) kept out of the cells near a point of small
-  // clearance crosses `side`.
-  bool NearDiagonalCrosses(const MeshFacts& facts, int point, const WallSegment& side, int since, long& tests) const;
+  // Whether a diagonal kept out of the cells near a point of small clearance crosses `side`;
+  // only the diagonals from `first` up to `last` count, and `segmentOf(d)` is d's segment.
+  template <typename SegmentOf>
+  static bool NearDiagonalCrosses(const MeshFacts& facts, int point, const WallSegment& side, int first, int last,
+                                  SegmentOf segmentOf, long& tests);
   // Records a diagonal kept out of the cells on the faces beside it; NoteOnSide records any
   // edge (-1: none) there.
   void NoteDiagonal(const TriangleMesh& mesh, MeshFacts& facts, int face, int side, int edge) const;

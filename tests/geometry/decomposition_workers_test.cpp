@@ -35,12 +35,26 @@ std::vector<WallSegment> RoomsWithClutter(unsigned seed) {
   return walls;
 }
 
-ConvexDecomposition GraphAfterCuts(const std::vector<WallSegment>& walls, int workers, int wallsPerBlock) {
+enum class LastStep { Cuts, Collection, Merging };
+
+// The records after the steps of the decomposition up to `last`, the builder set up by `setUp`.
+template <typename SetUp>
+ConvexDecomposition RecordsAfter(const std::vector<WallSegment>& walls, LastStep last, SetUp setUp) {
   detail::ConvexDecomposer builder(walls);
-  builder.SetCutPassWorkers(workers, wallsPerBlock);
+  setUp(builder);
   for (const WallSegment& wall : walls) builder.AddSegment(wall, WallEdge);
   builder.AddCuts(walls);
+  if (last != LastStep::Cuts) {
+    builder.Triangulate();
+    builder.CollectTriangles();
+  }
+  if (last == LastStep::Merging) builder.MergeTriangles();
   return builder.TakeRecords();
+}
+
+ConvexDecomposition GraphAfterCuts(const std::vector<WallSegment>& walls, int workers, int wallsPerBlock) {
+  return RecordsAfter(walls, LastStep::Cuts,
+                      [&](detail::ConvexDecomposer& builder) { builder.SetCutPassWorkers(workers, wallsPerBlock); });
 }
 
 TEST(CutPassWorkers, LeaveTheGraphOfOneThread) {
@@ -61,13 +75,9 @@ TEST(CutPassWorkers, LeaveTheGraphOfOneThread) {
 }
 
 ConvexDecomposition TrianglesCollected(const std::vector<WallSegment>& walls, int workers, int facesPerBatch) {
-  detail::ConvexDecomposer builder(walls);
-  builder.SetCollectionWorkers(workers, facesPerBatch);
-  for (const WallSegment& wall : walls) builder.AddSegment(wall, WallEdge);
-  builder.AddCuts(walls);
-  builder.Triangulate();
-  builder.CollectTriangles();
-  return builder.TakeRecords();
+  return RecordsAfter(walls, LastStep::Collection, [&](detail::ConvexDecomposer& builder) {
+    builder.SetCollectionWorkers(workers, facesPerBatch);
+  });
 }
 
 TEST(CollectionWorkers, CollectTheTrianglesOfOneThread) {
@@ -89,14 +99,8 @@ TEST(CollectionWorkers, CollectTheTrianglesOfOneThread) {
 }
 
 ConvexDecomposition TrianglesMerged(const std::vector<WallSegment>& walls, int workers) {
-  detail::ConvexDecomposer builder(walls);
-  builder.SetMergeWorkers(workers);
-  for (const WallSegment& wall : walls) builder.AddSegment(wall, WallEdge);
-  builder.AddCuts(walls);
-  builder.Triangulate();
-  builder.CollectTriangles();
-  builder.MergeTriangles();
-  return builder.TakeRecords();
+  return RecordsAfter(walls, LastStep::Merging,
+                      [&](detail::ConvexDecomposer& builder) { builder.SetMergeWorkers(workers); });
 }
 
 TEST(MergeWorkers, MergeAsOneThreadDoes) {
