@@ -64,7 +64,7 @@ void ConvexDecomposer::TestForeseenDiagonals(const TriangleMesh& mesh, const Mes
   foreseen.crossed.assign(count, 0);
   const int workers = collectionWorkers > 0 ? collectionWorkers : PassWorkers(count, kFacesPerWorker);
   std::vector<long> testsBy(workers, 0);
-  ForBlocksInParallel(count, kFacesPerBlock, workers, [&](int worker, long firstFace, long lastFace) {
+  workerPool.ForBlocks(count, kFacesPerBlock, workers, [&](int worker, long firstFace, long lastFace) {
     long tests = 0;
     for (long k = firstFace; k < lastFace; ++k) {
       const FaceCheck& check = checks[k];
@@ -117,7 +117,7 @@ void ConvexDecomposer::CheckFacesAhead(const TriangleMesh& mesh, const MeshFacts
   checks.resize(count);
   const int workers = collectionWorkers > 0 ? collectionWorkers : PassWorkers(count, kFacesPerWorker);
   std::vector<long> testsBy(workers, 0);
-  ForBlocksInParallel(count, kFacesPerBlock, workers, [&](int worker, long from, long to) {
+  workerPool.ForBlocks(count, kFacesPerBlock, workers, [&](int worker, long from, long to) {
     long tests = 0;
     for (long k = from; k < to; ++k) {
       const int f = first + static_cast<int>(k);

@@ -80,7 +80,7 @@ std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallS
   std::vector<std::vector<Kept>> keptBy(workers);
   std::vector<CutBlockers::Marks> marksBy(workers, CutBlockers::Marks(blockers));
   std::vector<BandCover> coverBy(workers);
-  ForBlocksInParallel(count, cutPassBlock, workers, [&](int worker, long first, long last) {
+  workerPool.ForBlocks(count, cutPassBlock, workers, [&](int worker, long first, long last) {
     CutBlockers::Marks& marks = marksBy[worker];
     for (int j = static_cast<int>(first); j < last; ++j) {
       ForPointsFacingWall(walls, j, blockers, marks, coverBy[worker], [&](int s) {
@@ -227,7 +227,7 @@ std::vector<WallSegment> ConvexDecomposer::ThinCrossingCuts(const std::vector<Wa
   const int workers = cutPassWorkers > 0 ? cutPassWorkers : PassWorkers(count, 4 * kWallsPerWorker);
   // About the candidates of a block of walls.
   const long block = 4L * cutPassBlock;
-  ForBlocksInParallel(count, block, workers, [&](int, long first, long last) {
+  workerPool.ForBlocks(count, block, workers, [&](int, long first, long last) {
     // The candidate that dropped the previous one often drops the next one from the same point
     // too; "some candidate drops this one" does not depend on the order they are tried in.
     int lastDropper = -1;

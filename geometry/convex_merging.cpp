@@ -343,7 +343,7 @@ void ConvexDecomposer::MergeTriangles() {
     const MergeGroups groups(*this, order);
     ConvexPiece* merged = pieces.data() + count;
     const int workers = mergeWorkers > 0 ? mergeWorkers : PassWorkers(count, kPiecesPerWorker);
-    ForBlocksInParallel(groups.Count(), kGroupsPerBlock, workers, [&](int, long first, long last) {
+    workerPool.ForBlocks(groups.Count(), kGroupsPerBlock, workers, [&](int, long first, long last) {
       for (long g = first; g < last; ++g) MergeGroup(*this, groups, static_cast<int>(g), order, merged, parts);
     });
   }

@@ -30,6 +30,7 @@
 #include "geometry/cut_blockers.h"
 #include "geometry/decomposition_records.h"
 #include "geometry/grid_frame.h"
+#include "geometry/parallel_blocks.h"
 #include "geometry/point_index.h"
 #include "geometry/segment_grid.h"
 #include "geometry/wall_segment.h"
@@ -206,6 +207,8 @@ class ConvexDecomposer : public ConvexDecomposition {
   int collectionWorkers = 0;
   int collectionBatch = 2048;
   int mergeWorkers = 0;
+  // Shared by every parallel pass of the decomposition; running a pass changes no record.
+  mutable WorkerPool workerPool;
   long pointLimit = -1;
   int limitWalls = 0;
   std::unique_ptr<Triangulation> triangulation;

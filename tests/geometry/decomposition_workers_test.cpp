@@ -1,7 +1,7 @@
 // The cut pass, the collection of the triangles and their merging on several threads: the
 // records they leave are those of one thread, whatever the number of workers and the size of
-// their blocks and batches; and the loop that shares out the blocks visits each item once and
-// hands a worker's exception back to the caller.
+// their blocks and batches; and the pool that shares out the blocks visits each item once, pass
+// after pass, and hands a worker's exception back to the caller.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -114,30 +114,50 @@ TEST(MergeWorkers, MergeAsOneThreadDoes) {
   }
 }
 
-TEST(ForBlocksInParallel, VisitsEveryItemOnceInBlocksOfAtMostTheSize) {
-  for (const long count : {0L, 1L, 7L, 1000L}) {
-    std::vector<std::atomic<int>> visits(count);
-    std::atomic<bool> oversized{false};
-    ForBlocksInParallel(count, 3, 4, [&](int, long first, long last) {
-      if (last - first > 3 || first >= last) oversized = true;
-      for (long i = first; i < last; ++i) ++visits[i];
-    });
-    EXPECT_FALSE(oversized) << count << " items";
-    for (long i = 0; i < count; ++i) EXPECT_EQ(visits[i], 1) << "item " << i << " of " << count;
+// One pool serves passes of any size on any number of workers in turn: threads parked since a
+// pass on more workers must not take part in a later pass on fewer, nor in a pass that is over.
+TEST(WorkerPool, EachPassVisitsEveryItemOnceInBlocksOfAtMostTheSize) {
+  WorkerPool pool;
+  for (const int workers : {4, 1, 8, 3}) {
+    for (const long count : {0L, 1L, 7L, 1000L}) {
+      std::vector<std::atomic<int>> visits(count);
+      std::atomic<bool> oversized{false}, strangeWorker{false};
+      pool.ForBlocks(count, 3, workers, [&](int worker, long first, long last) {
+        if (last - first > 3 || first >= last) oversized = true;
+        if (worker < 0 || worker >= workers) strangeWorker = true;
+        for (long i = first; i < last; ++i) ++visits[i];
+      });
+      SCOPED_TRACE(testing::Message() << count << " items, " << workers << " workers");
+      EXPECT_FALSE(oversized);
+      EXPECT_FALSE(strangeWorker);
+      for (long i = 0; i < count; ++i) EXPECT_EQ(visits[i], 1) << "item " << i;
+    }
   }
 }
 
-TEST(ForBlocksInParallel, HandsAWorkersExceptionToTheCallerOnceAllHaveStopped) {
+TEST(WorkerPool, HandsAWorkersExceptionToTheCallerOnceAllHaveStoppedAndServesTheNextPass) {
+  WorkerPool pool;
   std::atomic<int> running{0};
-  EXPECT_THROW(ForBlocksInParallel(10000, 1, 4,
-                                   [&](int, long first, long) {
-                                     ++running;
-                                     if (first == 5000) throw std::runtime_error("block 5000");
-                                     --running;
-                                   }),
+  EXPECT_THROW(pool.ForBlocks(10000, 1, 4,
+                              [&](int, long first, long) {
+                                ++running;
+                                if (first == 5000) throw std::runtime_error("block 5000");
+                                --running;
+                              }),
                std::runtime_error);
   // Only the block that threw is left counted: every other worker had finished its block.
   EXPECT_EQ(running, 1);
+  std::atomic<long> visited{0};
+  pool.ForBlocks(10000, 7, 4, [&](int, long first, long last) { visited += last - first; });
+  EXPECT_EQ(visited, 10000);
+}
+
+TEST(ForBlocksInParallel, VisitsEveryItemOnce) {
+  std::vector<std::atomic<int>> visits(1000);
+  ForBlocksInParallel(1000, 3, 4, [&](int, long first, long last) {
+    for (long i = first; i < last; ++i) ++visits[i];
+  });
+  for (long i = 0; i < 1000; ++i) EXPECT_EQ(visits[i], 1) << "item " << i;
 }
 
 }  // namespace
