@@ -95,11 +95,8 @@ long long KeepLargestRegion(cv::Mat& image) {
     FillRegion(image, regions[best].x, regions[best].y, kCounted, kKept);
     kept = kKept;
   }
-  // The kept region becomes 0, everything else 255.
-  for (int y = 0; y < image.rows; ++y) {
-    uchar* row = image.ptr<uchar>(y);
-    for (int x = 0; x < image.cols; ++x) row[x] = row[x] == kept ? 0 : 255;
-  }
+  // The kept region becomes 0, everything else 255 (a vectorised pass over the whole map).
+  cv::compare(image, cv::Scalar(kept), image, cv::CMP_NE);
   return regions[best].size;
 }
 
