@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/parallel_blocks.h"
 #include "geometry/vec2.h"
 
 namespace atlas {
 namespace {
+
+// Chains are split in groups of about this many points: each chain's walls depend on that chain
+// alone, so the workers share a group's chains out, and a group bounds the chains held at once.
+constexpr long kGroupPoints = 1L << 16;
+constexpr long kChainsPerBlock = 8;
+constexpr long kPointsPerWorker = 4096;
 
 Vec2 ScaledPoint(const PixelPoint& p, double pixelSize) { return Vec2(p.x * pixelSize, p.y * pixelSize); }
 
@@ -29,11 +36,30 @@ std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, dou
   std::vector<WallSegment> walls;
   chainCount = 0;
   ChainTracer tracer(outline);
-  Chain chain;
-  while (tracer.NextChain(chain)) {
-    ++chainCount;
-    const std::vector<WallSegment> pieces = SplitChain(chain, turnWindow, cornerCosine, pixelSize, kMinimumPiecePoints);
-    walls.insert(walls.end(), pieces.begin(), pieces.end());
+  WorkerPool pool;
+  // The chain buffers and wall lists of a group, kept for the next group.
+  std::vector<Chain> group;
+  std::vector<std::vector<WallSegment>> piecesOf;
+  for (bool traced = false; !traced;) {
+    int chains = 0;
+    long points = 0;
+    while (points < kGroupPoints) {
+      if (chains == static_cast<int>(group.size())) group.emplace_back();
+      if (!tracer.NextChain(group[chains])) {
+        traced = true;
+        break;
+      }
+      points += static_cast<long>(group[chains].size());
+      ++chains;
+    }
+    if (static_cast<int>(piecesOf.size()) < chains) piecesOf.resize(chains);
+    pool.ForBlocks(chains, kChainsPerBlock, PassWorkers(points, kPointsPerWorker), [&](int, long first, long last) {
+      for (long c = first; c < last; ++c) {
+        piecesOf[c] = SplitChain(group[c], turnWindow, cornerCosine, pixelSize, kMinimumPiecePoints);
+      }
+    });
+    for (int c = 0; c < chains; ++c) walls.insert(walls.end(), piecesOf[c].begin(), piecesOf[c].end());
+    chainCount += chains;
   }
   // Walls were gathered in chain order, each chain's in its own order: the split order is the reverse.
   std::reverse(walls.begin(), walls.end());

@@ -15,10 +15,11 @@ namespace atlas {
 // Fewest chain points, both ends counted, of every piece of a chain but its last.
 constexpr int kMinimumPiecePoints = 8;
 
-// The walls of an outline: every chain traced (consuming the outline) and split at once, so
-// only one chain is held at a time. The walls come in the exact reverse of chain order and of
-// each chain's own order; every wall still runs from its earlier to its later chain point.
-// Coordinates are chain positions times `pixelSize`. `chainCount` receives the number of chains.
+// The walls of an outline: every chain traced (consuming the outline) and split, a group of
+// chains at a time on several threads, so only a group is held at once. The walls come in the
+// exact reverse of chain order and of each chain's own order; every wall still runs from its
+// earlier to its later chain point. Coordinates are chain positions times `pixelSize`.
+// `chainCount` receives the number of chains.
 std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, double cornerCosine,
                                       double pixelSize, int& chainCount);
 
