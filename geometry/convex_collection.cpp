@@ -35,12 +35,14 @@
 // which no later step of the decomposition asks (a step that does places them first); where the
 // cells would answer them, the faces near the question find them instead.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <utility>
 
 #include "geometry/detail/collection_records.h"
 #include "geometry/detail/convex_decomposer.h"
+#include "geometry/parallel_blocks.h"
 #include "geometry/triangulation.h"
 
 namespace atlas {
@@ -59,6 +61,10 @@ constexpr double kNearReach = 2.0 * kSamePoint;
 constexpr double kRounding = 1e-15;
 // Coordinates beyond this could overflow the squares of lengths.
 constexpr double kLargest = 1e100;
+// The mesh's vertices are looked up in the point index in blocks of this many, on one worker
+// for every kVerticesPerWorker of them.
+constexpr long kVerticesPerBlock = 512;
+constexpr long kVerticesPerWorker = 2048;
 
 bool IsSamePoint(const Vec2& a, const Vec2& b) { return a == b || (a - b).Length() < kSamePoint; }
 
@@ -125,10 +131,19 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
   facts.pointOf.resize(vertexCount);
   bool usable = vertexCount == static_cast<int>(points.size()) && pointIndex.Outside().empty() &&
                 !edgeGrid.AnyOutside();
-  for (int v = 0; v < vertexCount; ++v) {
-    facts.pointOf[v] = FindPoint(mesh.positions[v]);
-    usable = usable && facts.pointOf[v] >= 0 && facts.pointOf[v] == mesh.pointIds[v] && frame.Holds(mesh.positions[v]);
-  }
+  // Each vertex's look-up reads the point index alone, so the workers share the vertices out.
+  std::atomic<bool> matches{true};
+  workerPool.ForBlocks(vertexCount, kVerticesPerBlock, PassWorkers(vertexCount, kVerticesPerWorker),
+                       [&](int, long first, long last) {
+                         bool all = true;
+                         for (int v = static_cast<int>(first); v < last; ++v) {
+                           facts.pointOf[v] = FindPoint(mesh.positions[v]);
+                           all = all && facts.pointOf[v] >= 0 && facts.pointOf[v] == mesh.pointIds[v] &&
+                                 frame.Holds(mesh.positions[v]);
+                         }
+                         if (!all) matches = false;
+                       });
+  usable = usable && matches;
   const double magnitude = std::max({std::fabs(frame.left), std::fabs(frame.bottom),
                                      std::fabs(frame.left + frame.columns * frame.cellSize),
                                      std::fabs(frame.bottom + frame.rows * frame.cellSize)});
