@@ -218,13 +218,13 @@ bool ConvexDecomposer::IsCutCandidate(int from, const WallSegment& wall, const W
 
 std::vector<WallSegment> ConvexDecomposer::ThinCrossingCuts(const std::vector<WallSegment>& candidates) const {
   const int count = static_cast<int>(candidates.size());
-  const CutGrid grid(frame, candidates);
+  const int workers = cutPassWorkers > 0 ? cutPassWorkers : PassWorkers(count, 4 * kWallsPerWorker);
+  const CutGrid grid(frame, candidates, workerPool, workers);
   std::vector<double> lengths(count);
   for (int m = 0; m < count; ++m) lengths[m] = candidates[m].Length();
   // Whether a candidate is dropped depends on the candidates alone, so the workers share them
   // out; each writes the verdicts of its own block.
   std::vector<char> dropped(count, 0);
-  const int workers = cutPassWorkers > 0 ? cutPassWorkers : PassWorkers(count, 4 * kWallsPerWorker);
   // About the candidates of a block of walls.
   const long block = 4L * cutPassBlock;
   workerPool.ForBlocks(count, block, workers, [&](int, long first, long last) {

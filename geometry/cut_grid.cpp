@@ -1,27 +1,44 @@
 #include "geometry/cut_grid.h"
 
+#include <algorithm>
+
 namespace atlas {
 
-CutGrid::CutGrid(const GridFrame& gridFrame, const std::vector<WallSegment>& allCuts)
+CutGrid::CutGrid(const GridFrame& gridFrame, const std::vector<WallSegment>& allCuts, WorkerPool& pool, int workers)
     : frame(gridFrame), binning(gridFrame), cuts(allCuts), held(allCuts.size()), lines(allCuts.size()) {
-  for (int id = 0; id < static_cast<int>(cuts.size()); ++id) {
-    held[id] = frame.Holds(cuts[id]);
-    if (!held[id]) {
-      outside.push_back(id);
-    } else {
-      PlaceLine(id);
-    }
+  const long count = static_cast<long>(cuts.size());
+  // A candidate's places depend on it alone: the workers find them block by block, and the
+  // blocks' places are put together in candidate order.
+  std::vector<Places> placesOf((count + kCandidatesPerBlock - 1) / kCandidatesPerBlock);
+  pool.ForBlocks(count, kCandidatesPerBlock, workers, [&](int, long first, long last) {
+    Places& places = placesOf[first / kCandidatesPerBlock];
+    for (int id = static_cast<int>(first); id < last; ++id) FindPlaces(id, places);
+  });
+  for (int id = 0; id < static_cast<int>(count); ++id) {
+    if (!held[id]) outside.push_back(id);
   }
-  PlaceInLineTable();
-  PlaceInCells();
+  PlaceInLineTable(placesOf);
+  PlaceInCells(placesOf);
 }
 
-void CutGrid::PlaceLine(int id) {
+void CutGrid::FindPlaces(int id, Places& places) {
   const WallSegment& s = cuts[id];
+  held[id] = frame.Holds(s);
+  if (!held[id]) return;
   // A segment of length 0 crosses nothing.
-  if (s.direction.x == 0.0 && s.direction.y == 0.0) return;
-  lines[id] = Line{LineBinning::LineOf(s), true};
-  binning.ForEachKey(lines[id].line, [&](long long angle, long long offset) { byLine.push_back({{angle, offset}, id}); });
+  if (s.direction.x != 0.0 || s.direction.y != 0.0) {
+    lines[id] = Line{LineBinning::LineOf(s), true};
+    binning.ForEachKey(lines[id].line, [&](long long angle, long long offset) { places.lines.push_back({{angle, offset}, id}); });
+  }
+  // A walk may visit a cell again, which counts once.
+  const size_t own = places.cells.size();
+  frame.ForCellsNearSegment(s, binning.registerReach, [&](int cell) {
+    const std::pair<int, int> place(cell, id);
+    if (std::find(places.cells.begin() + own, places.cells.end(), place) == places.cells.end()) {
+      places.cells.push_back(place);
+    }
+    return true;
+  });
 }
 
 int CutGrid::LineSlot(const LineKey& key) const {
@@ -35,49 +52,52 @@ int CutGrid::LineSlot(const LineKey& key) const {
 
 // Sorts the line places into the slots' slices by counting, which keeps candidate order within
 // a bin.
-void CutGrid::PlaceInLineTable() {
+void CutGrid::PlaceInLineTable(const std::vector<Places>& placesOf) {
+  size_t entries = 0;
+  for (const Places& places : placesOf) entries += places.lines.size();
   size_t size = 16;
-  while (size < 2 * byLine.size()) size *= 2;
+  while (size < 2 * entries) size *= 2;
   lineKeys.assign(size, LineKey());
   slotUsed.assign(size, false);
   lineStart.assign(size + 1, 0);
-  std::vector<int> slots(byLine.size());
-  for (size_t i = 0; i < byLine.size(); ++i) {
-    const int slot = LineSlot(byLine[i].key);
-    if (!slotUsed[slot]) {
-      slotUsed[slot] = true;
-      lineKeys[slot] = byLine[i].key;
+  std::vector<int> slots;
+  slots.reserve(entries);
+  for (const Places& places : placesOf) {
+    for (const LineEntry& entry : places.lines) {
+      const int slot = LineSlot(entry.key);
+      if (!slotUsed[slot]) {
+        slotUsed[slot] = true;
+        lineKeys[slot] = entry.key;
+      }
+      slots.push_back(slot);
+      ++lineStart[slot + 1];
     }
-    slots[i] = slot;
-    ++lineStart[slot + 1];
   }
   for (size_t k = 0; k < size; ++k) lineStart[k + 1] += lineStart[k];
-  lineIds.resize(byLine.size());
+  lineIds.resize(entries);
   std::vector<int> filled(lineStart.begin(), lineStart.end() - 1);
-  for (size_t i = 0; i < byLine.size(); ++i) lineIds[filled[slots[i]]++] = byLine[i].id;
+  size_t i = 0;
+  for (const Places& places : placesOf) {
+    for (const LineEntry& entry : places.lines) lineIds[filled[slots[i++]]++] = entry.id;
+  }
 }
 
-// Lists the (cell, candidate) places in candidate order, then sorts them into the cells' slices
-// by counting, which keeps that order within a cell; a walk may visit a cell twice in a row,
-// which counts once.
-void CutGrid::PlaceInCells() {
+// Sorts the (cell, candidate) places, listed in candidate order, into the cells' slices by
+// counting, which keeps that order within a cell.
+void CutGrid::PlaceInCells(const std::vector<Places>& placesOf) {
   const int cellCount = frame.CellCount();
-  std::vector<std::pair<int, int>> places;
-  std::vector<int> last(cellCount, -1);
-  for (int id = 0; id < static_cast<int>(cuts.size()); ++id) {
-    if (!held[id]) continue;
-    frame.ForCellsNearSegment(cuts[id], binning.registerReach, [&](int cell) {
-      if (last[cell] != id) places.emplace_back(cell, id);
-      last[cell] = id;
-      return true;
-    });
-  }
   cellStart.assign(cellCount + 1, 0);
-  for (const std::pair<int, int>& place : places) ++cellStart[place.first + 1];
+  size_t entries = 0;
+  for (const Places& places : placesOf) {
+    entries += places.cells.size();
+    for (const std::pair<int, int>& place : places.cells) ++cellStart[place.first + 1];
+  }
   for (int c = 0; c < cellCount; ++c) cellStart[c + 1] += cellStart[c];
-  cellIds.resize(places.size());
+  cellIds.resize(entries);
   std::vector<int> filled(cellStart.begin(), cellStart.end() - 1);
-  for (const std::pair<int, int>& place : places) cellIds[filled[place.first]++] = place.second;
+  for (const Places& places : placesOf) {
+    for (const std::pair<int, int>& place : places.cells) cellIds[filled[place.first]++] = place.second;
+  }
 }
 
 }  // namespace atlas

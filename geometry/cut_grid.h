@@ -15,14 +15,16 @@
 
 #include "geometry/grid_frame.h"
 #include "geometry/line_binning.h"
+#include "geometry/parallel_blocks.h"
 #include "geometry/wall_segment.h"
 
 namespace atlas {
 
 class CutGrid {
  public:
-  // `cuts` must outlive the object.
-  CutGrid(const GridFrame& frame, const std::vector<WallSegment>& cuts);
+  // `cuts` must outlive the object. The candidates' places are found on up to `workers` threads
+  // of `pool`.
+  CutGrid(const GridFrame& frame, const std::vector<WallSegment>& cuts, WorkerPool& pool, int workers);
 
   // Whether test(n) holds for some candidate n that may cross candidate m; n = m among them,
   // and a candidate may be tested more than once.
@@ -57,6 +59,12 @@ class CutGrid {
     LineBinning::Line line;
     bool placed = false;
   };
+  // The places of a block of candidates, in candidate order.
+  struct Places {
+    std::vector<std::pair<int, int>> cells;  // (cell, candidate)
+    std::vector<LineEntry> lines;
+  };
+  static constexpr long kCandidatesPerBlock = 256;
 
   template <typename Test>
   static bool AnyOf(int first, int last, Test test) {
@@ -82,22 +90,22 @@ class CutGrid {
   }
   // The slot of `lineKeys` holding key, or the free slot where it would go.
   int LineSlot(const LineKey& key) const;
-  void PlaceLine(int id);
-  void PlaceInLineTable();
-  void PlaceInCells();
+  // Marks whether the frame holds candidate `id`, works out its line, and lists its places.
+  void FindPlaces(int id, Places& places);
+  void PlaceInLineTable(const std::vector<Places>& placesOf);
+  void PlaceInCells(const std::vector<Places>& placesOf);
 
   GridFrame frame;
   LineBinning binning;
   const std::vector<WallSegment>& cuts;
-  // Whether the frame holds the candidate; those it does not are in `outside`.
-  std::vector<bool> held;
+  // Whether the frame holds the candidate (a byte each, so that workers may set their own);
+  // those it does not are in `outside`.
+  std::vector<char> held;
   std::vector<int> outside;
   // The candidates of cell c are cellIds[cellStart[c]] up to cellIds[cellStart[c + 1]].
   std::vector<int> cellStart;
   std::vector<int> cellIds;
   std::vector<Line> lines;
-  // Every (line bin, candidate) place, in candidate order.
-  std::vector<LineEntry> byLine;
   // A power of two of slots, at most half of them used; the candidates of the bin in slot k
   // are lineIds[lineStart[k]] up to lineIds[lineStart[k + 1]], none for a free slot.
   std::vector<LineKey> lineKeys;

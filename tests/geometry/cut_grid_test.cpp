@@ -35,7 +35,8 @@ TEST(CutGrid, AnyCrossingAnswersAsAScanWould) {
   ASSERT_TRUE(cuts[9].Crosses(cuts[10]));
   const GridFrame frame = GridFrame::Around(cuts);
   cuts[7] = WallSegment(-100, 5, 100, 6);
-  const CutGrid grid(frame, cuts);
+  WorkerPool pool;
+  const CutGrid grid(frame, cuts, pool, 4);
   EXPECT_TRUE(grid.AnyCrossing(9, [](int n) { return n == 10; }));
   EXPECT_TRUE(grid.AnyCrossing(10, [](int n) { return n == 9; }));
   int crossed = 0;
