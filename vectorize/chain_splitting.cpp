@@ -9,9 +9,9 @@
 namespace atlas {
 namespace {
 
-// Chains are split in groups of about this many points: each chain's walls depend on that chain
-// alone, so the workers share a group's chains out, and a group bounds the chains held at once.
+// Chains are split in groups of about this many points, which bounds the chains held at once.
 constexpr long kGroupPoints = 1L << 16;
+constexpr long kPointsPerBlock = 2048;
 constexpr long kChainsPerBlock = 8;
 constexpr long kPointsPerWorker = 4096;
 
@@ -23,10 +23,31 @@ Vec2 UnitStep(const PixelPoint& from, const PixelPoint& to) {
   return step;
 }
 
-bool IsCut(const Chain& chain, int turnWindow, double cornerCosine, int j, int count, int minimumPoints) {
-  if (count < minimumPoints) return false;
+// Whether chain point j may end a piece, whatever the length of the piece so far: the chain
+// turns sharply enough there and the change of the turn peaks at it.
+bool MayEndPiece(const Chain& chain, int turnWindow, double cornerCosine, int j) {
   if (TurnCosine(chain, turnWindow, j) > cornerCosine) return false;
   return IsCorner(chain, turnWindow, j);
+}
+
+// The walls of a chain, given for each of its points whether it may end a piece; a point ends
+// one when the piece then has at least `minimumPoints` points, and the last point always does.
+std::vector<WallSegment> WallsAtCorners(const Chain& chain, const char* mayEnd, double pixelSize, int minimumPoints) {
+  std::vector<WallSegment> walls;
+  const int n = static_cast<int>(chain.size());
+  if (n == 0) return walls;
+  Vec2 start = ScaledPoint(chain[0], pixelSize);
+  int count = 1;
+  for (int j = 1; j < n; ++j) {
+    ++count;
+    const bool last = j == n - 1;
+    if (!last && !(count >= minimumPoints && mayEnd[j])) continue;
+    const Vec2 end = ScaledPoint(chain[j], pixelSize);
+    walls.emplace_back(start, end - start);
+    start = end;
+    count = 1;
+  }
+  return walls;
 }
 
 }  // namespace
@@ -37,12 +58,15 @@ std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, dou
   chainCount = 0;
   ChainTracer tracer(outline);
   WorkerPool pool;
-  // The chain buffers and wall lists of a group, kept for the next group.
+  // The chain buffers, corner marks and wall lists of a group, kept for the next group.
   std::vector<Chain> group;
+  std::vector<long> firstPoint;
+  std::vector<char> mayEnd;
   std::vector<std::vector<WallSegment>> piecesOf;
   for (bool traced = false; !traced;) {
     int chains = 0;
     long points = 0;
+    firstPoint.assign(1, 0);
     while (points < kGroupPoints) {
       if (chains == static_cast<int>(group.size())) group.emplace_back();
       if (!tracer.NextChain(group[chains])) {
@@ -50,12 +74,27 @@ std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, dou
         break;
       }
       points += static_cast<long>(group[chains].size());
+      firstPoint.push_back(points);
       ++chains;
     }
+    const int workers = PassWorkers(points, kPointsPerWorker);
+    // Whether a point may end a piece depends on its neighbours alone, so the workers mark the
+    // group's points block by block, also within one long chain; only the cuts, which depend on
+    // the cut before, are then made chain by chain.
+    mayEnd.assign(points, 0);
+    pool.ForBlocks(points, kPointsPerBlock, workers, [&](int, long first, long last) {
+      int c = static_cast<int>(std::upper_bound(firstPoint.begin(), firstPoint.end(), first) - firstPoint.begin()) - 1;
+      for (long i = first; i < last; ++i) {
+        while (i >= firstPoint[c + 1]) ++c;
+        const int j = static_cast<int>(i - firstPoint[c]);
+        const int n = static_cast<int>(group[c].size());
+        mayEnd[i] = j > 0 && j < n - 1 && MayEndPiece(group[c], turnWindow, cornerCosine, j);
+      }
+    });
     if (static_cast<int>(piecesOf.size()) < chains) piecesOf.resize(chains);
-    pool.ForBlocks(chains, kChainsPerBlock, PassWorkers(points, kPointsPerWorker), [&](int, long first, long last) {
+    pool.ForBlocks(chains, kChainsPerBlock, workers, [&](int, long first, long last) {
       for (long c = first; c < last; ++c) {
-        piecesOf[c] = SplitChain(group[c], turnWindow, cornerCosine, pixelSize, kMinimumPiecePoints);
+        piecesOf[c] = WallsAtCorners(group[c], mayEnd.data() + firstPoint[c], pixelSize, kMinimumPiecePoints);
       }
     });
     for (int c = 0; c < chains; ++c) walls.insert(walls.end(), piecesOf[c].begin(), piecesOf[c].end());
@@ -68,21 +107,10 @@ std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, dou
 
 std::vector<WallSegment> SplitChain(const Chain& chain, int turnWindow, double cornerCosine,
                                     double pixelSize, int minimumPoints) {
-  std::vector<WallSegment> walls;
   const int n = static_cast<int>(chain.size());
-  if (n == 0) return walls;
-  Vec2 start = ScaledPoint(chain[0], pixelSize);
-  int count = 1;
-  for (int j = 1; j < n; ++j) {
-    ++count;
-    const bool last = j == n - 1;
-    if (!last && !IsCut(chain, turnWindow, cornerCosine, j, count, minimumPoints)) continue;
-    const Vec2 end = ScaledPoint(chain[j], pixelSize);
-    walls.emplace_back(start, end - start);
-    start = end;
-    count = 1;
-  }
-  return walls;
+  std::vector<char> mayEnd(n, 0);
+  for (int j = 1; j < n - 1; ++j) mayEnd[j] = MayEndPiece(chain, turnWindow, cornerCosine, j);
+  return WallsAtCorners(chain, mayEnd.data(), pixelSize, minimumPoints);
 }
 
 PixelPoint ChainPoint(const Chain& chain, int i) {

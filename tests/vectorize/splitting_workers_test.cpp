@@ -13,12 +13,20 @@
 namespace atlas {
 namespace {
 
-// Rectangle rings and loose stubs of random sizes, one per cell of a grid.
+// Rectangle rings and loose stubs of random sizes, one per cell of a grid, and beside the grid
+// one long zigzag chain that spans several blocks of points.
 OutlineImage RingsAndStubs(unsigned seed) {
-  constexpr int kCell = 100, kCells = 40;
+  constexpr int kCell = 100, kCells = 40, kSize = kCell * kCells;
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> side(3, kCell - 8), corner(1, 6), kind(0, 4);
-  OutlineImage outline(kCell * kCells, kCell * kCells);
+  OutlineImage outline(kSize + 20, kSize);
+  for (int y = 0; y < kSize; ++y) {
+    const int step = y / 25;
+    outline.Set(kSize + 5 + (step % 2) * 6, y);
+    if (y % 25 == 24) {
+      for (int x = kSize + 5; x <= kSize + 11; ++x) outline.Set(x, y);
+    }
+  }
   for (int row = 0; row < kCells; ++row) {
     for (int column = 0; column < kCells; ++column) {
       const int x0 = column * kCell + corner(rng), y0 = row * kCell + corner(rng);
