@@ -23,8 +23,9 @@ constexpr double kNearReach = 2.0 * kSamePoint;
 constexpr double kShortWall = 1e-3;
 // Covers the rounding of a slab's midline, far below a cell.
 constexpr double kSlabSlack = 1e-9;
-// A thread of the cut pass pays for its start with the candidates of far fewer walls than this.
-constexpr long kWallsPerWorker = 128;
+// Handing a parked thread its part of the cut pass costs about as much as the candidates of
+// this many walls.
+constexpr long kWallsPerWorker = 32;
 
 // Tells the points that lie clearly farther than kSamePoint from a cut's line, with one cross
 // product instead of a ShortestConnection: the connection to the segment is no shorter than

@@ -15,9 +15,9 @@ namespace detail {
 
 namespace {
 
-// Pieces merged per worker at least (a thread costs about as much to start as that many), and
-// groups per block handed out.
-constexpr long kPiecesPerWorker = 1024;
+// Pieces merged per worker at least (waking a parked thread costs about as much as merging
+// that many), and groups per block handed out.
+constexpr long kPiecesPerWorker = 256;
 constexpr long kGroupsPerBlock = 32;
 
 void AppendWithoutEdge(std::vector<int>& kept, const std::vector<int>& list, int edge) {
