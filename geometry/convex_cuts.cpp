@@ -26,6 +26,9 @@ constexpr double kSlabSlack = 1e-9;
 // Handing a parked thread its part of the cut pass costs about as much as the candidates of
 // this many walls.
 constexpr long kWallsPerWorker = 32;
+// Walls per block handed out, at most and at least.
+constexpr long kWallsPerBlock = 64;
+constexpr long kFewestWallsPerBlock = 8;
 
 // Tells the points that lie clearly farther than kSamePoint from a cut's line, with one cross
 // product instead of a ShortestConnection: the connection to the segment is no shorter than
@@ -70,6 +73,13 @@ void ConvexDecomposer::SetCutPassWorkers(int workers, int wallsPerBlock) {
   cutPassBlock = wallsPerBlock;
 }
 
+long ConvexDecomposer::WallsPerBlock(long walls, int workers) const {
+  if (cutPassBlock > 0) return cutPassBlock;
+  // Blocks small enough that each worker takes several, since walls differ in cost; on large
+  // maps blocks of kWallsPerBlock cost less to hand out.
+  return std::clamp(walls / (8L * workers), kFewestWallsPerBlock, kWallsPerBlock);
+}
+
 std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallSegment>& walls) {
   CatchUpIndexes();
   const CutBlockers blockers(walls, frame, points, pointIndex);
@@ -81,7 +91,7 @@ std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallS
   std::vector<std::vector<Kept>> keptBy(workers);
   std::vector<CutBlockers::Marks> marksBy(workers, CutBlockers::Marks(blockers));
   std::vector<BandCover> coverBy(workers);
-  workerPool.ForBlocks(count, cutPassBlock, workers, [&](int worker, long first, long last) {
+  workerPool.ForBlocks(count, WallsPerBlock(count, workers), workers, [&](int worker, long first, long last) {
     CutBlockers::Marks& marks = marksBy[worker];
     for (int j = static_cast<int>(first); j < last; ++j) {
       ForPointsFacingWall(walls, j, blockers, marks, coverBy[worker], [&](int s) {
@@ -227,7 +237,7 @@ std::vector<WallSegment> ConvexDecomposer::ThinCrossingCuts(const std::vector<Wa
   // out; each writes the verdicts of its own block.
   std::vector<char> dropped(count, 0);
   // About the candidates of a block of walls.
-  const long block = 4L * cutPassBlock;
+  const long block = 4L * WallsPerBlock(static_cast<long>(candidates.size()) / 4, workers);
   workerPool.ForBlocks(count, block, workers, [&](int, long first, long last) {
     // The candidate that dropped the previous one often drops the next one from the same point
     // too; "some candidate drops this one" does not depend on the order they are tried in.

@@ -70,8 +70,8 @@ class ConvexDecomposer : public ConvexDecomposition {
   // in blocks of walls; the result does not depend on how many.
   void AddCuts(const std::vector<WallSegment>& walls);
   // Runs the cut pass on `workers` threads (0: as many as the cores and the walls make worth
-  // it) in blocks of `wallsPerBlock` walls, for the tests that compare runs on many threads
-  // with runs on one.
+  // it) in blocks of `wallsPerBlock` walls (0: by the walls and workers), for the tests that
+  // compare runs on many threads with runs on one.
   void SetCutPassWorkers(int workers, int wallsPerBlock);
 
   // The constrained triangulation of every graph edge, then its triangles as pieces, with
@@ -117,6 +117,8 @@ class ConvexDecomposer : public ConvexDecomposition {
   bool IsCutCandidate(int from, const WallSegment& wall, const WallSegment& cut,
                       CrossesOtherWall crossesOtherWall) const;
   std::vector<WallSegment> ThinCrossingCuts(const std::vector<WallSegment>& candidates) const;
+  // The walls per block of the cut pass over `walls` walls on `workers` workers.
+  long WallsPerBlock(long walls, int workers) const;
 
   // The diagonal edges in the order of MergeOrder.
   std::vector<int> DiagonalMergeOrder() const;
@@ -203,7 +205,7 @@ class ConvexDecomposer : public ConvexDecomposition {
                          const Vec2& q, double reach, const WallSegment& side) const;
 
   int cutPassWorkers = 0;
-  int cutPassBlock = 64;
+  int cutPassBlock = 0;
   int collectionWorkers = 0;
   int collectionBatch = 2048;
   int mergeWorkers = 0;
