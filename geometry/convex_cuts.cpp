@@ -1,5 +1,6 @@
 // The perpendicular cuts of the decomposition: from graph points onto the walls they face.
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <utility>
 
@@ -82,17 +83,19 @@ long ConvexDecomposer::WallsPerBlock(long walls, int workers) const {
 
 std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallSegment>& walls) {
   CatchUpIndexes();
-  const CutBlockers blockers(walls, frame, points, pointIndex);
   const long count = static_cast<long>(walls.size());
   const int workers = cutPassWorkers > 0 ? cutPassWorkers : PassWorkers(count, kWallsPerWorker);
+  const CutBlockers blockers(walls, frame, points, pointIndex, workerPool, workers);
   // The test of a pair changes nothing, so the pairs are tested wall by wall, on as many
   // workers as there are, and only the candidates are put in point then wall order.
   using Kept = std::pair<std::pair<int, int>, WallSegment>;
   std::vector<std::vector<Kept>> keptBy(workers);
-  std::vector<CutBlockers::Marks> marksBy(workers, CutBlockers::Marks(blockers));
+  // Each worker sets up its own marks, on its own thread, when it takes its first block.
+  std::vector<std::unique_ptr<CutBlockers::Marks>> marksBy(workers);
   std::vector<BandCover> coverBy(workers);
   workerPool.ForBlocks(count, WallsPerBlock(count, workers), workers, [&](int worker, long first, long last) {
-    CutBlockers::Marks& marks = marksBy[worker];
+    if (!marksBy[worker]) marksBy[worker] = std::make_unique<CutBlockers::Marks>(blockers);
+    CutBlockers::Marks& marks = *marksBy[worker];
     for (int j = static_cast<int>(first); j < last; ++j) {
       ForPointsFacingWall(walls, j, blockers, marks, coverBy[worker], [&](int s) {
         const Vec2 from = points[s].position;

@@ -1,36 +1,51 @@
 #include "geometry/cut_blockers.h"
 
+#include <utility>
+
 namespace atlas {
 
 namespace {
 
 // Two segments that cross come closer than this; the crossing test rounds far less.
 constexpr double kCrossReach = 1e-6;
+// Walls per block of the workers that find the walls' cells.
+constexpr long kWallsPerBlock = 256;
 
 }  // namespace
 
 CutBlockers::CutBlockers(const std::vector<WallSegment>& allWalls, const GridFrame& gridFrame,
-                         const std::vector<GraphPoint>& points, const PointIndex& pointIndex)
+                         const std::vector<GraphPoint>& points, const PointIndex& pointIndex, WorkerPool& pool,
+                         int workers)
     : walls(allWalls),
       pointCount(static_cast<int>(points.size())),
       cellCount(gridFrame.CellCount()),
       grid(gridFrame),
       cells(gridFrame.CellCount()),
       endIsPoint(allWalls.size()) {
-  for (int j = 0; j < static_cast<int>(walls.size()); ++j) {
-    const WallSegment& wall = walls[j];
-    grid.Add(j, wall);
-    if (gridFrame.Holds(wall)) {
-      gridFrame.ForCellsNearSegment(wall, 0.0, [&](int cell) {
-        cells[cell].push_back(j);
-        return true;
-      });
+  const long count = static_cast<long>(walls.size());
+  // A wall's cells and whether its ends are points depend on it alone: the workers find them
+  // block by block, and the cells' lists are filled in wall order.
+  std::vector<std::vector<std::pair<int, int>>> placesOf((count + kWallsPerBlock - 1) / kWallsPerBlock);
+  pool.ForBlocks(count, kWallsPerBlock, workers, [&](int, long first, long last) {
+    std::vector<std::pair<int, int>>& places = placesOf[first / kWallsPerBlock];
+    for (int j = static_cast<int>(first); j < last; ++j) {
+      const WallSegment& wall = walls[j];
+      if (gridFrame.Holds(wall)) {
+        gridFrame.ForCellsNearSegment(wall, 0.0, [&](int cell) {
+          places.emplace_back(cell, j);
+          return true;
+        });
+      }
+      const std::array<Vec2, 2> ends = {wall.start, wall.End()};
+      for (int end = 0; end < 2; ++end) {
+        const Vec2& p = ends[end];
+        endIsPoint[j][end] = pointIndex.FirstNear(p, 0.0, [&](int i) { return points[i].position == p; }) != -1;
+      }
     }
-    const std::array<Vec2, 2> ends = {wall.start, wall.End()};
-    for (int end = 0; end < 2; ++end) {
-      const Vec2& p = ends[end];
-      endIsPoint[j][end] = pointIndex.FirstNear(p, 0.0, [&](int i) { return points[i].position == p; }) != -1;
-    }
+  });
+  for (int j = 0; j < static_cast<int>(count); ++j) grid.Add(j, walls[j]);
+  for (const std::vector<std::pair<int, int>>& places : placesOf) {
+    for (const std::pair<int, int>& place : places) cells[place.first].push_back(place.second);
   }
 }
 
