@@ -330,6 +330,7 @@ void ConvexDecomposer::CollectTriangles() {
       const int index = static_cast<int>(collected.size());
       const CleanGraph graph{static_cast<int>(points.size()), static_cast<int>(edges.size())};
       bool mismatched = false;
+      piece.edges.reserve(3);
       for (int i = 0; i < 3; ++i) {
         // Since the batch began only the face across a side can have added an edge joining its
         // corners, and it noted it on the side.
