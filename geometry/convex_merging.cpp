@@ -2,6 +2,7 @@
 // group by group (see MergeGroups) on several workers, the merges then numbered in the order of
 // their diagonals, as one pass over all the diagonals would make and number them.
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cmath>
 #include <numeric>
@@ -18,6 +19,10 @@ namespace {
 // Pieces merged per worker at least (waking a parked thread costs about as much as merging
 // that many), and groups per block handed out.
 constexpr long kPiecesPerWorker = 256;
+// Edges whose lengths one worker works out at least, and per block handed out; slices of the
+// diagonals sorted by one worker are at least kEdgesPerWorker long.
+constexpr long kEdgesPerWorker = 4096;
+constexpr long kEdgesPerBlock = 2048;
 constexpr long kGroupsPerBlock = 32;
 
 void AppendWithoutEdge(std::vector<int>& kept, const std::vector<int>& list, int edge) {
@@ -308,21 +313,43 @@ std::vector<int> ConvexDecomposer::MergeOrder() const {
 }
 
 std::vector<int> ConvexDecomposer::DiagonalMergeOrder() const {
-  std::vector<std::pair<double, int>> ranked;
-  for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
-    const double length = EdgeSegment(e).Length();
-    // A NaN of any edge leaves MergeOrder's stable sort no strict weak order: its own order is
-    // taken.
-    if (std::isnan(length)) {
-      std::vector<int> order = MergeOrder();
-      order.erase(std::remove_if(order.begin(), order.end(), [&](int d) { return edges[d].kind != DiagonalEdge; }),
-                  order.end());
-      return order;
+  const int count = static_cast<int>(edges.size());
+  const int workers = mergeWorkers > 0 ? mergeWorkers : PassWorkers(count, kEdgesPerWorker);
+  std::vector<double> lengths(count);
+  std::atomic<bool> anyNaN{false};
+  workerPool.ForBlocks(count, kEdgesPerBlock, workers, [&](int, long first, long last) {
+    for (int e = static_cast<int>(first); e < last; ++e) {
+      lengths[e] = EdgeSegment(e).Length();
+      if (std::isnan(lengths[e])) anyNaN = true;
     }
-    if (edges[e].kind == DiagonalEdge) ranked.emplace_back(-length, e);
+  });
+  // A NaN of any edge leaves MergeOrder's stable sort no strict weak order: its own order is
+  // taken.
+  if (anyNaN) {
+    std::vector<int> order = MergeOrder();
+    order.erase(std::remove_if(order.begin(), order.end(), [&](int d) { return edges[d].kind != DiagonalEdge; }),
+                order.end());
+    return order;
   }
-  // Decreasing length, then increasing index: MergeOrder's order of these edges.
-  std::sort(ranked.begin(), ranked.end());
+  std::vector<std::pair<double, int>> ranked;
+  for (int e = 0; e < count; ++e) {
+    if (edges[e].kind == DiagonalEdge) ranked.emplace_back(-lengths[e], e);
+  }
+  // Decreasing length, then increasing index: MergeOrder's order of these edges. No two entries
+  // are equal, so sorting slices on several workers and merging them gives the one order. Set
+  // workers sort in as many slices, so that the tests that set them see slices on small maps.
+  const long perSlice = mergeWorkers > 0 ? 1 : kEdgesPerWorker;
+  const long slices = std::max(1L, std::min(static_cast<long>(workers), static_cast<long>(ranked.size()) / perSlice));
+  const long slice = (static_cast<long>(ranked.size()) + slices - 1) / slices;
+  const auto bound = [&](long k) { return ranked.begin() + std::min(k * slice, static_cast<long>(ranked.size())); };
+  workerPool.ForBlocks(slices, 1, static_cast<int>(slices), [&](int, long first, long last) {
+    for (long k = first; k < last; ++k) std::sort(bound(k), bound(k + 1));
+  });
+  for (long width = 1; width < slices; width *= 2) {
+    for (long k = 0; k + width < slices; k += 2 * width) {
+      std::inplace_merge(bound(k), bound(k + width), bound(std::min(k + 2 * width, slices)));
+    }
+  }
   std::vector<int> order;
   order.reserve(ranked.size());
   for (const std::pair<double, int>& entry : ranked) order.push_back(entry.second);
