@@ -207,7 +207,7 @@ class ConvexDecomposer : public ConvexDecomposition {
   int cutPassWorkers = 0;
   int cutPassBlock = 0;
   int collectionWorkers = 0;
-  int collectionBatch = 2048;
+  int collectionBatch = 1024;
   int mergeWorkers = 0;
   // Shared by every parallel pass of the decomposition; running a pass changes no record.
   mutable WorkerPool workerPool;
