@@ -58,12 +58,24 @@ SubareaSequence MakeSubareas(const ConvexDecomposition& decomposition, double di
   SubareaSequence subareas = RootSubareas(decomposition);
   const std::vector<int> roots = RootsOfPieces(decomposition);
   const std::vector<int> positions = PositionsOfRoots(subareas, static_cast<int>(decomposition.pieces.size()));
+  // The borders first, then each subarea's room for its links, so that no list of links grows
+  // link by link.
+  std::vector<int> borders;
+  std::vector<int> linkCount(subareas.size(), 0);
   for (std::size_t k = 0; k < decomposition.edges.size(); ++k) {
     const int edge = static_cast<int>(k);
     if (!CarriesLink(decomposition, edge, diameter)) continue;
     const int rootA = roots[decomposition.edges[k].sideA];
     const int rootB = roots[decomposition.edges[k].sideB];
     if (rootA == rootB) continue;
+    borders.push_back(edge);
+    ++linkCount[positions[rootA]];
+    ++linkCount[positions[rootB]];
+  }
+  for (std::size_t i = 0; i < subareas.size(); ++i) subareas[i].links.reserve(linkCount[i]);
+  for (int edge : borders) {
+    const int rootA = roots[decomposition.edges[edge].sideA];
+    const int rootB = roots[decomposition.edges[edge].sideB];
     const WallSegment border = decomposition.EdgeSegment(edge);
     subareas[positions[rootA]].AddLink(rootB, border);
     subareas[positions[rootB]].AddLink(rootA, border);
