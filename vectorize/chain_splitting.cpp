@@ -12,7 +12,6 @@ namespace {
 // Chains are split in groups of about this many points, which bounds the chains held at once.
 constexpr long kGroupPoints = 1L << 16;
 constexpr long kPointsPerBlock = 2048;
-constexpr long kChainsPerBlock = 8;
 constexpr long kPointsPerWorker = 4096;
 
 Vec2 ScaledPoint(const PixelPoint& p, double pixelSize) { return Vec2(p.x * pixelSize, p.y * pixelSize); }
@@ -30,12 +29,13 @@ bool MayEndPiece(const Chain& chain, int turnWindow, double cornerCosine, int j)
   return IsCorner(chain, turnWindow, j);
 }
 
-// The walls of a chain, given for each of its points whether it may end a piece; a point ends
-// one when the piece then has at least `minimumPoints` points, and the last point always does.
-std::vector<WallSegment> WallsAtCorners(const Chain& chain, const char* mayEnd, double pixelSize, int minimumPoints) {
-  std::vector<WallSegment> walls;
+// Appends the walls of a chain, given for each of its points whether it may end a piece; a
+// point ends one when the piece then has at least `minimumPoints` points, and the last point
+// always does.
+void AppendWallsAtCorners(const Chain& chain, const char* mayEnd, double pixelSize, int minimumPoints,
+                          std::vector<WallSegment>& walls) {
   const int n = static_cast<int>(chain.size());
-  if (n == 0) return walls;
+  if (n == 0) return;
   Vec2 start = ScaledPoint(chain[0], pixelSize);
   int count = 1;
   for (int j = 1; j < n; ++j) {
@@ -47,7 +47,6 @@ std::vector<WallSegment> WallsAtCorners(const Chain& chain, const char* mayEnd, 
     start = end;
     count = 1;
   }
-  return walls;
 }
 
 }  // namespace
@@ -58,11 +57,10 @@ std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, dou
   chainCount = 0;
   ChainTracer tracer(outline);
   WorkerPool pool;
-  // The chain buffers, corner marks and wall lists of a group, kept for the next group.
+  // The chain buffers and corner marks of a group, kept for the next group.
   std::vector<Chain> group;
   std::vector<long> firstPoint;
   std::vector<char> mayEnd;
-  std::vector<std::vector<WallSegment>> piecesOf;
   for (bool traced = false; !traced;) {
     int chains = 0;
     long points = 0;
@@ -91,13 +89,11 @@ std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, dou
         mayEnd[i] = j > 0 && j < n - 1 && MayEndPiece(group[c], turnWindow, cornerCosine, j);
       }
     });
-    if (static_cast<int>(piecesOf.size()) < chains) piecesOf.resize(chains);
-    pool.ForBlocks(chains, kChainsPerBlock, workers, [&](int, long first, long last) {
-      for (long c = first; c < last; ++c) {
-        piecesOf[c] = WallsAtCorners(group[c], mayEnd.data() + firstPoint[c], pixelSize, kMinimumPiecePoints);
-      }
-    });
-    for (int c = 0; c < chains; ++c) walls.insert(walls.end(), piecesOf[c].begin(), piecesOf[c].end());
+    // Making the cuts reads each mark once; made on this thread, the walls stay out of the
+    // workers' heaps, which would keep that memory through the decomposition.
+    for (int c = 0; c < chains; ++c) {
+      AppendWallsAtCorners(group[c], mayEnd.data() + firstPoint[c], pixelSize, kMinimumPiecePoints, walls);
+    }
     chainCount += chains;
   }
   // Walls were gathered in chain order, each chain's in its own order: the split order is the reverse.
@@ -110,7 +106,9 @@ std::vector<WallSegment> SplitChain(const Chain& chain, int turnWindow, double c
   const int n = static_cast<int>(chain.size());
   std::vector<char> mayEnd(n, 0);
   for (int j = 1; j < n - 1; ++j) mayEnd[j] = MayEndPiece(chain, turnWindow, cornerCosine, j);
-  return WallsAtCorners(chain, mayEnd.data(), pixelSize, minimumPoints);
+  std::vector<WallSegment> walls;
+  AppendWallsAtCorners(chain, mayEnd.data(), pixelSize, minimumPoints, walls);
+  return walls;
 }
 
 PixelPoint ChainPoint(const Chain& chain, int i) {
