@@ -19,6 +19,10 @@ namespace {
 // Pieces merged per worker at least (waking a parked thread costs about as much as merging
 // that many), and groups per block handed out.
 constexpr long kPiecesPerWorker = 256;
+// The merges' outlines are allocated on the worker that makes them, and each worker's heap keeps
+// some memory spare: on willow_garage four more workers add about 50 bytes a wall to the peak,
+// which falls at the end of the merge, for a quarter less merging time.
+constexpr int kMaxMergeWorkers = 4;
 // Edges whose lengths one worker works out at least, and per block handed out; slices of the
 // diagonals sorted by one worker are at least kEdgesPerWorker long.
 constexpr long kEdgesPerWorker = 4096;
@@ -369,7 +373,7 @@ void ConvexDecomposer::MergeTriangles() {
   {
     const MergeGroups groups(*this, order);
     ConvexPiece* merged = pieces.data() + count;
-    const int workers = mergeWorkers > 0 ? mergeWorkers : PassWorkers(count, kPiecesPerWorker);
+    const int workers = mergeWorkers > 0 ? mergeWorkers : std::min(kMaxMergeWorkers, PassWorkers(count, kPiecesPerWorker));
     workerPool.ForBlocks(groups.Count(), kGroupsPerBlock, workers, [&](int, long first, long last) {
       for (long g = first; g < last; ++g) MergeGroup(*this, groups, static_cast<int>(g), order, merged, parts);
     });
