@@ -65,6 +65,10 @@ constexpr double kLargest = 1e100;
 // for every kVerticesPerWorker of them.
 constexpr long kVerticesPerBlock = 512;
 constexpr long kVerticesPerWorker = 2048;
+// The faces' heights are worked out in blocks of this many faces, on one worker for every
+// kFacesPerHeightWorker of them.
+constexpr long kFacesPerHeightBlock = 1024;
+constexpr long kFacesPerHeightWorker = 4096;
 
 bool IsSamePoint(const Vec2& a, const Vec2& b) { return a == b || (a - b).Length() < kSamePoint; }
 
@@ -164,15 +168,29 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
   for (int p = 0; p < vertexCount; ++p) neighbourStart[p + 1] += neighbourStart[p];
   std::vector<int> neighbours(neighbourStart.back());
   std::vector<int> filled(neighbourStart.begin(), neighbourStart.end() - 1);
-  for (const TriangleMesh::Face& face : mesh.faces) {
+  // The heights of the faces over their sides on the workers; the least at each apex does not
+  // depend on the order they are taken in.
+  const long faceCount = static_cast<long>(mesh.faces.size());
+  std::vector<double> heights(3 * faceCount);
+  workerPool.ForBlocks(faceCount, kFacesPerHeightBlock, PassWorkers(faceCount, kFacesPerHeightWorker),
+                       [&](int, long first, long last) {
+                         for (long f = first; f < last; ++f) {
+                           const TriangleMesh::Face& face = mesh.faces[f];
+                           for (int i = 0; i < 3; ++i) {
+                             heights[3 * f + i] = LineDistance(mesh.positions[Apex(face, i)], mesh.positions[face.corners[i]],
+                                                               mesh.positions[face.corners[(i + 1) % 3]]);
+                           }
+                         }
+                       });
+  for (long f = 0; f < faceCount; ++f) {
+    const TriangleMesh::Face& face = mesh.faces[f];
     for (int i = 0; i < 3; ++i) {
-      const int v = Apex(face, i);
-      const int from = face.corners[i], to = face.corners[(i + 1) % 3];
-      const double height = LineDistance(mesh.positions[v], mesh.positions[from], mesh.positions[to]);
-      vertexClearance[facts.pointOf[v]] = std::min(vertexClearance[facts.pointOf[v]], height);
-      neighbours[filled[facts.pointOf[from]]++] = facts.pointOf[to];
+      const int apex = facts.pointOf[Apex(face, i)];
+      vertexClearance[apex] = std::min(vertexClearance[apex], heights[3 * f + i]);
+      neighbours[filled[facts.pointOf[face.corners[i]]]++] = facts.pointOf[face.corners[(i + 1) % 3]];
     }
   }
+  std::vector<double>().swap(heights);
   auto isSide = [&](int a, int b) {
     const auto follows = [&](int p, int q) {
       return std::find(neighbours.begin() + neighbourStart[p], neighbours.begin() + neighbourStart[p + 1], q) !=
