@@ -89,8 +89,8 @@ std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, dou
         mayEnd[i] = j > 0 && j < n - 1 && MayEndPiece(group[c], turnWindow, cornerCosine, j);
       }
     });
-    // Making the cuts reads each mark once; made on this thread, the walls stay out of the
-    // workers' heaps, which would keep that memory through the decomposition.
+    // Making the cuts reads each mark once, little beside the marking: on this thread the walls
+    // go straight into the list, in order.
     for (int c = 0; c < chains; ++c) {
       AppendWallsAtCorners(group[c], mayEnd.data() + firstPoint[c], pixelSize, kMinimumPiecePoints, walls);
     }
