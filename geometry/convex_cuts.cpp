@@ -1,7 +1,7 @@
 // The perpendicular cuts of the decomposition: from graph points onto the walls they face.
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "geometry/band_cover.h"
@@ -240,7 +240,7 @@ std::vector<WallSegment> ConvexDecomposer::ThinCrossingCuts(const std::vector<Wa
   // out; each writes the verdicts of its own block.
   std::vector<char> dropped(count, 0);
   // About the candidates of a block of walls.
-  const long block = 4L * WallsPerBlock(static_cast<long>(candidates.size()) / 4, workers);
+  const long block = 4L * WallsPerBlock(count / 4, workers);
   workerPool.ForBlocks(count, block, workers, [&](int, long first, long last) {
     // The candidate that dropped the previous one often drops the next one from the same point
     // too; "some candidate drops this one" does not depend on the order they are tried in.

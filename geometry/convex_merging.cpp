@@ -2,8 +2,8 @@
 // group by group (see MergeGroups) on several workers, the merges then numbered in the order of
 // their diagonals, as one pass over all the diagonals would make and number them.
 #include <algorithm>
-#include <atomic>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <numeric>
 #include <utility>
@@ -290,6 +290,23 @@ void MergeGroup(const ConvexDecomposition& d, const MergeGroups& groups, int gro
   }
 }
 
+// Sorts `ranked` in up to `slices` slices on the pool's workers, then merges the slices. No two
+// entries are equal, so the order is that of one sort.
+void SortInSlices(std::vector<std::pair<double, int>>& ranked, long slices, WorkerPool& pool) {
+  slices = std::max(1L, slices);
+  const long size = static_cast<long>(ranked.size());
+  const long slice = (size + slices - 1) / slices;
+  const auto bound = [&](long k) { return ranked.begin() + std::min(k * slice, size); };
+  pool.ForBlocks(slices, 1, static_cast<int>(slices), [&](int, long first, long last) {
+    for (long k = first; k < last; ++k) std::sort(bound(k), bound(k + 1));
+  });
+  for (long width = 1; width < slices; width *= 2) {
+    for (long k = 0; k + width < slices; k += 2 * width) {
+      std::inplace_merge(bound(k), bound(k + width), bound(std::min(k + 2 * width, slices)));
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<int> ConvexDecomposer::MergeOrder() const {
@@ -339,21 +356,10 @@ std::vector<int> ConvexDecomposer::DiagonalMergeOrder() const {
   for (int e = 0; e < count; ++e) {
     if (edges[e].kind == DiagonalEdge) ranked.emplace_back(-lengths[e], e);
   }
-  // Decreasing length, then increasing index: MergeOrder's order of these edges. No two entries
-  // are equal, so sorting slices on several workers and merging them gives the one order. Set
-  // workers sort in as many slices, so that the tests that set them see slices on small maps.
+  // Decreasing length, then increasing index: MergeOrder's order of these edges. Set workers
+  // sort in as many slices, so that the tests that set them see slices on small maps.
   const long perSlice = mergeWorkers > 0 ? 1 : kEdgesPerWorker;
-  const long slices = std::max(1L, std::min(static_cast<long>(workers), static_cast<long>(ranked.size()) / perSlice));
-  const long slice = (static_cast<long>(ranked.size()) + slices - 1) / slices;
-  const auto bound = [&](long k) { return ranked.begin() + std::min(k * slice, static_cast<long>(ranked.size())); };
-  workerPool.ForBlocks(slices, 1, static_cast<int>(slices), [&](int, long first, long last) {
-    for (long k = first; k < last; ++k) std::sort(bound(k), bound(k + 1));
-  });
-  for (long width = 1; width < slices; width *= 2) {
-    for (long k = 0; k + width < slices; k += 2 * width) {
-      std::inplace_merge(bound(k), bound(k + width), bound(std::min(k + 2 * width, slices)));
-    }
-  }
+  SortInSlices(ranked, std::min(static_cast<long>(workers), static_cast<long>(ranked.size()) / perSlice), workerPool);
   std::vector<int> order;
   order.reserve(ranked.size());
   for (const std::pair<double, int>& entry : ranked) order.push_back(entry.second);

@@ -22,9 +22,10 @@ Vec2 UnitStep(const PixelPoint& from, const PixelPoint& to) {
   return step;
 }
 
-// Whether chain point j may end a piece, whatever the length of the piece so far: the chain
-// turns sharply enough there and the change of the turn peaks at it.
+// Whether chain point j may end a piece before the chain's last point, whatever the length of
+// the piece so far: the chain turns sharply enough there and the change of the turn peaks at it.
 bool MayEndPiece(const Chain& chain, int turnWindow, double cornerCosine, int j) {
+  if (j <= 0 || j >= static_cast<int>(chain.size()) - 1) return false;
   if (TurnCosine(chain, turnWindow, j) > cornerCosine) return false;
   return IsCorner(chain, turnWindow, j);
 }
@@ -84,9 +85,7 @@ std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, dou
       int c = static_cast<int>(std::upper_bound(firstPoint.begin(), firstPoint.end(), first) - firstPoint.begin()) - 1;
       for (long i = first; i < last; ++i) {
         while (i >= firstPoint[c + 1]) ++c;
-        const int j = static_cast<int>(i - firstPoint[c]);
-        const int n = static_cast<int>(group[c].size());
-        mayEnd[i] = j > 0 && j < n - 1 && MayEndPiece(group[c], turnWindow, cornerCosine, j);
+        mayEnd[i] = MayEndPiece(group[c], turnWindow, cornerCosine, static_cast<int>(i - firstPoint[c]));
       }
     });
     // Making the cuts reads each mark once, little beside the marking: on this thread the walls
@@ -104,8 +103,8 @@ std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, dou
 std::vector<WallSegment> SplitChain(const Chain& chain, int turnWindow, double cornerCosine,
                                     double pixelSize, int minimumPoints) {
   const int n = static_cast<int>(chain.size());
-  std::vector<char> mayEnd(n, 0);
-  for (int j = 1; j < n - 1; ++j) mayEnd[j] = MayEndPiece(chain, turnWindow, cornerCosine, j);
+  std::vector<char> mayEnd(n);
+  for (int j = 0; j < n; ++j) mayEnd[j] = MayEndPiece(chain, turnWindow, cornerCosine, j);
   std::vector<WallSegment> walls;
   AppendWallsAtCorners(chain, mayEnd.data(), pixelSize, minimumPoints, walls);
   return walls;
