@@ -41,6 +41,20 @@ TEST(SegmentGrid, SegmentKeptOutOfTheCellsIsAnsweredByItsLineUntilPlaced) {
   EXPECT_TRUE(Has(grid.Near(Vec2(5, 5), 1e-6), 0));
 }
 
+TEST(SegmentGrid, AroundAPointTestsOnlyTheSegmentsThatComeWithinReach) {
+  const std::vector<WallSegment> walls = {WallSegment(0, 0, 10, 0), WallSegment(0, 10, 10, 10)};
+  SegmentGrid grid(GridFrame::Around(walls));
+  grid.Add(0, WallSegment(6, 5, 10, 5));
+  const WallSegment across(8, 4, 8, 6);
+  ASSERT_TRUE(across.Crosses(WallSegment(6, 5, 10, 5)));
+  long tests = 0;
+  // The cells are about 7 wide: the segment passes the cell of (3, 5), 3 away from it.
+  EXPECT_FALSE(grid.AnyCrossesAround(across, Vec2(3, 5), 0.5, tests));
+  EXPECT_EQ(tests, 0);
+  EXPECT_TRUE(grid.AnyCrossesAround(across, Vec2(5.6, 5), 0.5, tests));
+  EXPECT_EQ(tests, 1);
+}
+
 TEST(SegmentGrid, AlongTheLineBetweenTwoIdsAsksOnlyTheSegmentsAddedBetween) {
   const std::vector<WallSegment> walls = {WallSegment(0, 0, 30, 30)};
   SegmentGrid grid(GridFrame::Around(walls));
