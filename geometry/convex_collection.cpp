@@ -148,9 +148,7 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
                          if (!all) matches = false;
                        });
   usable = usable && matches;
-  const double magnitude = std::max({std::fabs(frame.left), std::fabs(frame.bottom),
-                                     std::fabs(frame.left + frame.columns * frame.cellSize),
-                                     std::fabs(frame.bottom + frame.rows * frame.cellSize)});
+  const double magnitude = frame.Magnitude();
   facts.usable = usable && magnitude <= kLargest;
   if (!facts.usable) return facts;
   const double eta = 4.0 * kRounding * (magnitude + 1.0);

@@ -153,10 +153,7 @@ void ConvexDecomposer::ForPointsFacingWall(const std::vector<WallSegment>& walls
 
 // Shades are only claimed for walls and points well inside the margins' range.
 bool ConvexDecomposer::CoversWithShades(const WallSegment& wall) const {
-  const double magnitude =
-      std::max({std::fabs(frame.left), std::fabs(frame.bottom), std::fabs(frame.left + frame.columns * frame.cellSize),
-                std::fabs(frame.bottom + frame.rows * frame.cellSize)});
-  return magnitude <= BandCover::kMaxMagnitude && frame.Holds(wall);
+  return frame.Magnitude() <= BandCover::kMaxMagnitude && frame.Holds(wall);
 }
 
 // Walks one side of the band outward, a slab of one cell's height at a time, collecting the

@@ -27,6 +27,11 @@ struct GridFrame {
   static GridFrame Around(const std::vector<WallSegment>& walls);
 
   int CellCount() const { return columns * rows; }
+  // The largest size of a coordinate in the frame, border included.
+  double Magnitude() const {
+    return std::max({std::fabs(left), std::fabs(bottom), std::fabs(left + columns * cellSize),
+                     std::fabs(bottom + rows * cellSize)});
+  }
   // Finite and within the frame, border included.
   bool Holds(const Vec2& p) const;
   bool Holds(const WallSegment& s) const { return Holds(s.start) && Holds(s.End()); }

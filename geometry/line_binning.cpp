@@ -21,9 +21,7 @@ constexpr double kBinSafety = 10.0;
 // eta * (1 + 3 M / R) + M times that angle.
 LineBinning::LineBinning(const GridFrame& frame) {
   registerReach = std::min(kRegisterReach, 0.25 * frame.cellSize);
-  const double magnitude = std::max({std::fabs(frame.left), std::fabs(frame.bottom),
-                                     std::fabs(frame.left + frame.columns * frame.cellSize),
-                                     std::fabs(frame.bottom + frame.rows * frame.cellSize)}) + 1.0;
+  const double magnitude = frame.Magnitude() + 1.0;
   const double eta = 4.0 * kRounding * magnitude;
   const double angle = 2.0 * eta / registerReach;
   const double offset = eta * (1.0 + 3.0 * magnitude / registerReach) + magnitude * angle;

@@ -271,16 +271,13 @@ bool SegmentGrid::AnyCrossesAround(const WallSegment& s, const Vec2& p, double r
   // A cell is far wider than the reach asked here: most segments it holds pass too far from p,
   // by their bounding boxes. The segments in cells lie in the frame, whose size bounds the
   // rounding of their ends.
-  const double magnitude = std::max({std::fabs(frame.left), std::fabs(frame.bottom),
-                                     std::fabs(frame.left + frame.columns * frame.cellSize),
-                                     std::fabs(frame.bottom + frame.rows * frame.cellSize)});
-  const double margin = reach + 1e-12 * (1.0 + 8.0 * magnitude);
+  const double margin = reach + 1e-12 * (1.0 + 8.0 * frame.Magnitude());
   const double x0 = p.x - margin, x1 = p.x + margin, y0 = p.y - margin, y1 = p.y + margin;
   auto nearCrosses = [&](int id) {
     const WallSegment& segment = placed[id];
     const Vec2 a = segment.start, b = segment.End();
-    const bool beyond = (a.x < x0 && b.x < x0) || (a.x > x1 && b.x > x1) || (a.y < y0 && b.y < y0) ||
-                        (a.y > y1 && b.y > y1);
+    const bool beyond =
+        (a.x < x0 && b.x < x0) || (a.x > x1 && b.x > x1) || (a.y < y0 && b.y < y0) || (a.y > y1 && b.y > y1);
     return !beyond && crosses(id);
   };
   return !frame.ForCellsInBox(p.x - reach, p.y - reach, p.x + reach, p.y + reach, [&](int cell) {
