@@ -108,7 +108,16 @@ void ConvexDecomposer::ForgetForeseen(const TriangleMesh& mesh, MeshFacts& facts
 
 void ConvexDecomposer::SetCollectionWorkers(int workers, int facesPerBatch) {
   collectionWorkers = workers;
-  collectionBatch = std::max(facesPerBatch, 1);
+  collectionBatch = std::max(facesPerBatch, 0);
+}
+
+int ConvexDecomposer::FacesPerBatch(int left) const {
+  if (collectionBatch > 0) return collectionBatch;
+  // Each batch hands its tests out twice, so large batches lose less to waking the workers and
+  // to the last blocks of a pass. What a batch holds per face is about what a face left to
+  // collect adds to the pieces and indexes, which grow until the last face: batches of an
+  // eighth of the faces left stay well below the memory's height at the end.
+  return std::clamp(left / 8, collection::kFewestFacesPerBatch, collection::kMostFacesPerBatch);
 }
 
 void ConvexDecomposer::CheckFacesAhead(const TriangleMesh& mesh, const MeshFacts& facts, int first, int last,

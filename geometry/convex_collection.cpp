@@ -292,8 +292,14 @@ void ConvexDecomposer::CollectTriangles() {
   std::vector<ConvexPiece> collected;
   std::vector<FaceCheck> ahead;
   BatchDiagonals foreseen;
-  for (int batch = 0; batch < faceCount; batch += collectionBatch) {
-    const int batchEnd = std::min(faceCount, batch + collectionBatch);
+  for (int batch = 0, size = 0; batch < faceCount; batch += size) {
+    size = FacesPerBatch(faceCount - batch);
+    const int batchEnd = std::min(faceCount, batch + size);
+    // A smaller batch than the last gives back the room of the larger.
+    if (ahead.capacity() > static_cast<size_t>(size)) {
+      std::vector<FaceCheck>().swap(ahead);
+      foreseen = BatchDiagonals();
+    }
     // Points added by an earlier triangle's sides change the graph: the rest takes the full tests.
     const bool checkedAhead = facts.usable && static_cast<int>(points.size()) == graphPoints;
     const int batchEdges = static_cast<int>(edges.size());

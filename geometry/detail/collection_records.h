@@ -23,6 +23,9 @@ inline constexpr double kEndReaches = 2.0;
 // testing that many), and per block handed out.
 inline constexpr long kFacesPerWorker = 128;
 inline constexpr long kFacesPerBlock = 64;
+// Faces per batch, at least and at most (see FacesPerBatch).
+inline constexpr int kFewestFacesPerBatch = 1024;
+inline constexpr int kMostFacesPerBatch = 16384;
 
 inline double Cross(const Vec2& u, const Vec2& v) { return u.x * v.y - u.y * v.x; }
 

@@ -82,8 +82,8 @@ class ConvexDecomposer : public ConvexDecomposition {
   void Triangulate();
   void CollectTriangles();
   // Runs those tests on `workers` threads (0: as many as the cores and the faces make worth
-  // it) in batches of `facesPerBatch` faces, for the tests that compare runs on many threads
-  // with runs on one.
+  // it) in batches of `facesPerBatch` faces (0: by the faces left, see FacesPerBatch), for the
+  // tests that compare runs on many threads with runs on one.
   void SetCollectionWorkers(int workers, int facesPerBatch);
   // The exact tests (containments and crossings) the last CollectTriangles made.
   long CollectionTests() const { return collectionTests; }
@@ -119,6 +119,8 @@ class ConvexDecomposer : public ConvexDecomposition {
   std::vector<WallSegment> ThinCrossingCuts(const std::vector<WallSegment>& candidates) const;
   // The walls per block of the cut pass over `walls` walls on `workers` workers.
   long WallsPerBlock(long walls, int workers) const;
+  // The faces of the next batch of the collection, with `left` faces still to collect.
+  int FacesPerBatch(int left) const;
 
   // The diagonal edges in the order of MergeOrder.
   std::vector<int> DiagonalMergeOrder() const;
@@ -207,7 +209,7 @@ class ConvexDecomposer : public ConvexDecomposition {
   int cutPassWorkers = 0;
   int cutPassBlock = 0;
   int collectionWorkers = 0;
-  int collectionBatch = 1024;
+  int collectionBatch = 0;
   int mergeWorkers = 0;
   // Shared by every parallel pass of the decomposition; running a pass changes no record.
   mutable WorkerPool workerPool;
