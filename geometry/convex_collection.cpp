@@ -279,6 +279,19 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
   return facts;
 }
 
+// The sides of the mesh that are no constraint, each once: the most diagonals the collection
+// can add while the graph stays the one triangulated.
+int ConvexDecomposer::UnconstrainedSides(const TriangleMesh& mesh) {
+  int count = 0;
+  for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f) {
+    const TriangleMesh::Face& face = mesh.faces[f];
+    for (int i = 0; i < 3; ++i) {
+      if (!face.constrained[i] && (face.across[i] < 0 || f < face.across[i])) ++count;
+    }
+  }
+  return count;
+}
+
 void ConvexDecomposer::CollectTriangles() {
   CatchUpIndexes();
   const long gridTests = edgeGrid.TestsMade();
@@ -289,7 +302,10 @@ void ConvexDecomposer::CollectTriangles() {
   MeshFacts facts = StudyMesh(mesh);
   const int graphPoints = static_cast<int>(points.size());
   const int faceCount = static_cast<int>(mesh.faces.size());
+  // Room for the merges too, one per diagonal at most, which merging puts after the triangles:
+  // the list is then not moved there. Room that is never filled is never touched.
   std::vector<ConvexPiece> collected;
+  collected.reserve(faceCount + UnconstrainedSides(mesh));
   std::vector<FaceCheck> ahead;
   BatchDiagonals foreseen;
   for (int batch = 0, size = 0; batch < faceCount; batch += size) {
