@@ -74,6 +74,10 @@ void ConvexDecomposer::SetCutPassWorkers(int workers, int wallsPerBlock) {
   cutPassBlock = wallsPerBlock;
 }
 
+int ConvexDecomposer::CutPassWorkers(long walls) const {
+  return cutPassWorkers > 0 ? cutPassWorkers : PassWorkers(walls, kWallsPerWorker);
+}
+
 long ConvexDecomposer::WallsPerBlock(long walls, int workers) const {
   if (cutPassBlock > 0) return cutPassBlock;
   // Blocks small enough that each worker takes several, since walls differ in cost; on large
@@ -84,7 +88,7 @@ long ConvexDecomposer::WallsPerBlock(long walls, int workers) const {
 std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallSegment>& walls) {
   CatchUpIndexes();
   const long count = static_cast<long>(walls.size());
-  const int workers = cutPassWorkers > 0 ? cutPassWorkers : PassWorkers(count, kWallsPerWorker);
+  const int workers = CutPassWorkers(count);
   const CutBlockers blockers(walls, frame, points, pointIndex, workerPool, workers);
   // The test of a pair changes nothing, so the pairs are tested wall by wall, on as many
   // workers as there are, and only the candidates are put in point then wall order.

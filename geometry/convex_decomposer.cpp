@@ -36,7 +36,10 @@ ConvexDecomposer::ConvexDecomposer(const std::vector<WallSegment>& walls)
     : triangulation(std::make_unique<Triangulation>()),
       frame(GridFrame::Around(walls)),
       pointIndex(frame),
-      edgeGrid(frame) {}
+      edgeGrid(frame) {
+  // The threads start while the graph is built; the cut pass is the first to need them.
+  workerPool.StartInBackground(CutPassWorkers(static_cast<long>(walls.size())));
+}
 
 ConvexDecomposer::~ConvexDecomposer() = default;
 

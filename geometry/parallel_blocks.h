@@ -1,25 +1,28 @@
-// ForBlocksInParallel and WorkerPool: a loop over [0, count) cut into blocks and shared out among
-// threads, for the passes whose iterations only read shared values and write their own.
+// WorkerPool: a loop over [0, count) cut into blocks and shared out among threads, for the
+// passes whose iterations only read shared values and write their own.
 //
+//   WorkerPool pool;
 //   std::vector<std::vector<int>> found(workers);
-//   ForBlocksInParallel(walls.size(), 64, workers, [&](int worker, int first, int last) {
-//     for (int j = first; j < last; ++j) found[worker].push_back(...);
+//   pool.ForBlocks(walls.size(), 64, workers, [&](int worker, long first, long last) {
+//     for (long j = first; j < last; ++j) found[worker].push_back(...);
 //   });
 //
-// Worker 0 runs on the calling thread, the others on threads of a WorkerPool. A block goes to
+// Worker 0 runs on the calling thread, the others on the pool's threads. A block goes to
 // whichever worker is free, so which worker runs it varies from run to run: what the caller
 // makes of the results must not depend on it. The first exception a worker throws is thrown
 // again once every worker has stopped; a thread that cannot be started leaves its blocks to the
-// others. ForBlocksInParallel starts its threads for the one call; a WorkerPool keeps them for
-// the passes that follow (starting and ending a thread costs hundreds of microseconds on a
-// virtual machine, as much as a pass over a few thousand triangles).
+// others. The pool keeps its threads for the passes that follow (starting and ending a thread
+// costs hundreds of microseconds on a virtual machine, as much as a pass over a few thousand
+// triangles), so one pool serves all the passes of a stage.
 #pragma once
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -48,24 +51,48 @@ class WorkerPool {
   template <typename Work>
   void ForBlocks(long count, long block, int workers, Work work);
 
+  // Starts the threads that passes of up to `workers` workers take on a thread of its own, so
+  // that the caller goes on meanwhile: starting seven threads takes about a third of a
+  // millisecond on a virtual machine. The next pass waits until they are started.
+  void StartInBackground(int workers);
+
  private:
   // Runs `job(0)` here and `job(w)` on pool threads for w in [1, workers), and returns once
   // job(0) has returned and every thread that took part has finished. A thread that wakes only
   // after job(0) has returned takes no part: by then every block has been taken.
   void Run(int workers, const std::function<void(int)>& job);
   void StartThreads(int count);
-  void Serve(int worker);
 
-  std::mutex mutex;
-  std::condition_variable woken;
-  std::condition_variable finished;
-  std::vector<std::thread> threads;
-  // The job on offer (none when null), its number and how many workers it takes.
+  // Each thread parks on a lock of its own: waking the threads of a pass one by one through a
+  // shared lock made each wait for the one before, tens of microseconds apiece on a virtual
+  // machine, as long as a short pass takes.
+  struct Parking {
+    std::mutex mutex;
+    std::condition_variable woken;
+    std::uint32_t asked = 0;  // the last pass this thread was asked to join
+    int helpers = 0;          // and how many threads that pass asked
+    bool stopping = false;
+  };
+  void Serve(int worker, Parking& parking);
+  // Asks thread `worker` to join pass `number` of `helpers` threads. Each thread that joins asks
+  // two more, so that the pass's caller wakes only two and the wake-ups overlap.
+  void Ask(int worker, std::uint32_t number, int helpers);
+
+  // The pass on offer: its number in the high half, kClosed once job(0) has returned, and in
+  // the low bits how many threads run it. A thread joins only the pass it was asked to, while
+  // it is open.
+  static constexpr std::uint64_t kClosed = std::uint64_t{1} << 31;
+  static constexpr std::uint64_t kRunning = kClosed - 1;
+  static std::uint64_t Opened(std::uint32_t number) { return std::uint64_t{number} << 32; }
+  std::atomic<std::uint64_t> pass{0};
+  std::uint32_t passNumber = 0;
   const std::function<void(int)>* offered = nullptr;
-  long offerNumber = 0;
-  int offerWorkers = 0;
-  int running = 0;
-  bool stopping = false;
+  std::vector<std::unique_ptr<Parking>> parkings;
+  std::vector<std::thread> threads;
+  // Starting threads in the background; it alone touches `parkings` and `threads` until joined.
+  std::thread starter;
+  std::mutex finishedMutex;
+  std::condition_variable finished;
 };
 
 template <typename Work>
@@ -90,12 +117,6 @@ void WorkerPool::ForBlocks(long count, long block, int workers, Work work) {
   for (const std::exception_ptr& error : errors) {
     if (error) std::rethrow_exception(error);
   }
-}
-
-template <typename Work>
-void ForBlocksInParallel(long count, long block, int workers, Work work) {
-  WorkerPool pool;
-  pool.ForBlocks(count, block, workers, work);
 }
 
 }  // namespace atlas

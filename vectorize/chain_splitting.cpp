@@ -53,11 +53,12 @@ void AppendWallsAtCorners(const Chain& chain, const char* mayEnd, double pixelSi
 }  // namespace
 
 std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, double cornerCosine,
-                                      double pixelSize, int& chainCount) {
+                                      double pixelSize, int& chainCount, WorkerPool* workerPool) {
   std::vector<WallSegment> walls;
   chainCount = 0;
   ChainTracer tracer(outline);
-  WorkerPool pool;
+  WorkerPool ownPool;
+  WorkerPool& pool = workerPool != nullptr ? *workerPool : ownPool;
   // The chain buffers and corner marks of a group, kept for the next group.
   std::vector<Chain> group;
   std::vector<long> firstPoint;

@@ -12,6 +12,8 @@
 
 namespace atlas {
 
+class WorkerPool;
+
 // Fewest chain points, both ends counted, of every piece of a chain but its last.
 constexpr int kMinimumPiecePoints = 8;
 
@@ -19,9 +21,9 @@ constexpr int kMinimumPiecePoints = 8;
 // chains at a time on several threads, so only a group is held at once. The walls come in the
 // exact reverse of chain order and of each chain's own order; every wall still runs from its
 // earlier to its later chain point. Coordinates are chain positions times `pixelSize`.
-// `chainCount` receives the number of chains.
+// `chainCount` receives the number of chains. The threads are those of `pool` when given.
 std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, double cornerCosine,
-                                      double pixelSize, int& chainCount);
+                                      double pixelSize, int& chainCount, WorkerPool* pool = nullptr);
 
 // One chain's walls in chain order. No wall for a single point; one wall from first to last
 // point for chains of up to `minimumPoints` points.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "geometry/parallel_blocks.h"
 #include "vectorize/chain_splitting.h"
 #include "vectorize/outline.h"
 #include "vectorize/region_search.h"
@@ -80,6 +81,10 @@ std::vector<WallSegment> MapConverter::Convert(cv::Mat&& grey, ConvertReport* re
 
   // One map-sized byte image serves as the thresholded map and then as `freeSpace`.
   cv::Mat map = std::move(grey);
+  // The outline's threads start while the map is thresholded and its region kept; the chains
+  // are split on the same threads.
+  WorkerPool pool;
+  pool.StartInBackground(OutlineWorkers(map));
   cv::threshold(map, map, kFreeThreshold, 255.0, cv::THRESH_BINARY);
   r.loadMs = clock.Lap();
   mark();
@@ -92,12 +97,12 @@ std::vector<WallSegment> MapConverter::Convert(cv::Mat&& grey, ConvertReport* re
 
   // The enlargement is implicit in the outline, which is computed from the map pixels' blocks.
   mark();
-  OutlineImage outline = EnlargedOutline(freeSpace);
+  OutlineImage outline = EnlargedOutline(freeSpace, &pool);
   mark();
   r.outlineMs = clock.Lap();
   mark();
 
-  std::vector<WallSegment> walls = SplitOutline(outline, turnWindow, cornerCosine, scale / 4.0, r.chainCount);
+  std::vector<WallSegment> walls = SplitOutline(outline, turnWindow, cornerCosine, scale / 4.0, r.chainCount, &pool);
   outline = OutlineImage();
   r.traceMs = clock.Lap();
   // Tracing and splitting run chain by chain; their marks are the same: one after tracing,

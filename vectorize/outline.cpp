@@ -148,14 +148,20 @@ void OutlineImage::SetQuad(int mapX, int y, unsigned bits) {
   Word(x, y) |= static_cast<std::uint64_t>(bits & 15u) << (x & 63);
 }
 
-OutlineImage EnlargedOutline(const cv::Mat& freeSpace) {
+int OutlineWorkers(const cv::Mat& freeSpace) {
+  return PassWorkers(static_cast<long>(freeSpace.cols) * freeSpace.rows, kPixelsPerWorker);
+}
+
+OutlineImage EnlargedOutline(const cv::Mat& freeSpace, WorkerPool* pool) {
   OutlineImage outline(4 * freeSpace.cols, 4 * freeSpace.rows);
   const int width = freeSpace.cols;
   // A map row writes only its own four rows of bits, so the rows are shared out among workers
   // on large maps, each with a column buffer of its own.
-  const int workers = PassWorkers(static_cast<long>(width) * freeSpace.rows, kPixelsPerWorker);
+  const int workers = OutlineWorkers(freeSpace);
   std::vector<std::vector<uchar>> freeColumnsBy(workers, std::vector<uchar>(static_cast<std::size_t>(width) + 2, 0));
-  ForBlocksInParallel(freeSpace.rows, kRowsPerBlock, workers, [&](int worker, long first, long last) {
+  WorkerPool ownPool;
+  WorkerPool& workerPool = pool != nullptr ? *pool : ownPool;
+  workerPool.ForBlocks(freeSpace.rows, kRowsPerBlock, workers, [&](int worker, long first, long last) {
     std::vector<uchar>& freeColumns = freeColumnsBy[worker];
     for (int y = static_cast<int>(first); y < last; ++y) {
       const RowWindow rows = RowsAround(freeSpace, y);

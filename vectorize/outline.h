@@ -14,6 +14,8 @@
 
 namespace atlas {
 
+class WorkerPool;
+
 // A 4W x 4H image of bits; a set bit is an outline pixel not yet traced.
 class OutlineImage {
  public:
@@ -50,7 +52,10 @@ class OutlineImage {
 };
 
 // The outline of the free area (0 pixels) of `freeSpace` enlarged four times: the enlarged
-// blocked pixels with a free side or corner neighbour inside the enlarged image.
-OutlineImage EnlargedOutline(const cv::Mat& freeSpace);
+// blocked pixels with a free side or corner neighbour inside the enlarged image. Large maps are
+// outlined on several threads, of `pool` when given.
+OutlineImage EnlargedOutline(const cv::Mat& freeSpace, WorkerPool* pool = nullptr);
+// How many workers EnlargedOutline takes for `freeSpace`.
+int OutlineWorkers(const cv::Mat& freeSpace);
 
 }  // namespace atlas

@@ -117,6 +117,8 @@ class ConvexDecomposer : public ConvexDecomposition {
   bool IsCutCandidate(int from, const WallSegment& wall, const WallSegment& cut,
                       CrossesOtherWall crossesOtherWall) const;
   std::vector<WallSegment> ThinCrossingCuts(const std::vector<WallSegment>& candidates) const;
+  // Workers of the cut pass over `walls` walls (see SetCutPassWorkers).
+  int CutPassWorkers(long walls) const;
   // The walls per block of the cut pass over `walls` walls on `workers` workers.
   long WallsPerBlock(long walls, int workers) const;
   // The faces of the next batch of the collection, with `left` faces still to collect.

@@ -4,6 +4,7 @@
 // after pass, and hands a worker's exception back to the caller.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <random>
 #include <stdexcept>
@@ -135,6 +136,42 @@ TEST(WorkerPool, EachPassVisitsEveryItemOnceInBlocksOfAtMostTheSize) {
   }
 }
 
+// Passes far shorter than a thread takes to wake: threads still waking for one pass must join
+// neither it once it is over nor a later pass that did not ask them.
+TEST(WorkerPool, ShortPassesOfChangingSizesEachEndWithAllTheirWorkDone) {
+  WorkerPool pool;
+  std::atomic<int> inside{0};
+  for (int pass = 0; pass < 20000; ++pass) {
+    const int workers = std::array<int, 4>{8, 2, 5, 1}[pass % 4];
+    const long count = pass % 3;
+    std::atomic<long> visited{0};
+    std::atomic<bool> strangeWorker{false};
+    pool.ForBlocks(count, 1, workers, [&](int worker, long first, long last) {
+      ++inside;
+      if (worker < 0 || worker >= workers) strangeWorker = true;
+      visited += last - first;
+      --inside;
+    });
+    ASSERT_EQ(inside, 0) << "pass " << pass;
+    ASSERT_EQ(visited, count) << "pass " << pass;
+    ASSERT_FALSE(strangeWorker) << "pass " << pass;
+  }
+}
+
+TEST(WorkerPool, ThreadsStartedInTheBackgroundServeTheNextPassOrEndWithThePool) {
+  { WorkerPool unused; unused.StartInBackground(8); }
+  WorkerPool pool;
+  pool.StartInBackground(8);
+  std::vector<std::atomic<int>> visits(1000);
+  std::atomic<bool> strangeWorker{false};
+  pool.ForBlocks(1000, 3, 8, [&](int worker, long first, long last) {
+    if (worker < 0 || worker >= 8) strangeWorker = true;
+    for (long i = first; i < last; ++i) ++visits[i];
+  });
+  EXPECT_FALSE(strangeWorker);
+  for (long i = 0; i < 1000; ++i) EXPECT_EQ(visits[i], 1) << "item " << i;
+}
+
 TEST(WorkerPool, HandsAWorkersExceptionToTheCallerOnceAllHaveStoppedAndServesTheNextPass) {
   WorkerPool pool;
   std::atomic<int> running{0};
@@ -150,14 +187,6 @@ TEST(WorkerPool, HandsAWorkersExceptionToTheCallerOnceAllHaveStoppedAndServesThe
   std::atomic<long> visited{0};
   pool.ForBlocks(10000, 7, 4, [&](int, long first, long last) { visited += last - first; });
   EXPECT_EQ(visited, 10000);
-}
-
-TEST(ForBlocksInParallel, VisitsEveryItemOnce) {
-  std::vector<std::atomic<int>> visits(1000);
-  ForBlocksInParallel(1000, 3, 4, [&](int, long first, long last) {
-    for (long i = first; i < last; ++i) ++visits[i];
-  });
-  for (long i = 0; i < 1000; ++i) EXPECT_EQ(visits[i], 1) << "item " << i;
 }
 
 }  // namespace
