@@ -30,6 +30,8 @@ constexpr long kWallsPerWorker = 32;
 // Walls per block handed out, at most and at least.
 constexpr long kWallsPerBlock = 64;
 constexpr long kFewestWallsPerBlock = 8;
+// GraphPoint::cutPoint of a point made while a cut is added.
+constexpr int kMadeByCut = 1;
 
 // Tells the points that lie clearly farther than kSamePoint from a cut's line, with one cross
 // product instead of a ShortestConnection: the connection to the segment is no shorter than
@@ -66,7 +68,16 @@ class LineClearance {
 }  // namespace
 
 void ConvexDecomposer::AddCuts(const std::vector<WallSegment>& walls) {
-  for (const WallSegment& cut : ThinCrossingCuts(CutCandidates(walls))) AddSegment(cut, CutEdge);
+  std::vector<int> starts;
+  const std::vector<WallSegment> candidates = CutCandidates(walls, starts);
+  for (int m : SurvivingCuts(candidates)) AddCutFrom(starts[m], candidates[m]);
+}
+
+// AddSegment(cut, CutEdge) for a cut that starts exactly at graph point `point`: every point was
+// added at least 1e-6 from all points before it, so the look-up of the start would find it.
+void ConvexDecomposer::AddCutFrom(int point, const WallSegment& cut) {
+  const int foot = AddPoint(cut.End(), kMadeByCut);
+  AddEdge(GraphEdge{CutEdge, point, foot, -1, -1});
 }
 
 void ConvexDecomposer::SetCutPassWorkers(int workers, int wallsPerBlock) {
@@ -85,7 +96,8 @@ long ConvexDecomposer::WallsPerBlock(long walls, int workers) const {
   return std::clamp(walls / (8L * workers), kFewestWallsPerBlock, kWallsPerBlock);
 }
 
-std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallSegment>& walls) {
+std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallSegment>& walls,
+                                                         std::vector<int>& starts) {
   CatchUpIndexes();
   const long count = static_cast<long>(walls.size());
   const int workers = CutPassWorkers(count);
@@ -115,7 +127,12 @@ std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallS
   std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.first < b.first; });
   std::vector<WallSegment> candidates;
   candidates.reserve(kept.size());
-  for (const Kept& entry : kept) candidates.push_back(entry.second);
+  starts.clear();
+  starts.reserve(kept.size());
+  for (const Kept& entry : kept) {
+    candidates.push_back(entry.second);
+    starts.push_back(entry.first.first);
+  }
   return candidates;
 }
 
@@ -231,7 +248,7 @@ bool ConvexDecomposer::IsCutCandidate(int from, const WallSegment& wall, const W
   });
 }
 
-std::vector<WallSegment> ConvexDecomposer::ThinCrossingCuts(const std::vector<WallSegment>& candidates) const {
+std::vector<int> ConvexDecomposer::SurvivingCuts(const std::vector<WallSegment>& candidates) const {
   const int count = static_cast<int>(candidates.size());
   const int workers = cutPassWorkers > 0 ? cutPassWorkers : PassWorkers(count, 4 * kWallsPerWorker);
   const CutGrid grid(frame, candidates, workerPool, workers);
@@ -260,9 +277,9 @@ std::vector<WallSegment> ConvexDecomposer::ThinCrossingCuts(const std::vector<Wa
       dropped[m] = isDropped ? 1 : 0;
     }
   });
-  std::vector<WallSegment> survivors;
+  std::vector<int> survivors;
   for (int m = 0; m < count; ++m) {
-    if (!dropped[m]) survivors.push_back(candidates[m]);
+    if (!dropped[m]) survivors.push_back(m);
   }
   return survivors;
 }

@@ -102,8 +102,9 @@ class ConvexDecomposer : public ConvexDecomposition {
   void SetMergeWorkers(int workers);
 
  private:
-  // Cuts: which perpendicular connections qualify, and which of them survive their crossings.
-  std::vector<WallSegment> CutCandidates(const std::vector<WallSegment>& walls);
+  // Cuts: which perpendicular connections qualify, each with the graph point it starts at in
+  // `starts`, and which of them survive their crossings (their indices, in order).
+  std::vector<WallSegment> CutCandidates(const std::vector<WallSegment>& walls, std::vector<int>& starts);
   template <typename Visit>
   void ForPointsFacingWall(const std::vector<WallSegment>& walls, int j, const CutBlockers& blockers,
                            CutBlockers::Marks& marks, BandCover& cover, Visit visit) const;
@@ -116,7 +117,8 @@ class ConvexDecomposer : public ConvexDecomposition {
   template <typename CrossesOtherWall>
   bool IsCutCandidate(int from, const WallSegment& wall, const WallSegment& cut,
                       CrossesOtherWall crossesOtherWall) const;
-  std::vector<WallSegment> ThinCrossingCuts(const std::vector<WallSegment>& candidates) const;
+  std::vector<int> SurvivingCuts(const std::vector<WallSegment>& candidates) const;
+  void AddCutFrom(int point, const WallSegment& cut);
   // Workers of the cut pass over `walls` walls (see SetCutPassWorkers).
   int CutPassWorkers(long walls) const;
   // The walls per block of the cut pass over `walls` walls on `workers` workers.
