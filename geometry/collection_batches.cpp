@@ -137,6 +137,8 @@ void ConvexDecomposer::CheckFacesAhead(const TriangleMesh& mesh, const MeshFacts
       if (check.checked) {
         check.piece = ConvexPiece(Polygon::ConvexTriangle(
             mesh.positions[face.corners[0]], mesh.positions[face.corners[1]], mesh.positions[face.corners[2]]));
+        // The room for its three edges is taken here too, off the ordered part of the collection.
+        check.piece.edges.reserve(3);
         check.clean = IsCleanInMesh(mesh, facts, f, check.piece, sides, tests);
         if (!check.clean) continue;
       } else {

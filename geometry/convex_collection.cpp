@@ -388,8 +388,10 @@ void ConvexDecomposer::CollectTriangles() {
           edges[e].sideB = index;
         }
         piece.edges.push_back(e);
-        if (inMesh && e >= graph.edges) NoteDiagonal(mesh, facts, f, i, e);
-        mismatched = mismatched || (foresight && e != foreseen.sideEdge[3 * (f - batch) + i]);
+        // A diagonal added as foreseen was noted on its sides when it was foreseen.
+        const bool asForeseen = foresight && e == foreseen.sideEdge[3 * (f - batch) + i];
+        if (inMesh && e >= graph.edges && !asForeseen) NoteDiagonal(mesh, facts, f, i, e);
+        mismatched = mismatched || (foresight && !asForeseen);
       }
       if (mismatched) {
         // Not as foreseen (the graph changed): the rest takes the tests in order.
