@@ -35,12 +35,6 @@ void AppendWithoutEdge(std::vector<int>& kept, const std::vector<int>& list, int
   }
 }
 
-std::vector<int> WithoutEdge(const std::vector<int>& list, int edge) {
-  std::vector<int> kept;
-  AppendWithoutEdge(kept, list, edge);
-  return kept;
-}
-
 // Root, with the chains it walks shortened in its own copy of the `mergedInto` links: it finds
 // the same roots, and the records keep their chains.
 class RootFinder {
@@ -283,8 +277,12 @@ void MergeGroup(const ConvexDecomposition& d, const MergeGroups& groups, int gro
     if (!merger.Merge(piece(rootA), rootA, piece(rootB), rootB, made)) continue;
     merger.Appended();
     roots.Merged(rootA, rootB);
-    made.edges = WithoutEdge(piece(rootA).edges, e);
-    AppendWithoutEdge(made.edges, piece(rootB).edges, e);
+    // One allocation for the merge's edges, of about the size they fill.
+    const std::vector<int>& edgesA = piece(rootA).edges;
+    const std::vector<int>& edgesB = piece(rootB).edges;
+    made.edges.reserve(edgesA.size() + edgesB.size());
+    AppendWithoutEdge(made.edges, edgesA, e);
+    AppendWithoutEdge(made.edges, edgesB, e);
     parts[rank] = {part(rootA), part(rootB)};
     madeAt.push_back(rank);
   }
