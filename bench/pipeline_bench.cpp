@@ -1,5 +1,5 @@
-// pipeline_bench [--limit SECONDS] [--maps DIR] [--no-shared] [SIZE...]: the whole activation
-// pipeline, map by map, against its floor.
+// pipeline_bench [--limit SECONDS] [--runs N] [--maps DIR] [--no-shared] [SIZE...]: the whole
+// activation pipeline, map by map, against its floor.
 //
 // Maps: data/atlas.png (0.1 m per pixel), every map of DIR (../shared/maps unless given) in the
 // order of the table in DIR/README.md, generated building maps of SIZE x SIZE pixels at 0.1 m per
@@ -11,7 +11,10 @@
 // the README's scale.
 //
 // Each map runs in a child process of its own, so that its peak memory is its own, and is
-// stopped after SECONDS (120 unless given) and reported as over the limit. Per map it prints
+// stopped after SECONDS (120 unless given) and reported as over the limit. It runs N times (5
+// unless given), each time in a fresh child: the machine's wall times drift between runs by far
+// more than a change of a few percent, so every time printed is its least over the runs, floor
+// and pipeline alike, and every memory figure its largest. Per map it prints
 // the counts (pixels, walls, graph points, graph edges, triangles, generated and kept
 // subareas), the milliseconds of every stage, the total, the floor and the ratio total/floor,
 // the peak resident memory, the part of it above what the process held right before the map
@@ -338,6 +341,37 @@ double TestsPerTriangle(const Result& r) {
   return r.triangles > 0 ? static_cast<double>(r.collectionTests) / r.triangles : 0.0;
 }
 
+// Folds another run of the same map into `best`: the least of every time, the memory of the
+// highest peak.
+void KeepFastest(Result& best, const Result& run) {
+  for (double Result::*time :
+       {&Result::loadMs,    &Result::regionMs,    &Result::outlineMs, &Result::traceMs,   &Result::wallFileMs,
+        &Result::convertMs, &Result::decomposeMs, &Result::graphMs,   &Result::cutsMs,    &Result::cdtMs,
+        &Result::collectMs, &Result::mergeMs,     &Result::imagesMs,  &Result::networkMs, &Result::subareasMs,
+        &Result::seedMs,    &Result::reachableMs, &Result::totalMs,   &Result::decodeMs,  &Result::floorCdtMs}) {
+    best.*time = std::min(best.*time, run.*time);
+  }
+  // The memory figures of one run, that of the highest peak above its own baseline.
+  if (run.peakKiB - run.baselineKiB > best.peakKiB - best.baselineKiB) {
+    best.peakKiB = run.peakKiB;
+    best.baselineKiB = run.baselineKiB;
+    best.convertPeakKiB = run.convertPeakKiB;
+  }
+}
+
+// Runs the map `runs` times, each in a fresh child, into `best` (see KeepFastest); false as soon
+// as one run does not finish.
+bool RunMapFastest(const std::string& program, const MapJob& job, const std::string& warmUpFile, double limitSeconds,
+                   int runs, Result& best) {
+  if (!RunMap(program, job, warmUpFile, limitSeconds, best)) return false;
+  for (int run = 1; run < runs; ++run) {
+    Result next;
+    if (!RunMap(program, job, warmUpFile, limitSeconds, next)) return false;
+    KeepFastest(best, next);
+  }
+  return true;
+}
+
 // The peak above the process before the map, per wall.
 double BytesPerWall(const Result& r) {
   return r.walls > 0 ? std::max(0.0, r.peakKiB - r.baselineKiB) * 1024.0 / r.walls : 0.0;
@@ -474,7 +508,7 @@ void PrintGrowth(const std::vector<Result>& series) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: pipeline_bench [--limit SECONDS] [--maps DIR] [--no-shared] [SIZE...]\n");
+  std::fprintf(stderr, "usage: pipeline_bench [--limit SECONDS] [--runs N] [--maps DIR] [--no-shared] [SIZE...]\n");
   return 2;
 }
 
@@ -486,6 +520,7 @@ int main(int argc, char** argv) {
     RunChild({argv[2], argv[2], std::atof(argv[3]), false}, argv[4], std::atoi(argv[5]));
   }
   double limitSeconds = 120.0;
+  int runs = 5;
   fs::path sharedMaps = fs::path(ATLAS_SOURCE_DIR) / ".." / "shared" / "maps";
   bool withShared = true;
   std::vector<int> sizes;
@@ -494,6 +529,9 @@ int main(int argc, char** argv) {
     if (argument == "--limit" && i + 1 < argc) {
       limitSeconds = std::atof(argv[++i]);
       if (!(limitSeconds > 0.0)) return Usage();
+    } else if (argument == "--runs" && i + 1 < argc) {
+      runs = std::atoi(argv[++i]);
+      if (runs < 1 || runs > 100) return Usage();
     } else if (argument == "--maps" && i + 1 < argc) {
       sharedMaps = argv[++i];
     } else if (argument == "--no-shared") {
@@ -565,8 +603,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("activation pipeline, safety radius %.1f m, each map in its own process, limit %.0f s; times in ms\n",
-              kRadius, limitSeconds);
+  std::printf(
+      "activation pipeline, safety radius %.1f m, each map in its own process, limit %.0f s; times in ms, the "
+      "least of %d runs\n",
+      kRadius, limitSeconds, runs);
   std::printf(
       "floor = decode + cdt (the walls inserted one at a time); ratio = total / floor; ownMiB = peak above "
       "the process before the map; B/px, B/wall = ownMiB per map pixel, per wall; convB = the same for the converter "
@@ -579,7 +619,7 @@ int main(int argc, char** argv) {
   for (const MapJob& job : jobs) {
     Result r;
     const double limit = job.tinyScale ? std::min(limitSeconds, kProbeLimitSeconds) : limitSeconds;
-    const bool finished = RunMap(program, job, warmUp, limit, r);
+    const bool finished = RunMapFastest(program, job, warmUp, limit, runs, r);
     if (job.probe) {
       probes.push_back(r);
       probeFinished.push_back(finished);
