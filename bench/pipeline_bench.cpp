@@ -20,7 +20,8 @@
 // the peak resident memory, the part of it above what the process held right before the map
 // (libraries and the leftovers of a warm-up run on a tiny map) and that part per map pixel, for the whole pipeline and
 // for the converter alone, and per wall for the whole pipeline. It ends with the goals: time over the shared maps,
-// memory per pixel on the largest and per wall on the one of most walls. The floor is what no pipeline can avoid:
+// memory per pixel on the largest and per wall on the one of most walls, whose peak it then measures again (N runs)
+// with the allocator's own threshold for large blocks, as the programs run. The floor is what no pipeline can avoid:
 // loading the map image (LoadMap) plus the constrained triangulation of the same walls (the converter's walls in list
 // order, in the map frame, inserted one constraint at a time as the pipeline inserts its edges). Over the generated
 // maps it fits time ~ pixels^k by least squares and prints the exact tests per triangle of the collection; over the
@@ -82,15 +83,19 @@ constexpr double kTinyScale = 1e-5;
 // The probe at the tiny scale is stopped after this many seconds at most.
 constexpr double kProbeLimitSeconds = 30.0;
 
+// The child's last argument when it keeps the allocator's own threshold.
+constexpr const char* kOwnThreshold = "own-threshold";
+
 struct MapJob {
   std::string label;
   std::string file;
   double scale = 0.1;
   bool generated = false;
-  bool shared = false;     // one of the shared building maps
-  bool noisy = false;      // a generated map with salt noise
-  bool probe = false;      // the scale probe's map
-  bool tinyScale = false;  // the probe at kTinyScale
+  bool shared = false;        // one of the shared building maps
+  bool noisy = false;         // a generated map with salt noise
+  bool probe = false;         // the scale probe's map
+  bool tinyScale = false;     // the probe at kTinyScale
+  bool ownThreshold = false;  // with the allocator's own threshold for large blocks, as the programs run
 };
 
 // What a child sends back; plain numbers only, so it crosses the pipe as bytes.
@@ -197,7 +202,7 @@ void CopyReport(const atlas::PipelineReport& report, Result& r) {
   ::dup2(devNull, STDERR_FILENO);
   // A fixed threshold keeps every large buffer in memory of its own, handed back when freed, so
   // that the peak is that of the buffers alive together and not of the allocator's reuse.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  if (!job.ownThreshold) mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   Result r;
   atlas::PipelineObserver quiet;
   atlas::BuildSpatialNetwork({warmUpFile, 0.1, kRadius}, quiet, atlas::WorkingDirectoryFiles());
@@ -235,7 +240,7 @@ bool RunMap(const std::string& program, const MapJob& job, const std::string& wa
     std::snprintf(scale, sizeof scale, "%.17g", job.scale);  // reads back to the same scale
     const std::string pipe = std::to_string(fds[1]);
     ::execl(program.c_str(), program.c_str(), "--child", job.file.c_str(), scale, warmUpFile.c_str(), pipe.c_str(),
-            static_cast<char*>(nullptr));
+            job.ownThreshold ? kOwnThreshold : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(fds[1]);
@@ -396,16 +401,24 @@ void PrintRow(const MapJob& job, const Result& r) {
   std::fflush(stdout);
 }
 
+// The shared map of most walls, or null when there are none.
+const std::pair<MapJob, Result>* MostWalls(const std::vector<std::pair<MapJob, Result>>& real) {
+  const std::pair<MapJob, Result>* mostWalls = nullptr;
+  for (const auto& entry : real) {
+    if (mostWalls == nullptr || entry.second.walls > mostWalls->second.walls) mostWalls = &entry;
+  }
+  return mostWalls;
+}
+
 // The time goal over the shared maps, and the memory goal on the largest of them.
 void PrintSummary(const std::vector<std::pair<MapJob, Result>>& real) {
   if (real.empty()) return;
   std::string missed;
   size_t missedCount = 0;
   const std::pair<MapJob, Result>* largest = &real.front();
-  const std::pair<MapJob, Result>* mostWalls = &real.front();
+  const std::pair<MapJob, Result>* mostWalls = MostWalls(real);
   const std::pair<MapJob, Result>* slowest = &real.front();
   for (const auto& entry : real) {
-    if (entry.second.walls > mostWalls->second.walls) mostWalls = &entry;
     if (FloorRatio(entry.second) > FloorRatio(slowest->second)) slowest = &entry;
     if (FloorRatio(entry.second) > kGoalRatio) {
       missed += " " + entry.first.label;
@@ -507,6 +520,22 @@ void PrintGrowth(const std::vector<Result>& series) {
   std::printf(" most / least %.2f\n", least > 0.0 ? most / least : 0.0);
 }
 
+// The peak of the map of most walls again, with the allocator's own threshold for large blocks:
+// what the programs hold, where freed blocks stay in the heap for reuse.
+void PrintOwnThresholdPeak(const std::string& program, const std::pair<MapJob, Result>* mostWalls,
+                           const std::string& warmUpFile, double limitSeconds, int runs) {
+  if (mostWalls == nullptr) return;
+  MapJob job = mostWalls->first;
+  job.ownThreshold = true;
+  Result r;
+  if (!RunMapFastest(program, job, warmUpFile, limitSeconds, runs, r)) {
+    std::printf("peak with the allocator's own threshold, %s: over limit or failed\n", job.label.c_str());
+    return;
+  }
+  std::printf("peak with the allocator's own threshold, as the programs run, %s: %.0f B/wall (total %.1f ms)\n",
+              job.label.c_str(), BytesPerWall(r), r.totalMs);
+}
+
 int Usage() {
   std::fprintf(stderr, "usage: pipeline_bench [--limit SECONDS] [--runs N] [--maps DIR] [--no-shared] [SIZE...]\n");
   return 2;
@@ -515,9 +544,11 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The child's side: pipeline_bench --child FILE SCALE WARM_UP_FILE RESULT_FD.
-  if (argc == 6 && std::string(argv[1]) == "--child") {
-    RunChild({argv[2], argv[2], std::atof(argv[3]), false}, argv[4], std::atoi(argv[5]));
+  // The child's side: pipeline_bench --child FILE SCALE WARM_UP_FILE RESULT_FD [own-threshold].
+  if ((argc == 6 || (argc == 7 && std::string(argv[6]) == kOwnThreshold)) && std::string(argv[1]) == "--child") {
+    MapJob job{argv[2], argv[2], std::atof(argv[3])};
+    job.ownThreshold = argc == 7;
+    RunChild(job, argv[4], std::atoi(argv[5]));
   }
   double limitSeconds = 120.0;
   int runs = 5;
@@ -635,6 +666,7 @@ int main(int argc, char** argv) {
     if (job.shared) shared.emplace_back(job, r);
   }
   PrintSummary(shared);
+  PrintOwnThresholdPeak(program, MostWalls(shared), warmUp, limitSeconds, runs);
   PrintGrowth(series);
   PrintNoise(noisy);
   if (probes.size() == 2) {
