@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "vectorize/image_codecs.h"
@@ -144,10 +145,10 @@ LoadedMap LoadYamlMap(const std::string& path, const MapLoadOptions& options) {
   const std::string imageField = "field \"image\": \"" + map.metadata.imageFile + "\": ";
   FileBytes image = ReadMapFileBytes(map.metadata.imageFile, FileLimit(options));
   if (!image.failure.empty()) throw fail(imageField + image.failure);
-  const Decoded decoded = EightBit(DecodeMapImage(image.bytes, cv::IMREAD_UNCHANGED, options));
+  Decoded decoded = EightBit(DecodeMapImage(image.bytes, cv::IMREAD_UNCHANGED, options));
   image.bytes = std::vector<std::uint8_t>();  // the encoded file need not live beside the maps
   if (!decoded.failure.empty()) throw fail(imageField + decoded.failure);
-  const OccupancyImages occupancy = OccupancyFromShades(decoded.image, map.metadata);
+  const OccupancyImages occupancy = OccupancyFromShades(std::move(decoded.image), map.metadata);
   map.grey = occupancy.grey;
   map.windowGrey = occupancy.windowGrey;
   return map;

@@ -1,6 +1,7 @@
 #include "vectorize/map_occupancy.h"
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace atlas {
@@ -27,9 +28,31 @@ Levels LevelsOfSum(int sum, int count, const MapMetadata& m) {
   return {kUnknownGrey, static_cast<std::uint8_t>((v * 255 + 99) / 100)};
 }
 
+// A grey map's levels, by a table of its 256 shades; the decoded pixels become the grey map.
+OccupancyImages GreyOccupancy(cv::Mat&& decoded, const std::vector<Levels>& byShade, bool graded) {
+  std::uint8_t greyOf[256];
+  std::uint8_t windowOf[256];
+  for (int shade = 0; shade < 256; ++shade) {
+    greyOf[shade] = byShade[static_cast<std::size_t>(shade)].grey;
+    windowOf[shade] = byShade[static_cast<std::size_t>(shade)].windowGrey;
+  }
+  OccupancyImages images;
+  images.grey = std::move(decoded);
+  images.windowGrey = graded ? cv::Mat(images.grey.rows, images.grey.cols, CV_8UC1) : images.grey;
+  for (int r = 0; r < images.grey.rows; ++r) {
+    std::uint8_t* pixels = images.grey.ptr<std::uint8_t>(r);
+    if (graded) {
+      std::uint8_t* window = images.windowGrey.ptr<std::uint8_t>(r);
+      for (int c = 0; c < images.grey.cols; ++c) window[c] = windowOf[pixels[c]];
+    }
+    for (int c = 0; c < images.grey.cols; ++c) pixels[c] = greyOf[pixels[c]];
+  }
+  return images;
+}
+
 }  // namespace
 
-OccupancyImages OccupancyFromShades(const cv::Mat& decoded, const MapMetadata& m) {
+OccupancyImages OccupancyFromShades(cv::Mat&& decoded, const MapMetadata& m) {
   const int channels = decoded.channels();
   if (decoded.depth() != CV_8U || channels < 1 || channels > 4) {
     throw std::invalid_argument("occupancy: the image must be 8-bit with 1 to 4 channels");
@@ -43,8 +66,9 @@ OccupancyImages OccupancyFromShades(const cv::Mat& decoded, const MapMetadata& m
   for (int sum = 0; sum < static_cast<int>(bySum.size()); ++sum) bySum[sum] = LevelsOfSum(sum, averaged, m);
 
   OccupancyImages images;
-  images.grey.create(decoded.rows, decoded.cols, CV_8UC1);
   const bool graded = m.mode == MapMode::Scale;
+  if (channels == 1) return GreyOccupancy(std::move(decoded), bySum, graded);
+  images.grey.create(decoded.rows, decoded.cols, CV_8UC1);
   images.windowGrey = graded ? cv::Mat(decoded.rows, decoded.cols, CV_8UC1) : images.grey;
   for (int r = 0; r < decoded.rows; ++r) {
     const std::uint8_t* in = decoded.ptr<std::uint8_t>(r);

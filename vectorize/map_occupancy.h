@@ -2,7 +2,7 @@
 // project's grey map and the grey levels the map service sends, by the YAML's mode, negate and
 // thresholds (the rules are in map_loader.h).
 //
-//   const OccupancyImages images = OccupancyFromShades(decoded, metadata);  // decoded: CV_8UC1..4
+//   const OccupancyImages images = OccupancyFromShades(std::move(decoded), metadata);  // CV_8UC1..4
 #pragma once
 
 #include <opencv2/core.hpp>
@@ -25,7 +25,8 @@ struct OccupancyImages {
 };
 
 // `decoded` is 8-bit with 1 (grey), 2 (grey, alpha), 3 (BGR) or 4 (BGRA) channels, as the image
-// decoder gives them; anything else throws std::invalid_argument.
-OccupancyImages OccupancyFromShades(const cv::Mat& decoded, const MapMetadata& metadata);
+// decoder gives them; anything else throws std::invalid_argument. A grey image's buffer becomes
+// `grey`, its pixels rewritten in place (a map-sized buffer fewer): no other header may share it.
+OccupancyImages OccupancyFromShades(cv::Mat&& decoded, const MapMetadata& metadata);
 
 }  // namespace atlas

@@ -137,6 +137,27 @@ INSTANTIATE_TEST_SUITE_P(
                   {0, 128, 255}}),
     [](const testing::TestParamInfo<ShadeCase>& instance) { return instance.param.name; });
 
+// A grey image goes through a table of its shades; the same shades as three equal channels go
+// through the general path, and every shade must come out alike in every mode.
+TEST_F(MapLoaderTest, GreyShadesLoadAsTheirThreeChannelCopies) {
+  cv::Mat grey(1, 256, CV_8UC1);
+  for (int shade = 0; shade < 256; ++shade) grey.at<std::uint8_t>(shade) = static_cast<std::uint8_t>(shade);
+  cv::Mat colour;
+  cv::merge(std::vector<cv::Mat>{grey, grey, grey}, colour);
+  WritePng("grey.png", grey);
+  WritePng("colour.png", colour);
+  for (const char* fields : {"", "negate: 1\n", "mode: scale\nfree_thresh: 0.2\noccupied_thresh: 0.6\n",
+                             "mode: scale\nnegate: 1\n", "mode: raw\n"}) {
+    SCOPED_TRACE(fields);
+    WriteFile("grey.yaml", std::string("image: grey.png\nresolution: 0.05\n") + fields);
+    WriteFile("colour.yaml", std::string("image: colour.png\nresolution: 0.05\n") + fields);
+    const LoadedMap fromGrey = LoadMap("grey.yaml");
+    const LoadedMap fromColour = LoadMap("colour.yaml");
+    EXPECT_EQ(FirstRow(fromGrey.grey), FirstRow(fromColour.grey));
+    EXPECT_EQ(FirstRow(fromGrey.windowGrey), FirstRow(fromColour.windowGrey));
+  }
+}
+
 TEST_F(MapLoaderTest, PlainImageIsReadAsTheImageLibrarysGreyWithoutMetadata) {
   WritePng("colour.png", PixelRow({{0, 255, 255}, {255, 0, 0}, {17, 17, 17}}, CV_8U));
   const LoadedMap map = LoadMap("colour.png");
