@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "vectorize/plain_grey_image.h"
+#include "vectorize/plain_image.h"
 #include "vectorize/plain_png_encoding.h"
 
 namespace atlas {
@@ -59,6 +59,10 @@ cv::Mat DecodeImage(const std::uint8_t* data, std::size_t size, int flags) {
   if (size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return cv::Mat();
   if (flags == cv::IMREAD_GRAYSCALE || flags == cv::IMREAD_UNCHANGED) {
     if (std::optional<cv::Mat> plain = DecodePlainGreyImage(data, size)) return *plain;
+  }
+  // Reading colour as grey weighs the channels the library's way: only unchanged is plain.
+  if (flags == cv::IMREAD_UNCHANGED) {
+    if (std::optional<cv::Mat> plain = DecodePlainColourPng(data, size)) return *plain;
   }
   const cv::Mat encoded(1, static_cast<int>(size), CV_8UC1, const_cast<std::uint8_t*>(data));
   return LoadedCodecs().decode(encoded, flags);

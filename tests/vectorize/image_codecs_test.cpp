@@ -4,16 +4,18 @@
 #include "vectorize/image_codecs.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <csetjmp>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "vectorize/plain_grey_image.h"
+#include "vectorize/plain_image.h"
 #include "vectorize/plain_png_encoding.h"
 
 namespace atlas {
@@ -33,6 +35,49 @@ cv::Mat GreyPattern(int rows, int columns) {
 Bytes Encoded(const std::string& extension, const cv::Mat& image, const std::vector<int>& parameters = {}) {
   Bytes bytes;
   EXPECT_TRUE(cv::imencode(extension, image, bytes, parameters)) << extension;
+  return bytes;
+}
+
+// What cv::imencode does not write: interlaced PNG and the chunks that may change the pixels.
+struct PngExtras {
+  bool interlaced = false;
+  bool transparentColour = false;  // tRNS
+  bool gamma = false;              // gAMA
+  bool background = false;         // bKGD, which a decoder applies only on request
+};
+
+void AppendPng(png_structp png, png_bytep data, png_size_t count) {
+  auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + count);
+}
+
+// `image` (grey, BGR or BGRA, 8-bit) as a PNG written by libpng with `extras`.
+Bytes LibpngEncoded(const cv::Mat& image, const PngExtras& extras) {
+  static const int kColourTypes[] = {0, PNG_COLOR_TYPE_GRAY, 0, PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA};
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  Bytes bytes;
+  std::vector<png_bytep> rows(static_cast<std::size_t>(image.rows));
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    ADD_FAILURE() << "libpng could not write the test image";
+    return Bytes();
+  }
+  png_set_write_fn(png, &bytes, AppendPng, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.cols), static_cast<png_uint_32>(image.rows), 8,
+               kColourTypes[image.channels()], extras.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_color_16 colour{};
+  colour.gray = colour.red = colour.green = colour.blue = 7;
+  if (extras.transparentColour) png_set_tRNS(png, info, nullptr, 0, &colour);
+  if (extras.gamma) png_set_gAMA(png, info, 0.8);
+  if (extras.background) png_set_bKGD(png, info, &colour);
+  png_write_info(png, info);
+  if (image.channels() >= 3) png_set_bgr(png);
+  for (int r = 0; r < image.rows; ++r) rows[static_cast<std::size_t>(r)] = const_cast<png_bytep>(image.ptr(r));
+  png_write_image(png, rows.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
   return bytes;
 }
 
@@ -67,37 +112,50 @@ TEST(DecodeImage, GivesWhatImdecodeGivesForEveryLayout) {
   grey.convertTo(sixteen, CV_16U, 257.0);
   const Bytes pixels(grey.datastart, grey.dataend);
   const Bytes png = Encoded(".png", grey);
+  const Bytes colourPng = Encoded(".png", colour);
+  enum Direct { None, Grey, Colour };  // which direct decoder reads it; None: the image codecs
   const struct {
     std::string name;
     Bytes bytes;
-    bool direct;  // read by the direct decoders, not the image codecs
+    Direct direct;
   } cases[] = {
-      {"grey PNG", png, true},
-      {"grey PNG, best compression", Encoded(".png", grey, {cv::IMWRITE_PNG_COMPRESSION, 9}), true},
-      {"bilevel PNG", Encoded(".png", grey > 100, {cv::IMWRITE_PNG_BILEVEL, 1}), false},
-      {"colour PNG", Encoded(".png", colour), false},
-      {"PNG with alpha", Encoded(".png", alpha), false},
-      {"16-bit PNG", Encoded(".png", sixteen), false},
-      {"cut-off PNG", Bytes(png.begin(), png.begin() + static_cast<long>(png.size() / 2)), false},
-      {"binary PGM", Joined(Text("P5\n37 23\n255\n"), pixels), true},
+      {"grey PNG", png, Grey},
+      {"grey PNG, best compression", Encoded(".png", grey, {cv::IMWRITE_PNG_COMPRESSION, 9}), Grey},
+      {"interlaced grey PNG", LibpngEncoded(grey, {true, false, false, false}), Grey},
+      {"grey PNG with a background colour", LibpngEncoded(grey, {false, false, false, true}), Grey},
+      {"grey PNG with a transparent shade", LibpngEncoded(grey, {false, true, false, false}), None},
+      {"bilevel PNG", Encoded(".png", grey > 100, {cv::IMWRITE_PNG_BILEVEL, 1}), None},
+      {"colour PNG", colourPng, Colour},
+      {"PNG with alpha", Encoded(".png", alpha), Colour},
+      {"interlaced colour PNG", LibpngEncoded(colour, {true, false, false, false}), Colour},
+      {"interlaced PNG with alpha", LibpngEncoded(alpha, {true, false, false, false}), Colour},
+      {"colour PNG with a background colour", LibpngEncoded(colour, {false, false, false, true}), Colour},
+      {"colour PNG with a transparent colour", LibpngEncoded(colour, {false, true, false, false}), None},
+      {"colour PNG with a gamma", LibpngEncoded(colour, {false, false, true, false}), None},
+      {"cut-off colour PNG", Bytes(colourPng.begin(), colourPng.begin() + static_cast<long>(colourPng.size() / 2)),
+       None},
+      {"16-bit PNG", Encoded(".png", sixteen), None},
+      {"cut-off PNG", Bytes(png.begin(), png.begin() + static_cast<long>(png.size() / 2)), None},
+      {"binary PGM", Joined(Text("P5\n37 23\n255\n"), pixels), Grey},
       {"binary PGM with comments", Joined(Text("P5\n# CREATOR: a map saver 0.050 m/pix\n37 23\n# more\n255\n"), pixels),
-       true},
-      {"binary PGM, one line of header", Joined(Text("P5 37 23 255 "), pixels), true},
-      {"PGM of OpenCV", Encoded(".pgm", grey), true},
-      {"ASCII PGM", Encoded(".pgm", grey, {cv::IMWRITE_PXM_BINARY, 0}), false},
-      {"16-bit PGM", Encoded(".pgm", sixteen), false},
-      {"PGM of maxval 100", Joined(Text("P5\n37 23\n100\n"), Bytes(pixels.size(), 50)), false},
-      {"PGM one byte short", Joined(Text("P5\n37 23\n255\n"), Bytes(pixels.begin(), pixels.end() - 1)), false},
-      {"PGM with a byte beyond", Joined(Joined(Text("P5\n37 23\n255\n"), pixels), Bytes{7}), false},
-      {"PPM", Encoded(".ppm", colour), false},
-      {"BMP", Encoded(".bmp", grey), false},
-      {"JPEG", Encoded(".jpg", grey), false},
-      {"TIFF", Encoded(".tiff", grey), false},
-      {"no image", Text("not an image at all"), false},
+       Grey},
+      {"binary PGM, one line of header", Joined(Text("P5 37 23 255 "), pixels), Grey},
+      {"PGM of OpenCV", Encoded(".pgm", grey), Grey},
+      {"ASCII PGM", Encoded(".pgm", grey, {cv::IMWRITE_PXM_BINARY, 0}), None},
+      {"16-bit PGM", Encoded(".pgm", sixteen), None},
+      {"PGM of maxval 100", Joined(Text("P5\n37 23\n100\n"), Bytes(pixels.size(), 50)), None},
+      {"PGM one byte short", Joined(Text("P5\n37 23\n255\n"), Bytes(pixels.begin(), pixels.end() - 1)), None},
+      {"PGM with a byte beyond", Joined(Joined(Text("P5\n37 23\n255\n"), pixels), Bytes{7}), None},
+      {"PPM", Encoded(".ppm", colour), None},
+      {"BMP", Encoded(".bmp", grey), None},
+      {"JPEG", Encoded(".jpg", grey), None},
+      {"TIFF", Encoded(".tiff", grey), None},
+      {"no image", Text("not an image at all"), None},
   };
   for (const auto& c : cases) {
     ExpectSameAsImdecode(c.bytes, c.name);
-    EXPECT_EQ(DecodePlainGreyImage(c.bytes.data(), c.bytes.size()).has_value(), c.direct) << c.name;
+    EXPECT_EQ(DecodePlainGreyImage(c.bytes.data(), c.bytes.size()).has_value(), c.direct == Grey) << c.name;
+    EXPECT_EQ(DecodePlainColourPng(c.bytes.data(), c.bytes.size()).has_value(), c.direct == Colour) << c.name;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "vectorize/plain_grey_image.h"
+#include "vectorize/plain_image.h"
 
 #include <png.h>
 
@@ -15,9 +15,15 @@ std::uint32_t BigEndian32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
-// Whether the chunks before the first IDAT leave the pixels as they are stored: grey 8-bit and
-// nothing that a decoder may apply to them (transparency, palette, gamma, colour profiles).
-bool IsPlainGreyPng(const std::uint8_t* data, std::size_t size) {
+// PNG colour types, as IHDR stores them.
+constexpr std::uint8_t kGreyType = 0;
+constexpr std::uint8_t kColourType = 2;
+constexpr std::uint8_t kColourAlphaType = 6;
+
+// Whether the PNG is 8-bit of `colourType` and the chunks before the first IDAT leave the
+// pixels as they are stored: nothing that a decoder may apply to them (transparency, palette,
+// gamma, colour profiles); a background colour is applied only on request.
+bool IsPlainPng(const std::uint8_t* data, std::size_t size, std::uint8_t colourType) {
   if (size < 8 || std::memcmp(data, kPngSignature, 8) != 0) return false;
   std::size_t at = 8;
   bool first = true;
@@ -28,13 +34,13 @@ bool IsPlainGreyPng(const std::uint8_t* data, std::size_t size) {
       // IHDR: width, height, bit depth, colour type, compression, filter, interlace.
       if (std::memcmp(type, "IHDR", 4) != 0 || length != 13 || at + 8 + 13 > size) return false;
       const std::uint8_t* header = data + at + 8;
-      if (header[8] != 8 || header[9] != 0) return false;
+      if (header[8] != 8 || header[9] != colourType) return false;
       first = false;
     } else if (std::memcmp(type, "IDAT", 4) == 0) {
       return true;
     } else if (std::memcmp(type, "tEXt", 4) != 0 && std::memcmp(type, "zTXt", 4) != 0 &&
                std::memcmp(type, "iTXt", 4) != 0 && std::memcmp(type, "tIME", 4) != 0 &&
-               std::memcmp(type, "pHYs", 4) != 0) {
+               std::memcmp(type, "pHYs", 4) != 0 && std::memcmp(type, "bKGD", 4) != 0) {
       return false;
     }
     if (length > size - at - 12) return false;
@@ -60,7 +66,9 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
 void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void QuietWarning(png_structp, png_const_charp) {}
 
-std::optional<cv::Mat> DecodeGreyPng(const std::uint8_t* data, std::size_t size) {
+// The pixels of a plain PNG with `channels` samples each, colours in the order blue, green, red
+// as the image library gives them.
+std::optional<cv::Mat> DecodePlainPng(const std::uint8_t* data, std::size_t size, int channels) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   if (png == nullptr) return std::nullopt;
   png_infop info = png_create_info_struct(png);
@@ -76,9 +84,14 @@ std::optional<cv::Mat> DecodeGreyPng(const std::uint8_t* data, std::size_t size)
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     if (width > 0 && height > 0 && width <= 0x7fffffffu && height <= 0x7fffffffu) {
+      if (channels >= 3) png_set_bgr(png);
       png_set_interlace_handling(png);
       png_read_update_info(png, info);
-      image.create(static_cast<int>(height), static_cast<int>(width), CV_8UC1);
+      // The rows are written straight into the image: they must be exactly its rows.
+      if (png_get_rowbytes(png, info) != std::size_t{width} * static_cast<std::size_t>(channels)) {
+        png_longjmp(png, 1);
+      }
+      image.create(static_cast<int>(height), static_cast<int>(width), CV_8UC(channels));
       rows.resize(height);
       for (png_uint_32 r = 0; r < height; ++r) rows[r] = image.ptr<std::uint8_t>(static_cast<int>(r));
       png_read_image(png, rows.data());
@@ -132,8 +145,14 @@ std::optional<cv::Mat> DecodeGreyPgm(const std::uint8_t* data, std::size_t size)
 }  // namespace
 
 std::optional<cv::Mat> DecodePlainGreyImage(const std::uint8_t* data, std::size_t size) {
-  if (IsPlainGreyPng(data, size)) return DecodeGreyPng(data, size);
+  if (IsPlainPng(data, size, kGreyType)) return DecodePlainPng(data, size, 1);
   return DecodeGreyPgm(data, size);
+}
+
+std::optional<cv::Mat> DecodePlainColourPng(const std::uint8_t* data, std::size_t size) {
+  if (IsPlainPng(data, size, kColourType)) return DecodePlainPng(data, size, 3);
+  if (IsPlainPng(data, size, kColourAlphaType)) return DecodePlainPng(data, size, 4);
+  return std::nullopt;
 }
 
 }  // namespace atlas
