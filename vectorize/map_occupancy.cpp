@@ -50,6 +50,28 @@ OccupancyImages GreyOccupancy(cv::Mat&& decoded, const std::vector<Levels>& bySh
   return images;
 }
 
+// The levels of every pixel of `decoded`, whose channel counts are known when compiled so that
+// the sum of a pixel's channels is a few additions.
+template <int Channels, int Averaged>
+void ShadeRows(const cv::Mat& decoded, const std::vector<Levels>& bySum, bool transparentIsUnknown,
+               OccupancyImages& images) {
+  for (int r = 0; r < decoded.rows; ++r) {
+    const std::uint8_t* in = decoded.ptr<std::uint8_t>(r);
+    std::uint8_t* grey = images.grey.ptr<std::uint8_t>(r);
+    std::uint8_t* window = images.windowGrey.ptr<std::uint8_t>(r);
+    for (int c = 0; c < decoded.cols; ++c, in += Channels) {
+      Levels levels{kUnknownGrey, kUnknownGrey};
+      if (!transparentIsUnknown || in[Channels - 1] == 255) {
+        int sum = 0;
+        for (int k = 0; k < Averaged; ++k) sum += in[k];
+        levels = bySum[static_cast<std::size_t>(sum)];
+      }
+      grey[c] = levels.grey;
+      window[c] = levels.windowGrey;
+    }
+  }
+}
+
 }  // namespace
 
 OccupancyImages OccupancyFromShades(cv::Mat&& decoded, const MapMetadata& m) {
@@ -65,25 +87,21 @@ OccupancyImages OccupancyFromShades(cv::Mat&& decoded, const MapMetadata& m) {
   std::vector<Levels> bySum(static_cast<std::size_t>(255 * averaged + 1));
   for (int sum = 0; sum < static_cast<int>(bySum.size()); ++sum) bySum[sum] = LevelsOfSum(sum, averaged, m);
 
-  OccupancyImages images;
   const bool graded = m.mode == MapMode::Scale;
   if (channels == 1) return GreyOccupancy(std::move(decoded), bySum, graded);
+  OccupancyImages images;
   images.grey.create(decoded.rows, decoded.cols, CV_8UC1);
   images.windowGrey = graded ? cv::Mat(decoded.rows, decoded.cols, CV_8UC1) : images.grey;
-  for (int r = 0; r < decoded.rows; ++r) {
-    const std::uint8_t* in = decoded.ptr<std::uint8_t>(r);
-    std::uint8_t* grey = images.grey.ptr<std::uint8_t>(r);
-    std::uint8_t* window = images.windowGrey.ptr<std::uint8_t>(r);
-    for (int c = 0; c < decoded.cols; ++c, in += channels) {
-      Levels levels{kUnknownGrey, kUnknownGrey};
-      if (!transparentIsUnknown || in[channels - 1] == 255) {
-        int sum = 0;
-        for (int k = 0; k < averaged; ++k) sum += in[k];
-        levels = bySum[static_cast<std::size_t>(sum)];
-      }
-      grey[c] = levels.grey;
-      window[c] = levels.windowGrey;
-    }
+  if (channels == 2 && averaged == 1) {
+    ShadeRows<2, 1>(decoded, bySum, transparentIsUnknown, images);
+  } else if (channels == 2) {
+    ShadeRows<2, 2>(decoded, bySum, transparentIsUnknown, images);
+  } else if (channels == 3) {
+    ShadeRows<3, 3>(decoded, bySum, transparentIsUnknown, images);
+  } else if (averaged == 3) {
+    ShadeRows<4, 3>(decoded, bySum, transparentIsUnknown, images);
+  } else {
+    ShadeRows<4, 4>(decoded, bySum, transparentIsUnknown, images);
   }
   return images;
 }
