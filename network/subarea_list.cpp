@@ -74,9 +74,11 @@ SubareaSequence SubareaList::KeepReachable(const Vec2& seed) {
       }
     }
   }
+  // The list is replaced by what is kept, so the kept subareas move rather than copy.
   SubareaSequence kept;
+  kept.reserve(std::count(reached.begin(), reached.end(), true));
   for (int i = 0; i < count; ++i) {
-    if (reached[i]) kept.push_back(subareas[i]);
+    if (reached[i]) kept.push_back(std::move(subareas[i]));
   }
   subareas = kept;
   return kept;
