@@ -1,9 +1,10 @@
 // map_loader_fuzz: arbitrary bytes as a map file for LoadMap.
 //
 // Input: the first byte picks the file's name by its value mod 3 (map.png, map.pgm, map.yaml),
-// the rest is the file. Beside it lie tiny real images for a map YAML to name: floor.pgm and
-// floor.png (grey), floor16.png (16-bit grey) and floor_rgba.png (colour with alpha). The pixel and file-size limits
-// are small, so a header announcing a big image is refused without decoding it.
+// the rest is the file; an image is loaded again through a map YAML that names it. Beside it
+// lie tiny real images for a map YAML to name: floor.pgm and floor.png (grey), floor16.png
+// (16-bit grey) and floor_rgba.png (colour with alpha). The pixel and file-size limits are
+// small, so a header announcing a big image is refused without decoding it.
 //
 // Findings: a crash, a sanitizer report, a leak, a hang; any exception but MapLoadError; a
 // what() that is not one line.
@@ -62,16 +63,7 @@ const ScratchFolder& Folder() {
   return folder;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const ScratchFolder& folder = Folder();
-  const std::string name = kNames[data[0] % 3];
-  const std::string path = folder.Write(name, data + 1, size - 1);
-  atlas::MapLoadOptions options;
-  options.maxPixels = 1 << 16;
-  options.maxFileBytes = 1 << 20;
+void CheckLoad(const std::string& path, const atlas::MapLoadOptions& options) {
   try {
     const atlas::LoadedMap map = atlas::LoadMap(path, options);
     if (map.grey.type() != CV_8UC1 || map.windowGrey.type() != CV_8UC1 || map.windowGrey.size() != map.grey.size()) {
@@ -84,6 +76,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReportFinding(kTarget, std::string("an exception other than MapLoadError: ") + e.what());
   } catch (...) {
     ReportFinding(kTarget, "an exception that is no std::exception");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const ScratchFolder& folder = Folder();
+  const std::string name = kNames[data[0] % 3];
+  const std::string path = folder.Write(name, data + 1, size - 1);
+  atlas::MapLoadOptions options;
+  options.maxPixels = 1 << 16;
+  options.maxFileBytes = 1 << 20;
+  CheckLoad(path, options);
+  // An image is also read as a map YAML reads it: unchanged, colour and alpha kept, here in the
+  // mode that grades shades and takes transparency as unknown.
+  if (name != "map.yaml") {
+    CheckLoad(folder.Write("named.yaml", "image: " + name + "\nresolution: 0.05\nmode: scale\n"), options);
   }
   folder.Remove(name);
   return 0;
