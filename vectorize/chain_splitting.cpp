@@ -30,6 +30,27 @@ bool MayEndPiece(const Chain& chain, int turnWindow, double cornerCosine, int j)
   return IsCorner(chain, turnWindow, j);
 }
 
+// MayEndPiece for the points first..last-1 of a chain, into mayEnd[0..]: the corner test of a
+// point reads the turn cosines of the five points around it, so each point's cosine (and those
+// of the two beyond either end) is worked out once, into `cosines`.
+void MarkPieceEnds(const Chain& chain, int turnWindow, double cornerCosine, int first, int last, char* mayEnd,
+                   std::vector<double>& cosines) {
+  const int n = static_cast<int>(chain.size());
+  cosines.resize(static_cast<std::size_t>(last - first) + 4);
+  for (int k = first - 2; k < last + 2; ++k) cosines[k - first + 2] = TurnCosine(chain, turnWindow, k);
+  const auto cosine = [&](int k) { return cosines[k - first + 2]; };
+  // TurnChange, from the cosines.
+  const auto change = [&](int k) { return std::fabs((cosine(k - 1) + 1.0) - (cosine(k + 1) + 1.0)); };
+  for (int j = first; j < last; ++j) {
+    bool ends = false;
+    if (j > 0 && j < n - 1 && !(cosine(j) > cornerCosine)) {
+      const double here = change(j);
+      ends = change(j - 1) < here && change(j + 1) < here;
+    }
+    mayEnd[j - first] = ends ? 1 : 0;
+  }
+}
+
 // Appends the walls of a chain, given for each of its points whether it may end a piece; a
 // point ends one when the piece then has at least `minimumPoints` points, and the last point
 // always does.
@@ -63,6 +84,7 @@ std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, dou
   std::vector<Chain> group;
   std::vector<long> firstPoint;
   std::vector<char> mayEnd;
+  std::vector<std::vector<double>> cosinesBy;  // each worker's turn cosines
   for (bool traced = false; !traced;) {
     int chains = 0;
     long points = 0;
@@ -82,11 +104,15 @@ std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, dou
     // group's points block by block, also within one long chain; only the cuts, which depend on
     // the cut before, are then made chain by chain.
     mayEnd.assign(points, 0);
-    pool.ForBlocks(points, kPointsPerBlock, workers, [&](int, long first, long last) {
+    cosinesBy.resize(static_cast<std::size_t>(workers));
+    pool.ForBlocks(points, kPointsPerBlock, workers, [&](int worker, long first, long last) {
       int c = static_cast<int>(std::upper_bound(firstPoint.begin(), firstPoint.end(), first) - firstPoint.begin()) - 1;
-      for (long i = first; i < last; ++i) {
-        while (i >= firstPoint[c + 1]) ++c;
-        mayEnd[i] = MayEndPiece(group[c], turnWindow, cornerCosine, static_cast<int>(i - firstPoint[c]));
+      // The block's part of each chain it reaches into.
+      for (long begin = first; begin < last; ++c) {
+        const long end = std::min(last, firstPoint[c + 1]);
+        MarkPieceEnds(group[c], turnWindow, cornerCosine, static_cast<int>(begin - firstPoint[c]),
+                      static_cast<int>(end - firstPoint[c]), mayEnd.data() + begin, cosinesBy[worker]);
+        begin = end;
       }
     });
     // Making the cuts reads each mark once, little beside the marking: on this thread the walls
