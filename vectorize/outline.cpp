@@ -1,5 +1,6 @@
 #include "vectorize/outline.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -117,7 +118,12 @@ void ForEachOutlineCandidate(const RowWindow& rows, const std::vector<uchar>& fr
 }  // namespace
 
 OutlineImage::OutlineImage(int width, int height)
-    : width_(width), height_(height), wordsPerRow_((width + 63) / 64) {
+    : width_(width),
+      height_(height),
+      wordsPerRow_((width + 63) / 64),
+      groupsPerRow_((wordsPerRow_ + kWordsPerGroup - 1) / kWordsPerGroup),
+      marksPerRow_((groupsPerRow_ + 63) / 64),
+      marks_(static_cast<std::size_t>(height) * marksPerRow_, 0) {
   const std::size_t count = static_cast<std::size_t>(height) * wordsPerRow_;
   words_.reset(static_cast<std::uint64_t*>(std::calloc(count > 0 ? count : 1, sizeof(std::uint64_t))));
   if (!words_) throw std::bad_alloc();
@@ -125,27 +131,40 @@ OutlineImage::OutlineImage(int width, int height)
 
 bool OutlineImage::FindFirstSet(int& x, int& y) const {
   if (y >= height_ || x >= width_) return false;
-  int word = x >> 6;
-  int row = y;
   // Bits before x on its row are masked off; later words are searched whole.
-  std::uint64_t bits = Word(x, y) & (~std::uint64_t{0} << (x & 63));
-  for (;;) {
-    if (bits != 0) {
-      x = word * 64 + __builtin_ctzll(bits);
-      y = row;
-      return true;
+  int firstWord = x >> 6;
+  std::uint64_t firstMask = ~std::uint64_t{0} << (x & 63);
+  for (int row = y; row < height_; ++row) {
+    const std::uint64_t* words = &words_[static_cast<std::size_t>(row) * wordsPerRow_];
+    const std::uint64_t* marks = &marks_[static_cast<std::size_t>(row) * marksPerRow_];
+    for (int group = firstWord / kWordsPerGroup; group < groupsPerRow_; ++group) {
+      const std::uint64_t marked = marks[group / 64] >> (group & 63);
+      if (marked == 0) {
+        group |= 63;  // the loop goes on at the next mark word
+        continue;
+      }
+      group += __builtin_ctzll(marked);
+      const int end = std::min((group + 1) * kWordsPerGroup, wordsPerRow_);
+      for (int word = std::max(group * kWordsPerGroup, firstWord); word < end; ++word) {
+        const std::uint64_t bits = words[word] & (word == firstWord ? firstMask : ~std::uint64_t{0});
+        if (bits != 0) {
+          x = word * 64 + __builtin_ctzll(bits);
+          y = row;
+          return true;
+        }
+      }
     }
-    if (++word == wordsPerRow_) {
-      word = 0;
-      if (++row == height_) return false;
-    }
-    bits = words_[static_cast<std::size_t>(row) * wordsPerRow_ + word];
+    firstWord = 0;
+    firstMask = ~std::uint64_t{0};
   }
+  return false;
 }
 
 void OutlineImage::SetQuad(int mapX, int y, unsigned bits) {
+  if ((bits & 15u) == 0) return;
   const int x = 4 * mapX;
   Word(x, y) |= static_cast<std::uint64_t>(bits & 15u) << (x & 63);
+  Mark(x >> 6, y);
 }
 
 int OutlineWorkers(const cv::Mat& freeSpace) {

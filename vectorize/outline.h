@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace atlas {
 
@@ -27,7 +28,10 @@ class OutlineImage {
   bool IsSet(int x, int y) const {
     return x >= 0 && x < width_ && y >= 0 && y < height_ && (Word(x, y) >> (x & 63) & 1u) != 0;
   }
-  void Set(int x, int y) { Word(x, y) |= std::uint64_t{1} << (x & 63); }
+  void Set(int x, int y) {
+    Word(x, y) |= std::uint64_t{1} << (x & 63);
+    Mark(x >> 6, y);
+  }
   void Clear(int x, int y) { Word(x, y) &= ~(std::uint64_t{1} << (x & 63)); }
   // The first set pixel in raster order at or after (x, y); false when there is none.
   bool FindFirstSet(int& x, int& y) const;
@@ -40,15 +44,26 @@ class OutlineImage {
     void operator()(std::uint64_t* words) const { std::free(words); }
   };
 
+  // Notes that word `word` of row y may hold set bits: rows are searched only in the groups of
+  // kWordsPerGroup words so noted, and the pages of the rest are never touched.
+  void Mark(int word, int y) {
+    const int group = word / kWordsPerGroup;
+    marks_[static_cast<std::size_t>(y) * marksPerRow_ + group / 64] |= std::uint64_t{1} << (group & 63);
+  }
   std::uint64_t& Word(int x, int y) { return words_[static_cast<std::size_t>(y) * wordsPerRow_ + (x >> 6)]; }
   const std::uint64_t& Word(int x, int y) const {
     return words_[static_cast<std::size_t>(y) * wordsPerRow_ + (x >> 6)];
   }
 
+  static constexpr int kWordsPerGroup = 8;  // a cache line
+
   int width_ = 0;
   int height_ = 0;
   int wordsPerRow_ = 0;
+  int groupsPerRow_ = 0;
+  int marksPerRow_ = 0;
   std::unique_ptr<std::uint64_t[], FreeWords> words_;
+  std::vector<std::uint64_t> marks_;  // per row, a bit for each group of words that may hold bits
 };
 
 // The outline of the free area (0 pixels) of `freeSpace` enlarged four times: the enlarged

@@ -83,5 +83,39 @@ TEST(OutlineImage, FindFirstSetSearchesOnInRasterOrder) {
   EXPECT_FALSE(outline.IsSet(130, 0));
 }
 
+// Rows wider than 64 groups of eight words (32,768 pixels) are searched a mark word at a time:
+// bits in every group and mark word, at word and group edges, are found in raster order from
+// any start, and a bit cleared after it was found is not found again.
+TEST(OutlineImage, FindFirstSetFindsEveryBitOfWideRowsInRasterOrder) {
+  const int width = 70000;
+  OutlineImage outline(width, 3);
+  const std::vector<PixelPoint> set = {{0, 0},     {63, 0},    {64, 0},    {511, 0},   {512, 0},
+                                       {32767, 0}, {32768, 0}, {40000, 0}, {69999, 0}, {65535, 1},
+                                       {65536, 1}, {3, 2},     {32769, 2}, {69999, 2}};
+  for (const PixelPoint& p : set) outline.Set(p.x, p.y);
+  for (const PixelPoint& start : std::vector<PixelPoint>{{0, 0}, {64, 0}, {32768, 0}, {69999, 0}, {4, 2}}) {
+    std::vector<PixelPoint> expected;
+    for (const PixelPoint& p : set) {
+      if (p.y > start.y || (p.y == start.y && p.x >= start.x)) expected.push_back(p);
+    }
+    std::vector<PixelPoint> found;
+    int x = start.x;
+    int y = start.y;
+    while (outline.FindFirstSet(x, y)) {
+      found.push_back(PixelPoint(x, y));
+      if (++x == width) {
+        x = 0;
+        ++y;
+      }
+    }
+    EXPECT_EQ(found, expected) << "from " << start.x << ", " << start.y;
+  }
+  outline.Clear(40000, 0);
+  int x = 32769;
+  int y = 0;
+  ASSERT_TRUE(outline.FindFirstSet(x, y));
+  EXPECT_EQ(PixelPoint(x, y), PixelPoint(69999, 0));
+}
+
 }  // namespace
 }  // namespace atlas
