@@ -1,6 +1,7 @@
 #include "vectorize/region_search.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 #include <vector>
@@ -22,6 +23,39 @@ struct Span {
   int y;
 };
 
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+
+std::uint64_t Load8(const uchar* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The first column from `first` on, before `end`, whose pixel is not `value`; `end` when none.
+// Eight pixels at a time: the byte order of a loaded word is the column order.
+int RunEnd(const uchar* row, int first, int end, uchar value) {
+  const std::uint64_t same = kEveryByte * value;
+  int x = first;
+  for (; x + 8 <= end; x += 8) {
+    const std::uint64_t differs = Load8(row + x) ^ same;
+    if (differs != 0) return x + __builtin_ctzll(differs) / 8;
+  }
+  while (x < end && row[x] == value) ++x;
+  return x;
+}
+
+// The first column of the run of `value` pixels that ends at column `last`.
+int RunStart(const uchar* row, int last, uchar value) {
+  const std::uint64_t same = kEveryByte * value;
+  int x = last;
+  for (; x >= 8; x -= 8) {
+    const std::uint64_t differs = Load8(row + x - 8) ^ same;
+    if (differs != 0) return x - 8 + (63 - __builtin_clzll(differs)) / 8 + 1;
+  }
+  while (x > 0 && row[x - 1] == value) --x;
+  return x;
+}
+
 // Changes every pixel of value `from` four-connected to (x, y) to `to` and answers how many
 // there were. Scan-line fill: each run of a row is changed whole, and the rows above and
 // below it are searched for runs that continue the region.
@@ -33,10 +67,8 @@ long long FillRegion(cv::Mat& image, int x, int y, uchar from, uchar to) {
   // Fills the run through (sx, sy) and answers its last column.
   const auto fillRunAt = [&](int sx, int sy) {
     uchar* row = image.ptr<uchar>(sy);
-    int x0 = sx;
-    int x1 = sx;
-    while (x0 > 0 && row[x0 - 1] == from) --x0;
-    while (x1 + 1 < width && row[x1 + 1] == from) ++x1;
+    const int x0 = RunStart(row, sx, from);
+    const int x1 = RunEnd(row, sx + 1, width, from) - 1;
     const int runLength = x1 - x0 + 1;
     std::memset(row + x0, to, static_cast<std::size_t>(runLength));
     count += runLength;
@@ -50,7 +82,9 @@ long long FillRegion(cv::Mat& image, int x, int y, uchar from, uchar to) {
     stack.pop_back();
     const uchar* row = image.ptr<uchar>(span.y);
     for (int i = span.x0; i <= span.x1; ++i) {
-      if (row[i] == from) i = fillRunAt(i, span.y);
+      const void* next = std::memchr(row + i, from, static_cast<std::size_t>(span.x1 - i + 1));
+      if (next == nullptr) break;
+      i = fillRunAt(static_cast<int>(static_cast<const uchar*>(next) - row), span.y);
     }
   }
   return count;

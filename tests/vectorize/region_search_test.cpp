@@ -35,21 +35,27 @@ TEST_P(LargestRegionCases, KeepsTheLargestAndOfEqualOnesTheFirst) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LargestRegionCases,
-    testing::Values(LargestCase{"TieGoesToTheFirst", {"..#", "###", "#.."}, {"..#", "###", "###"}, 2},
-                    LargestCase{"LaterLargerWins", {".##", "#..", "#.."}, {"###", "#..", "#.."}, 4},
-                    LargestCase{"EarlierLargerStays", {"..#.", "..##", "####"}, {"..##", "..##", "####"}, 4},
-                    LargestCase{"CornersDoNotConnect", {".#.", "#.#", "..#"}, {"###", "#.#", "..#"}, 3},
-                    // The others together outweigh the largest, which is then painted on its own.
-                    LargestCase{"SpecksOutweighingTheLargest",
-                                {"..#.#.", "..#.#.", "######", ".#.#.#"},
-                                {"..####", "..####", "######", "######"},
-                                4},
-                    LargestCase{"WindingRegionAroundWalls",
-                                {".....", "####.", "...#.", ".#.#.", ".#...", ".####"},
-                                {".....", "####.", "...#.", ".#.#.", ".#...", ".####"},
-                                18},
-                    LargestCase{"AllFree", {"...", "..."}, {"...", "..."}, 6},
-                    LargestCase{"NoFreePixel", {"##", "##"}, {"##", "##"}, 0}),
+    testing::Values(
+        LargestCase{"TieGoesToTheFirst", {"..#", "###", "#.."}, {"..#", "###", "###"}, 2},
+        LargestCase{"LaterLargerWins", {".##", "#..", "#.."}, {"###", "#..", "#.."}, 4},
+        LargestCase{"EarlierLargerStays", {"..#.", "..##", "####"}, {"..##", "..##", "####"}, 4},
+        LargestCase{"CornersDoNotConnect", {".#.", "#.#", "..#"}, {"###", "#.#", "..#"}, 3},
+        // The others together outweigh the largest, which is then painted on its own.
+        LargestCase{"SpecksOutweighingTheLargest",
+                    {"..#.#.", "..#.#.", "######", ".#.#.#"},
+                    {"..####", "..####", "######", "######"},
+                    4},
+        LargestCase{"WindingRegionAroundWalls",
+                    {".....", "####.", "...#.", ".#.#.", ".#...", ".####"},
+                    {".....", "####.", "...#.", ".#.#.", ".#...", ".####"},
+                    18},
+        // Runs longer than a word of eight pixels, ending and starting inside words.
+        LargestCase{"RunsAcrossWordsOfPixels",
+                    {"...........#........", "##########.#.#######", "##########...#######", "...#################"},
+                    {"...........#........", "##########.#.#######", "##########...#######", "####################"},
+                    24},
+        LargestCase{"AllFree", {"...", "..."}, {"...", "..."}, 6},
+        LargestCase{"NoFreePixel", {"##", "##"}, {"##", "##"}, 0}),
     [](const testing::TestParamInfo<LargestCase>& instance) { return instance.param.name; });
 
 }  // namespace
