@@ -82,7 +82,8 @@ long long FillRegion(cv::Mat& image, int x, int y, uchar from, uchar to) {
     stack.pop_back();
     const uchar* row = image.ptr<uchar>(span.y);
     for (int i = span.x0; i <= span.x1; ++i) {
-      const void* next = std::memchr(row + i, from, static_cast<std::size_t>(span.x1 - i + 1));
+      const int remaining = span.x1 - i + 1;
+      const void* next = std::memchr(row + i, from, static_cast<std::size_t>(remaining));
       if (next == nullptr) break;
       i = fillRunAt(static_cast<int>(static_cast<const uchar*>(next) - row), span.y);
     }
