@@ -42,7 +42,8 @@ Codecs LoadCodecs() {
   codecs.decode = reinterpret_cast<Imdecode>(dlsym(library, kImdecodeSymbol));
   codecs.encode = reinterpret_cast<Imencode>(dlsym(library, kImencodeSymbol));
   if (codecs.decode == nullptr || codecs.encode == nullptr) {
-    codecs.problem = std::string("the image codecs ") + ATLAS_IMAGE_CODECS_LIBRARY + " lack cv::imdecode or cv::imencode";
+    codecs.problem =
+        std::string("the image codecs ") + ATLAS_IMAGE_CODECS_LIBRARY + " lack cv::imdecode or cv::imencode";
   }
   return codecs;
 }
@@ -60,9 +61,11 @@ cv::Mat DecodeImage(const std::uint8_t* data, std::size_t size, int flags) {
   if (flags == cv::IMREAD_GRAYSCALE || flags == cv::IMREAD_UNCHANGED) {
     if (std::optional<cv::Mat> plain = DecodePlainGreyImage(data, size)) return *plain;
   }
-  // Reading colour as grey weighs the channels the library's way: only unchanged is plain.
   if (flags == cv::IMREAD_UNCHANGED) {
     if (std::optional<cv::Mat> plain = DecodePlainColourPng(data, size)) return *plain;
+  }
+  if (flags == cv::IMREAD_GRAYSCALE) {
+    if (std::optional<cv::Mat> plain = DecodePlainColourPngAsGrey(data, size)) return *plain;
   }
   const cv::Mat encoded(1, static_cast<int>(size), CV_8UC1, const_cast<std::uint8_t*>(data));
   return LoadedCodecs().decode(encoded, flags);

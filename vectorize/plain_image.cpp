@@ -66,9 +66,14 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
 void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void QuietWarning(png_structp, png_const_charp) {}
 
-// The pixels of a plain PNG with `channels` samples each, colours in the order blue, green, red
-// as the image library gives them.
-std::optional<cv::Mat> DecodePlainPng(const std::uint8_t* data, std::size_t size, int channels) {
+// How a plain PNG's pixels come out: as stored, colours in the order blue, green, red as the
+// image library gives them, or as the image library reads colour as grey: alpha dropped and
+// libpng's conversion with the library's weights (0.299 red, 0.587 green).
+enum class PngPixels { Stored, Grey };
+
+// The pixels of a plain PNG with `channels` samples each as they come out.
+std::optional<cv::Mat> DecodePlainPng(const std::uint8_t* data, std::size_t size, int channels,
+                                      PngPixels pixels = PngPixels::Stored) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
   if (png == nullptr) return std::nullopt;
   png_infop info = png_create_info_struct(png);
@@ -84,7 +89,12 @@ std::optional<cv::Mat> DecodePlainPng(const std::uint8_t* data, std::size_t size
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     if (width > 0 && height > 0 && width <= 0x7fffffffu && height <= 0x7fffffffu) {
-      if (channels >= 3) png_set_bgr(png);
+      if (pixels == PngPixels::Grey) {
+        png_set_strip_alpha(png);
+        png_set_rgb_to_gray(png, PNG_ERROR_ACTION_NONE, 0.299, 0.587);
+      } else if (channels >= 3) {
+        png_set_bgr(png);
+      }
       png_set_interlace_handling(png);
       png_read_update_info(png, info);
       // The rows are written straight into the image: they must be exactly its rows.
@@ -152,6 +162,13 @@ std::optional<cv::Mat> DecodePlainGreyImage(const std::uint8_t* data, std::size_
 std::optional<cv::Mat> DecodePlainColourPng(const std::uint8_t* data, std::size_t size) {
   if (IsPlainPng(data, size, kColourType)) return DecodePlainPng(data, size, 3);
   if (IsPlainPng(data, size, kColourAlphaType)) return DecodePlainPng(data, size, 4);
+  return std::nullopt;
+}
+
+std::optional<cv::Mat> DecodePlainColourPngAsGrey(const std::uint8_t* data, std::size_t size) {
+  if (IsPlainPng(data, size, kColourType) || IsPlainPng(data, size, kColourAlphaType)) {
+    return DecodePlainPng(data, size, 1, PngPixels::Grey);
+  }
   return std::nullopt;
 }
 

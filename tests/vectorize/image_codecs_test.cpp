@@ -108,6 +108,11 @@ TEST(DecodeImage, GivesWhatImdecodeGivesForEveryLayout) {
   colour.col(3).setTo(cv::Scalar(200, 10, 90));
   cv::Mat alpha;
   cv::cvtColor(colour, alpha, cv::COLOR_BGR2BGRA);
+  // Every mix of channels, for the conversion of colour read as grey.
+  cv::Mat randomColour(61, 67, CV_8UC3);
+  cv::Mat randomAlpha(59, 71, CV_8UC4);
+  cv::randu(randomColour, 0, 256);
+  cv::randu(randomAlpha, 0, 256);
   cv::Mat sixteen;
   grey.convertTo(sixteen, CV_16U, 257.0);
   const Bytes pixels(grey.datastart, grey.dataend);
@@ -127,6 +132,8 @@ TEST(DecodeImage, GivesWhatImdecodeGivesForEveryLayout) {
       {"bilevel PNG", Encoded(".png", grey > 100, {cv::IMWRITE_PNG_BILEVEL, 1}), None},
       {"colour PNG", colourPng, Colour},
       {"PNG with alpha", Encoded(".png", alpha), Colour},
+      {"colour PNG of random pixels", Encoded(".png", randomColour), Colour},
+      {"PNG with alpha of random pixels", Encoded(".png", randomAlpha), Colour},
       {"interlaced colour PNG", LibpngEncoded(colour, {true, false, false, false}), Colour},
       {"interlaced PNG with alpha", LibpngEncoded(alpha, {true, false, false, false}), Colour},
       {"colour PNG with a background colour", LibpngEncoded(colour, {false, false, false, true}), Colour},
@@ -156,6 +163,7 @@ TEST(DecodeImage, GivesWhatImdecodeGivesForEveryLayout) {
     ExpectSameAsImdecode(c.bytes, c.name);
     EXPECT_EQ(DecodePlainGreyImage(c.bytes.data(), c.bytes.size()).has_value(), c.direct == Grey) << c.name;
     EXPECT_EQ(DecodePlainColourPng(c.bytes.data(), c.bytes.size()).has_value(), c.direct == Colour) << c.name;
+    EXPECT_EQ(DecodePlainColourPngAsGrey(c.bytes.data(), c.bytes.size()).has_value(), c.direct == Colour) << c.name;
   }
 }
 
