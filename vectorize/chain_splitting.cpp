@@ -22,19 +22,14 @@ Vec2 UnitStep(const PixelPoint& from, const PixelPoint& to) {
   return step;
 }
 
-// Whether chain point j may end a piece before the chain's last point, whatever the length of
-// the piece so far: the chain turns sharply enough there and the change of the turn peaks at it.
-bool MayEndPiece(const Chain& chain, int turnWindow, double cornerCosine, int j) {
-  if (j <= 0 || j >= static_cast<int>(chain.size()) - 1) return false;
-  if (TurnCosine(chain, turnWindow, j) > cornerCosine) return false;
-  return IsCorner(chain, turnWindow, j);
-}
-
-// MayEndPiece for the points first..last-1 of a chain, into mayEnd[0..]: the corner test of a
-// point reads the turn cosines of the five points around it, so each point's cosine (and those
-// of the two beyond either end) is worked out once, into `cosines`.
+// Whether each of the points first..last-1 of a chain may end a piece before the chain's last
+// point, whatever the length of the piece so far, into mayEnd[0..]: the chain turns sharply
+// enough there and the change of the turn peaks at it (IsCorner). The corner test of a point
+// reads the turn cosines of the five points around it, so each point's cosine (and those of the
+// two beyond either end) is worked out once, into `cosines`.
 void MarkPieceEnds(const Chain& chain, int turnWindow, double cornerCosine, int first, int last, char* mayEnd,
                    std::vector<double>& cosines) {
+  if (first >= last) return;
   const int n = static_cast<int>(chain.size());
   cosines.resize(static_cast<std::size_t>(last - first) + 4);
   for (int k = first - 2; k < last + 2; ++k) cosines[k - first + 2] = TurnCosine(chain, turnWindow, k);
@@ -131,7 +126,8 @@ std::vector<WallSegment> SplitChain(const Chain& chain, int turnWindow, double c
                                     double pixelSize, int minimumPoints) {
   const int n = static_cast<int>(chain.size());
   std::vector<char> mayEnd(n);
-  for (int j = 0; j < n; ++j) mayEnd[j] = MayEndPiece(chain, turnWindow, cornerCosine, j);
+  std::vector<double> cosines;
+  MarkPieceEnds(chain, turnWindow, cornerCosine, 0, n, mayEnd.data(), cosines);
   std::vector<WallSegment> walls;
   AppendWallsAtCorners(chain, mayEnd.data(), pixelSize, minimumPoints, walls);
   return walls;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/parallel_blocks.h"
+#include "vectorize/eight_pixels.h"
 
 namespace atlas {
 namespace {
@@ -67,12 +68,6 @@ unsigned QuadBits(const FreeNeighbours& n, int j) {
 constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
 constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
 
-std::uint64_t Load8(const uchar* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
 std::uint64_t NonZeroBytes(std::uint64_t word) { return (((word & kLow7) + kLow7) | word) & kHigh; }
 
 // For every column, 0x80 where one of the window's three rows has a free pixel; the buffer
@@ -82,9 +77,9 @@ void MarkFreeColumns(const RowWindow& rows, std::vector<uchar>& freeColumns) {
   const int width = rows.width;
   int x = 0;
   for (; x + 8 <= width; x += 8) {
-    std::uint64_t blocked = NonZeroBytes(Load8(rows.here + x));
-    if (rows.above != nullptr) blocked &= NonZeroBytes(Load8(rows.above + x));
-    if (rows.below != nullptr) blocked &= NonZeroBytes(Load8(rows.below + x));
+    std::uint64_t blocked = NonZeroBytes(LoadEightPixels(rows.here + x));
+    if (rows.above != nullptr) blocked &= NonZeroBytes(LoadEightPixels(rows.above + x));
+    if (rows.below != nullptr) blocked &= NonZeroBytes(LoadEightPixels(rows.below + x));
     const std::uint64_t free = ~blocked & kHigh;
     std::memcpy(freeColumns.data() + 1 + x, &free, sizeof free);
   }
@@ -101,9 +96,10 @@ void ForEachOutlineCandidate(const RowWindow& rows, const std::vector<uchar>& fr
   const int width = rows.width;
   int x = 0;
   for (; x + 8 <= width; x += 8) {
-    const std::uint64_t nearFree =
-        Load8(freeColumns.data() + x) | Load8(freeColumns.data() + x + 1) | Load8(freeColumns.data() + x + 2);
-    std::uint64_t candidates = nearFree & NonZeroBytes(Load8(rows.here + x));
+    const std::uint64_t nearFree = LoadEightPixels(freeColumns.data() + x) |
+                                   LoadEightPixels(freeColumns.data() + x + 1) |
+                                   LoadEightPixels(freeColumns.data() + x + 2);
+    std::uint64_t candidates = nearFree & NonZeroBytes(LoadEightPixels(rows.here + x));
     while (candidates != 0) {
       visit(x + __builtin_ctzll(candidates) / 8);
       candidates &= candidates - 1;

@@ -20,33 +20,33 @@ constexpr std::uint8_t kGreyType = 0;
 constexpr std::uint8_t kColourType = 2;
 constexpr std::uint8_t kColourAlphaType = 6;
 
-// Whether the PNG is 8-bit of `colourType` and the chunks before the first IDAT leave the
-// pixels as they are stored: nothing that a decoder may apply to them (transparency, palette,
-// gamma, colour profiles); a background colour is applied only on request.
-bool IsPlainPng(const std::uint8_t* data, std::size_t size, std::uint8_t colourType) {
-  if (size < 8 || std::memcmp(data, kPngSignature, 8) != 0) return false;
+// The colour type of an 8-bit PNG whose chunks before the first IDAT leave the pixels as they
+// are stored: nothing that a decoder may apply to them (transparency, palette, gamma, colour
+// profiles); a background colour is applied only on request. None for any other file.
+std::optional<std::uint8_t> PlainPngColourType(const std::uint8_t* data, std::size_t size) {
+  if (size < 8 || std::memcmp(data, kPngSignature, 8) != 0) return std::nullopt;
   std::size_t at = 8;
-  bool first = true;
+  std::optional<std::uint8_t> colourType;
   while (at + 8 <= size) {
     const std::uint32_t length = BigEndian32(data + at);
     const char* type = reinterpret_cast<const char*>(data + at + 4);
-    if (first) {
+    if (!colourType) {
       // IHDR: width, height, bit depth, colour type, compression, filter, interlace.
-      if (std::memcmp(type, "IHDR", 4) != 0 || length != 13 || at + 8 + 13 > size) return false;
+      if (std::memcmp(type, "IHDR", 4) != 0 || length != 13 || at + 8 + 13 > size) return std::nullopt;
       const std::uint8_t* header = data + at + 8;
-      if (header[8] != 8 || header[9] != colourType) return false;
-      first = false;
+      if (header[8] != 8) return std::nullopt;
+      colourType = header[9];
     } else if (std::memcmp(type, "IDAT", 4) == 0) {
-      return true;
+      return colourType;
     } else if (std::memcmp(type, "tEXt", 4) != 0 && std::memcmp(type, "zTXt", 4) != 0 &&
                std::memcmp(type, "iTXt", 4) != 0 && std::memcmp(type, "tIME", 4) != 0 &&
                std::memcmp(type, "pHYs", 4) != 0 && std::memcmp(type, "bKGD", 4) != 0) {
-      return false;
+      return std::nullopt;
     }
-    if (length > size - at - 12) return false;
+    if (length > size - at - 12) return std::nullopt;
     at += 12 + std::size_t{length};
   }
-  return false;
+  return std::nullopt;
 }
 
 struct MemoryReader {
@@ -155,20 +155,20 @@ std::optional<cv::Mat> DecodeGreyPgm(const std::uint8_t* data, std::size_t size)
 }  // namespace
 
 std::optional<cv::Mat> DecodePlainGreyImage(const std::uint8_t* data, std::size_t size) {
-  if (IsPlainPng(data, size, kGreyType)) return DecodePlainPng(data, size, 1);
+  if (PlainPngColourType(data, size) == kGreyType) return DecodePlainPng(data, size, 1);
   return DecodeGreyPgm(data, size);
 }
 
 std::optional<cv::Mat> DecodePlainColourPng(const std::uint8_t* data, std::size_t size) {
-  if (IsPlainPng(data, size, kColourType)) return DecodePlainPng(data, size, 3);
-  if (IsPlainPng(data, size, kColourAlphaType)) return DecodePlainPng(data, size, 4);
+  const std::optional<std::uint8_t> type = PlainPngColourType(data, size);
+  if (type == kColourType) return DecodePlainPng(data, size, 3);
+  if (type == kColourAlphaType) return DecodePlainPng(data, size, 4);
   return std::nullopt;
 }
 
 std::optional<cv::Mat> DecodePlainColourPngAsGrey(const std::uint8_t* data, std::size_t size) {
-  if (IsPlainPng(data, size, kColourType) || IsPlainPng(data, size, kColourAlphaType)) {
-    return DecodePlainPng(data, size, 1, PngPixels::Grey);
-  }
+  const std::optional<std::uint8_t> type = PlainPngColourType(data, size);
+  if (type == kColourType || type == kColourAlphaType) return DecodePlainPng(data, size, 1, PngPixels::Grey);
   return std::nullopt;
 }
 

@@ -6,6 +6,8 @@
 #include <numeric>
 #include <vector>
 
+#include "vectorize/eight_pixels.h"
+
 namespace atlas {
 namespace {
 
@@ -25,19 +27,13 @@ struct Span {
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 
-std::uint64_t Load8(const uchar* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
 // The first column from `first` on, before `end`, whose pixel is not `value`; `end` when none.
 // Eight pixels at a time: the byte order of a loaded word is the column order.
 int RunEnd(const uchar* row, int first, int end, uchar value) {
   const std::uint64_t same = kEveryByte * value;
   int x = first;
   for (; x + 8 <= end; x += 8) {
-    const std::uint64_t differs = Load8(row + x) ^ same;
+    const std::uint64_t differs = LoadEightPixels(row + x) ^ same;
     if (differs != 0) return x + __builtin_ctzll(differs) / 8;
   }
   while (x < end && row[x] == value) ++x;
@@ -49,7 +45,7 @@ int RunStart(const uchar* row, int last, uchar value) {
   const std::uint64_t same = kEveryByte * value;
   int x = last;
   for (; x >= 8; x -= 8) {
-    const std::uint64_t differs = Load8(row + x - 8) ^ same;
+    const std::uint64_t differs = LoadEightPixels(row + x - 8) ^ same;
     if (differs != 0) return x - 8 + (63 - __builtin_clzll(differs)) / 8 + 1;
   }
   while (x > 0 && row[x - 1] == value) --x;
