@@ -122,16 +122,30 @@ std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallS
       });
     }
   });
-  std::vector<Kept> kept;
-  for (std::vector<Kept>& found : keptBy) kept.insert(kept.end(), found.begin(), found.end());
-  std::sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) { return a.first < b.first; });
+  // Put in point order by counting, then each point's few in wall order.
+  std::vector<int> firstOfPoint(points.size() + 1, 0);
+  for (const std::vector<Kept>& found : keptBy) {
+    for (const Kept& entry : found) ++firstOfPoint[entry.first.first + 1];
+  }
+  for (size_t s = 0; s + 1 < firstOfPoint.size(); ++s) firstOfPoint[s + 1] += firstOfPoint[s];
+  std::vector<const Kept*> ordered(firstOfPoint.back());
+  {
+    std::vector<int> filled(firstOfPoint.begin(), firstOfPoint.end() - 1);
+    for (const std::vector<Kept>& found : keptBy) {
+      for (const Kept& entry : found) ordered[filled[entry.first.first]++] = &entry;
+    }
+  }
+  for (size_t s = 0; s + 1 < firstOfPoint.size(); ++s) {
+    std::sort(ordered.begin() + firstOfPoint[s], ordered.begin() + firstOfPoint[s + 1],
+              [](const Kept* a, const Kept* b) { return a->first.second < b->first.second; });
+  }
   std::vector<WallSegment> candidates;
-  candidates.reserve(kept.size());
+  candidates.reserve(ordered.size());
   starts.clear();
-  starts.reserve(kept.size());
-  for (const Kept& entry : kept) {
-    candidates.push_back(entry.second);
-    starts.push_back(entry.first.first);
+  starts.reserve(ordered.size());
+  for (const Kept* entry : ordered) {
+    candidates.push_back(entry->second);
+    starts.push_back(entry->first.first);
   }
   return candidates;
 }

@@ -71,25 +71,28 @@ int ConvexDecomposer::AddPoint(const Vec2& p, int cutPoint) {
 bool ConvexDecomposer::SplitEdgesAt(int point) {
   CatchUpIndexes();
   const Vec2 p = points[point].position;
-  const int existing = static_cast<int>(edges.size());
-  bool split = false;
-  for (int i : edgeGrid.Near(p, kNearReach)) {
-    if (i >= existing) break;
+  // The edges are tested before any is split: a split changes only the edge split and appends
+  // edges, which are not asked about.
+  std::vector<int>& through = splitScratch;
+  through.clear();
+  edgeGrid.ForEachNear(p, kNearReach, [&](int i) {
     // An edge whose bounding box lies clearly farther than kSamePoint from p cannot pass the
     // test: the rounding of the connection is far below the margin.
     const Vec2& a = points[edges[i].first].position;
     const Vec2& b = points[edges[i].second].position;
     if (p.x < std::min(a.x, b.x) - kNearReach || p.x > std::max(a.x, b.x) + kNearReach ||
         p.y < std::min(a.y, b.y) - kNearReach || p.y > std::max(a.y, b.y) + kNearReach) {
-      continue;
+      return;
     }
-    if (EdgeSegment(i).ShortestConnection(p.x, p.y, 0.0).Length() >= kSamePoint) continue;
+    if (EdgeSegment(i).ShortestConnection(p.x, p.y, 0.0).Length() < kSamePoint) through.push_back(i);
+  });
+  SortUnique(through);
+  for (int i : through) {
     const GraphEdge old = edges[i];
     ReplaceEdge(i, GraphEdge{old.kind, old.first, point, -1, -1});
     AppendEdge(GraphEdge{old.kind, old.second, point, -1, -1});
-    split = true;
   }
-  return split;
+  return !through.empty();
 }
 
 int ConvexDecomposer::AddEdge(const GraphEdge& e) {

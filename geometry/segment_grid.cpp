@@ -142,19 +142,7 @@ std::vector<int> SegmentGrid::AddedIds() const {
 
 std::vector<int> SegmentGrid::Near(const Vec2& p, double reach) const {
   std::vector<int> ids;
-  if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-    ids = AddedIds();
-  } else {
-    ids = outside;
-    // A cell holds segments that pass up to the register reach away, most of them farther
-    // from p than their bounding boxes let them come.
-    frame.ForCellsInBox(p.x - reach, p.y - reach, p.x + reach, p.y + reach, [&](int cell) {
-      for (int id : cells[cell]) {
-        if (MayComeNear(placed[id], p, reach)) ids.push_back(id);
-      }
-      return true;
-    });
-  }
+  ForEachNear(p, reach, [&](int id) { ids.push_back(id); });
   SortUnique(ids);
   return ids;
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -49,6 +50,26 @@ class SegmentGrid {
   void PlaceInCells(int id);
   // Segments that may come within `reach` of p, in index order, each once.
   std::vector<int> Near(const Vec2& p, double reach) const;
+  // Calls visit(id) for the segments of Near, in no order and some more than once, without
+  // gathering them: for a caller whose exact test passes few of them.
+  template <typename Visit>
+  void ForEachNear(const Vec2& p, double reach, Visit visit) const {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+      for (int id = 0; id < static_cast<int>(added.size()); ++id) {
+        if (added[id]) visit(id);
+      }
+      return;
+    }
+    for (int id : outside) visit(id);
+    // A cell holds segments that pass up to the register reach away, most of them farther
+    // from p than their bounding boxes let them come.
+    frame.ForCellsInBox(p.x - reach, p.y - reach, p.x + reach, p.y + reach, [&](int cell) {
+      for (int id : cells[cell]) {
+        if (MayComeNear(placed[id], p, reach)) visit(id);
+      }
+      return true;
+    });
+  }
   // Segments that may cross s (or come within `reach` of it), in index order, each once.
   std::vector<int> Crossing(const WallSegment& s, double reach) const;
   // Whether test(id) holds for some segment that may cross s (as Crossing); each segment may be

@@ -238,6 +238,8 @@ class ConvexDecomposer : public ConvexDecomposition {
   mutable int indexedEdges = 0;
   // Edges in the grid's lines but not yet in its cells.
   mutable std::vector<int> outOfCells;
+  // The edges SplitEdgesAt splits, kept between calls for its room.
+  std::vector<int> splitScratch;
 };
 
 }  // namespace detail
