@@ -279,14 +279,15 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
   return facts;
 }
 
-// The sides of the mesh that are no constraint, each once: the most diagonals the collection
-// can add while the graph stays the one triangulated.
-int ConvexDecomposer::UnconstrainedSides(const TriangleMesh& mesh) {
+// The sides of the mesh, each once: room for the diagonals the collection adds. The sides that
+// are no constraint bound them only while the graph stays the one triangulated; a side that
+// crosses an edge adds points and edges (on willow_garage four more than that bound), and a list
+// reserved short is moved whole when merging fills it.
+int ConvexDecomposer::MeshSides(const TriangleMesh& mesh) {
   int count = 0;
   for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f) {
-    const TriangleMesh::Face& face = mesh.faces[f];
-    for (int i = 0; i < 3; ++i) {
-      if (!face.constrained[i] && (face.across[i] < 0 || f < face.across[i])) ++count;
+    for (int across : mesh.faces[f].across) {
+      if (across < 0 || f < across) ++count;
     }
   }
   return count;
@@ -305,7 +306,7 @@ void ConvexDecomposer::CollectTriangles() {
   // Room for the merges too, one per diagonal at most, which merging puts after the triangles:
   // the list is then not moved there. Room that is never filled is never touched.
   std::vector<ConvexPiece> collected;
-  collected.reserve(faceCount + UnconstrainedSides(mesh));
+  collected.reserve(faceCount + MeshSides(mesh));
   std::vector<FaceCheck> ahead;
   BatchDiagonals foreseen;
   for (int batch = 0, size = 0; batch < faceCount; batch += size) {

@@ -151,7 +151,7 @@ class ConvexDecomposer : public ConvexDecomposition {
   // What the triangulation says about the graph it was built from (see convex_collection.cpp).
   struct MeshFacts;
   MeshFacts StudyMesh(const TriangleMesh& mesh) const;
-  static int UnconstrainedSides(const TriangleMesh& mesh);
+  static int MeshSides(const TriangleMesh& mesh);
   // IsClean of a face of that graph, asking the indexes only where the rounded tests can err;
   // it reads the records and indexes only, and adds the exact tests it makes to `tests`, so that
   // workers on several threads can ask it at once.
