@@ -306,7 +306,9 @@ void ConvexDecomposer::CollectTriangles() {
   // Room for the merges too, one per diagonal at most, which merging puts after the triangles:
   // the list is then not moved there. Room that is never filled is never touched.
   std::vector<ConvexPiece> collected;
-  collected.reserve(faceCount + MeshSides(mesh));
+  const int meshSides = MeshSides(mesh);
+  collected.reserve(faceCount + meshSides);
+  ReserveEdges(meshSides);
   std::vector<FaceCheck> ahead;
   BatchDiagonals foreseen;
   for (int batch = 0, size = 0; batch < faceCount; batch += size) {

@@ -70,7 +70,10 @@ class LineClearance {
 void ConvexDecomposer::AddCuts(const std::vector<WallSegment>& walls) {
   std::vector<int> starts;
   const std::vector<WallSegment> candidates = CutCandidates(walls, starts);
-  for (int m : SurvivingCuts(candidates)) AddCutFrom(starts[m], candidates[m]);
+  const std::vector<int> survivors = SurvivingCuts(candidates);
+  // A cut adds its own edge and most often splits one other at its foot.
+  ReserveEdges(2 * static_cast<int>(survivors.size()));
+  for (int m : survivors) AddCutFrom(starts[m], candidates[m]);
 }
 
 // AddSegment(cut, CutEdge) for a cut that starts exactly at graph point `point`: every point was

@@ -264,6 +264,13 @@ void ConvexDecomposer::ReplaceEdge(int edge, const GraphEdge& replacement) {
   IndexEdge(edge);
 }
 
+void ConvexDecomposer::ReserveEdges(int more) {
+  const int room = static_cast<int>(edges.size()) + more;
+  edges.reserve(room);
+  nextByLowerEnd.reserve(room);
+  edgeGrid.Reserve(room);
+}
+
 void ConvexDecomposer::Triangulate() {
   auto fresh = std::make_unique<Triangulation>();
   for (const GraphEdge& e : edges) {

@@ -85,6 +85,11 @@ void SegmentGrid::PlaceInCells(int id) {
   });
 }
 
+void SegmentGrid::Reserve(int ids) {
+  placed.reserve(ids);
+  added.reserve(ids);
+}
+
 // Everything of Add but the cells; false for a segment outside the frame, which has no cells.
 bool SegmentGrid::Register(int id, const WallSegment& s, const Line* known) {
   if (id >= static_cast<int>(placed.size())) {

@@ -48,6 +48,8 @@ class SegmentGrid {
   // wherever the cells would.
   void AddToLines(int id, const WallSegment& s, const Line* known = nullptr);
   void PlaceInCells(int id);
+  // Room for the ids below `ids`, so that adding them moves no list.
+  void Reserve(int ids);
   // Segments that may come within `reach` of p, in index order, each once.
   std::vector<int> Near(const Vec2& p, double reach) const;
   // Calls visit(id) for the segments of Near, in no order and some more than once, without

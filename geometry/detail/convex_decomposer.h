@@ -138,6 +138,9 @@ class ConvexDecomposer : public ConvexDecomposition {
   // AppendEdge keeping the edge out of the grid's cells until CatchUpIndexes.
   int AppendEdgeToLines(const GraphEdge& e, const SegmentGrid::Line& line);
   void ReplaceEdge(int edge, const GraphEdge& replacement);
+  // Room in the edge list and its indexes for `more` edges beyond those there: a list that grows
+  // by doubling is copied and its memory faulted in again at every step.
+  void ReserveEdges(int more);
   // `line` may hold the line of `added` (see SegmentGrid::Line).
   void AddCrossingPoints(const WallSegment& added, int cutPoint, const SegmentGrid::Line* line = nullptr);
   bool PossiblyInsideBox(const ConvexPiece& triangle, std::array<double, 4>& box, double* tip = nullptr) const;
