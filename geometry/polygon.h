@@ -13,9 +13,11 @@ namespace atlas {
 class Polygon {
  public:
   std::vector<Vec2> vertices;
-  bool convex = false;
   Vec2 centre;
   double area = 0.0;
+  // Last, so that a derived record's first small field fills the padding after it (a piece is
+  // then 80 bytes, not 88: the decomposition keeps a hundred thousand on a large map).
+  bool convex = false;
 
   Polygon() = default;
   explicit Polygon(std::vector<Vec2> outline);
