@@ -279,10 +279,10 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
   return facts;
 }
 
-// The sides of the mesh, each once: room for the diagonals the collection adds. The sides that
-// are no constraint bound them only while the graph stays the one triangulated; a side that
-// crosses an edge adds points and edges (on willow_garage four more than that bound), and a list
-// reserved short is moved whole when merging fills it.
+// The sides of the mesh, each once: room for the diagonals the collection adds while the graph
+// stays the one triangulated. A constrained side takes one too where the library split a
+// constraint at a point that its edge passes through without ending there (four sides on
+// willow_garage), and a list reserved short is moved whole when merging fills it.
 int ConvexDecomposer::MeshSides(const TriangleMesh& mesh) {
   int count = 0;
   for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f) {
