@@ -50,9 +50,17 @@ void SubareaList::ClearPopulation() {
   for (Subarea& subarea : subareas) subarea.population = 0;
 }
 
-SubareaSequence SubareaList::KeepReachable(const Vec2& seed) {
+SubareaSequence SubareaList::KeepReachable(const Vec2& seed) & {
+  return KeepReachableInPlace(seed) ? subareas : SubareaSequence();
+}
+
+SubareaSequence SubareaList::KeepReachable(const Vec2& seed) && {
+  return KeepReachableInPlace(seed) ? std::move(subareas) : SubareaSequence();
+}
+
+bool SubareaList::KeepReachableInPlace(const Vec2& seed) {
   const int first = IndexAt(seed.x, seed.y);
-  if (first < 0) return SubareaSequence();
+  if (first < 0) return false;
   const int count = static_cast<int>(subareas.size());
   // Positions by id, sorted by id and then position; ids need not be unique in a list.
   std::vector<std::pair<int, int>> byId;
@@ -80,8 +88,8 @@ SubareaSequence SubareaList::KeepReachable(const Vec2& seed) {
   for (int i = 0; i < count; ++i) {
     if (reached[i]) kept.push_back(std::move(subareas[i]));
   }
-  subareas = kept;
-  return kept;
+  subareas = std::move(kept);
+  return true;
 }
 
 }  // namespace atlas

@@ -37,7 +37,9 @@ class SubareaList {
   // order, and returns a copy of them. A seed in no subarea leaves the list unchanged and gives
   // an empty sequence. Links are followed through an index from id to position, so the work
   // grows with the number of links, not with the square of the number of subareas.
-  SubareaSequence KeepReachable(const Vec2& seed);
+  SubareaSequence KeepReachable(const Vec2& seed) &;
+  // The same for a list about to go: the kept subareas move out instead of being copied.
+  SubareaSequence KeepReachable(const Vec2& seed) &&;
 
   // A chain of linked subareas from the one containing `start` to the one containing `goal`,
   // costed in walking seconds; empty when both lie in the same subarea, the start lies in none,
@@ -49,6 +51,8 @@ class SubareaList {
   Route MakeRoute(const SearchState& state) const;
 
  private:
+  // KeepReachable's change of the list; false, changing nothing, for a seed in no subarea.
+  bool KeepReachableInPlace(const Vec2& seed);
   // Opens the neighbours of the popped index `from` that are neither open nor closed.
   void Expand(SearchState& state, int from, const Vec2& goal) const;
 

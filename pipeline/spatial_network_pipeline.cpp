@@ -100,7 +100,7 @@ SubareaList ReachableNetwork(const PipelineSettings& settings, const ConvexDecom
   observer.NetworkGenerated(decomposition, working.Subareas(), seed);
   begin = Clock::now();
   // One attempt: the same image and list can only give the same seed and the same result.
-  SubareaList network(working.KeepReachable(seed));
+  SubareaList network(std::move(working).KeepReachable(seed));
   report.keepReachableMs = MillisecondsSince(begin);
   report.keptCount = static_cast<int>(network.Subareas().size());
   if (report.keptCount == 0) observer.SeedInNoSubarea();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "network/subarea_list.h"
@@ -40,6 +41,11 @@ TEST(KeepReachable, KeepsTheLinkedPartInItsOrder) {
     const SubareaSequence result = list.KeepReachable(c.seed);
     EXPECT_EQ(Ids(result), c.kept) << c.seed.x << ", " << c.seed.y;
     EXPECT_EQ(Ids(list.Subareas()), c.kept);
+    // A list about to go hands out what it keeps, the same subareas.
+    SubareaList going(ChainAndIsland());
+    const SubareaSequence moved = std::move(going).KeepReachable(c.seed);
+    EXPECT_EQ(Ids(moved), c.kept);
+    for (size_t i = 0; i < moved.size(); ++i) EXPECT_EQ(moved[i].Links().size(), result[i].Links().size());
   }
 }
 
@@ -58,6 +64,7 @@ TEST(KeepReachable, SeedOutsideEverySubareaGivesNothingAndChangesNothing) {
   EXPECT_EQ(list.Subareas().size(), 4u);
   SubareaList empty;
   EXPECT_TRUE(empty.KeepReachable(Vec2(0, 0)).empty());
+  EXPECT_TRUE(SubareaList(ChainAndIsland()).KeepReachable(Vec2(-5, -5)).empty());
 }
 
 }  // namespace
