@@ -8,9 +8,7 @@
 // several short collinear edges gives no link however long it is as a whole.
 //
 // The roots of all pieces and the positions of all subareas are worked out once, so the work
-// is linear in the numbers of pieces and edges. On a large decomposition the outlines are copied
-// and the borders found on up to one thread per core (`workers` threads when above 0, for the
-// tests that compare runs on one thread with runs on several); the result does not depend on it.
+// is linear in the numbers of pieces and edges.
 #pragma once
 
 #include "geometry/convex_decomposition.h"
@@ -18,6 +16,6 @@
 
 namespace atlas {
 
-SubareaSequence MakeSubareas(const ConvexDecomposition& decomposition, double diameter, int workers = 0);
+SubareaSequence MakeSubareas(const ConvexDecomposition& decomposition, double diameter);
 
 }  // namespace atlas
