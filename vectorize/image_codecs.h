@@ -5,15 +5,16 @@
 //   if (!EncodePng(picture, png)) ...
 //
 // Debian's libopencv_imgcodecs pulls in about 140 libraries (GDAL and PDF readers among them):
-// loading it costs a process some 70 ms and 50 MB before main, more than the whole pipeline of
-// most building maps. So no program links it. The images maps almost always are, 8-bit grey PNG
-// without transparency and binary 8-bit PGM, are decoded here directly, and so is 8-bit colour
-// PNG: their pixels are their bytes, so any decoder gives the same image, and colour read as
-// grey goes through libpng's own conversion with the weights the image codecs give it.
-// Everything else (16-bit, palette, transparency chunks, BMP, JPEG, TIFF, WebP, and any file
-// the direct decoders find irregular, so that a damaged file fails exactly as it always did)
-// goes to cv::imdecode from the image codecs loaded on first use. The pictures the programs write, 8-bit grey and BGR, are encoded here too, byte for byte
-// as cv::imencode encodes them (plain_png_encoding.h); any other layout goes to cv::imencode.
+// loading it costs a process some 70 ms and 50 MB before main, more than the whole pipeline of most
+// building maps. So no program links it. The images maps almost always are, 8-bit grey PNG without
+// transparency and binary 8-bit PGM, are decoded here directly, and so is 8-bit colour PNG: their
+// pixels are their bytes, so any decoder gives the same image, and colour read as grey goes through
+// libpng's own conversion with the weights the image codecs give it. Everything else (16-bit,
+// palette, transparency chunks, BMP, JPEG, TIFF, WebP, and any file the direct decoders find
+// irregular, so that a damaged file fails exactly as it always did) goes to cv::imdecode from the
+// image codecs loaded on first use. The pictures the programs write, 8-bit grey and BGR, are
+// encoded here too, byte for byte as cv::imencode encodes them (plain_png_encoding.h); any other
+// layout goes to cv::imencode.
 #pragma once
 
 #include <opencv2/core.hpp>

@@ -1,7 +1,7 @@
-// The image layouts whose pixels are their bytes, decoded without an image library, as
-// cv::imdecode decodes them: 8-bit PNG (libpng) of grey, colour or colour with alpha, with no
-// chunk a decoder may apply to the pixels (transparency, palette, gamma, colour profiles), and
-// binary PGM ("P5") of maxval 255 whose header is followed by exactly width x height bytes. Anything else, or any
+// The image layouts whose pixels are their bytes, decoded without an image library, as cv::imdecode
+// decodes them: 8-bit PNG (libpng) of grey, colour or colour with alpha, with no chunk a decoder
+// may apply to the pixels (transparency, palette, gamma, colour profiles), and binary PGM ("P5") of
+// maxval 255 whose header is followed by exactly width x height bytes. Anything else, or any
 // irregularity, gives no image, and the caller asks the general decoder instead.
 #pragma once
 
