@@ -71,8 +71,11 @@ void ConvexDecomposer::AddCuts(const std::vector<WallSegment>& walls) {
   std::vector<int> starts;
   const std::vector<WallSegment> candidates = CutCandidates(walls, starts);
   const std::vector<int> survivors = SurvivingCuts(candidates);
-  // A cut adds its own edge and most often splits one other at its foot.
-  ReserveEdges(2 * static_cast<int>(survivors.size()));
+  // A cut adds its own edge and most often splits one other at its foot; the collection then
+  // adds at most one edge per side of the triangulation, which has under three sides per point.
+  // Room for both now, while the lists are short: reserved again there, they would be copied.
+  const int cuts = static_cast<int>(survivors.size());
+  ReserveEdges(2 * cuts + 3 * (static_cast<int>(points.size()) + cuts));
   for (int m : survivors) AddCutFrom(starts[m], candidates[m]);
 }
 
