@@ -92,7 +92,11 @@ void SegmentGrid::Reserve(int ids) {
 
 // Everything of Add but the cells; false for a segment outside the frame, which has no cells.
 bool SegmentGrid::Register(int id, const WallSegment& s, const Line* known) {
-  if (id >= static_cast<int>(placed.size())) {
+  // Ids most often come in order: appending costs a fraction of a resize by one.
+  if (id == static_cast<int>(placed.size())) {
+    placed.emplace_back();
+    added.push_back(false);
+  } else if (id > static_cast<int>(placed.size())) {
     placed.resize(id + 1);
     added.resize(id + 1, false);
   }
