@@ -18,8 +18,9 @@ set(ATLAS_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/atlas)
 # (component/installed_data.h), so the default "data/atlas.png" is found from anywhere.
 install(FILES data/atlas.png DESTINATION ${ATLAS_INSTALL_DATADIR}/data)
 install(FILES component/rtc.conf DESTINATION ${ATLAS_INSTALL_DATADIR})
-# Self-contained: omniidl -I share/atlas/idl compiles Pax.idl and Zirn.idl with nothing else.
-install(FILES idl/Pax.idl idl/Zirn.idl runtime/idl/BasicDataType.idl runtime/idl/ExtendedDataTypes.idl
+# Self-contained: omniidl -I share/atlas/idl compiles Pax.idl, Zirn.idl and Places.idl with nothing
+# else.
+install(FILES idl/Pax.idl idl/Zirn.idl idl/Places.idl runtime/idl/BasicDataType.idl runtime/idl/ExtendedDataTypes.idl
               runtime/idl/InterfaceDataTypes.idl
         DESTINATION ${ATLAS_INSTALL_DATADIR}/idl)
 

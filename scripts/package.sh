@@ -12,7 +12,8 @@ deb=$(ls "$out"/*.deb)
 dpkg-deb --info "$deb"
 files=$(dpkg-deb --contents "$deb")
 for path in ./usr/bin/AtlasLoaderComp ./usr/bin/atlas ./usr/share/atlas/data/atlas.png ./usr/share/atlas/rtc.conf \
-            ./usr/share/atlas/idl/Pax.idl ./usr/share/atlas/idl/Zirn.idl ./usr/lib/cmake/Atlas/AtlasConfig.cmake \
+            ./usr/share/atlas/idl/Pax.idl ./usr/share/atlas/idl/Zirn.idl ./usr/share/atlas/idl/Places.idl \
+            ./usr/lib/cmake/Atlas/AtlasConfig.cmake \
             ./usr/include/atlas/network/subarea_list.h; do
   grep -q " $path\$" <<<"$files" || { echo "package.sh: $deb lacks $path" >&2; exit 1; }
 done
