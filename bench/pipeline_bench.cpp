@@ -59,7 +59,7 @@
 #include "pipeline/spatial_network_pipeline.h"
 #include "tests/vectorize/shared_maps.h"
 #include "vectorize/map_converter.h"
-#include "vectorize/map_loader.h"
+#include "mapio/map_loader.h"
 
 namespace {
 

@@ -9,7 +9,7 @@ find_package(yaml-cpp REQUIRED)
 
 # Debian's split OpenCV packages carry no CMake config, so the modules are found directly.
 # Programs link only core and imgproc: the image codecs, which cost a process about 70 ms and
-# 50 MB to load, are loaded on first use (vectorize/image_codecs.h). Tests and benchmarks,
+# 50 MB to load, are loaded on first use (mapio/image_codecs.h). Tests and benchmarks,
 # which read and write images freely, link them as opencv_codecs.
 find_path(OpenCV_INCLUDE_DIR opencv2/core.hpp PATH_SUFFIXES opencv4 REQUIRED)
 foreach(module core imgproc imgcodecs)

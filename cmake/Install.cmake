@@ -26,11 +26,11 @@ install(FILES idl/Pax.idl idl/Zirn.idl idl/Places.idl runtime/idl/BasicDataType.
 
 # The static libraries go into a folder of their own: their names are too plain for lib/.
 set(ATLAS_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Atlas)
-install(TARGETS geometry image_codecs vectorize network destinations opencv
+install(TARGETS geometry image_codecs mapio vectorize network destinations opencv
         EXPORT AtlasTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/atlas
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/atlas)
-foreach(folder geometry vectorize network destinations)
+foreach(folder geometry mapio vectorize network destinations)
   install(DIRECTORY ${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/atlas/${folder}
           FILES_MATCHING PATTERN "*.h" PATTERN "detail" EXCLUDE)
 endforeach()

@@ -19,7 +19,7 @@
 
 #include "fuzz/finding.h"
 #include "fuzz/scratch_folder.h"
-#include "vectorize/map_loader.h"
+#include "mapio/map_loader.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "pipeline/map_scale.h"
 
-#include "vectorize/map_loader.h"
+#include "mapio/map_loader.h"
 
 namespace atlas {
 

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "vectorize/map_metadata.h"
+#include "mapio/map_metadata.h"
 
 namespace atlas {
 

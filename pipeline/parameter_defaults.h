@@ -10,7 +10,7 @@
 #include <string>
 
 #include "vectorize/wall_file.h"
-#include "vectorize/map_load_options.h"
+#include "mapio/map_load_options.h"
 
 namespace atlas {
 

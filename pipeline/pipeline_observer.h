@@ -12,7 +12,7 @@
 #include "geometry/convex_decomposition.h"
 #include "network/subarea.h"
 #include "vectorize/conversion_observer.h"
-#include "vectorize/map_metadata.h"
+#include "mapio/map_metadata.h"
 
 namespace atlas {
 

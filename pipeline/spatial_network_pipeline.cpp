@@ -12,7 +12,7 @@
 #include "network/make_subareas.h"
 #include "pipeline/map_scale.h"
 #include "vectorize/farthest_free_point.h"
-#include "vectorize/map_loader.h"
+#include "mapio/map_loader.h"
 
 namespace atlas {
 

@@ -34,7 +34,7 @@
 #include "pipeline/pipeline_settings.h"
 #include "pipeline/stage_files.h"
 #include "vectorize/map_converter.h"
-#include "vectorize/map_metadata.h"
+#include "mapio/map_metadata.h"
 
 namespace atlas {
 

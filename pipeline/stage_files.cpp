@@ -10,7 +10,7 @@
 #include "pipeline/parameter_defaults.h"
 #include "pipeline/replace_file.h"
 #include "pipeline/stage_images.h"
-#include "vectorize/image_codecs.h"
+#include "mapio/image_codecs.h"
 #include "vectorize/wall_file.h"
 
 namespace atlas {

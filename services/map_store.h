@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "vectorize/map_loader.h"
+#include "mapio/map_loader.h"
 
 namespace atlas {
 

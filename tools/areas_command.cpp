@@ -16,7 +16,7 @@
 #include "tools/output_file.h"
 #include "tools/service_client.h"
 #include "tools/world_frame.h"
-#include "vectorize/map_loader.h"
+#include "mapio/map_loader.h"
 
 namespace atlas {
 namespace {

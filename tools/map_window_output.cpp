@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "tools/network_json.h"
-#include "vectorize/image_codecs.h"
+#include "mapio/image_codecs.h"
 
 namespace atlas {
 

@@ -10,8 +10,8 @@
 #include "tools/commands.h"
 #include "tools/network_json_reader.h"
 #include "tools/record_scene.h"
-#include "vectorize/map_file.h"
-#include "vectorize/map_loader.h"
+#include "mapio/map_file.h"
+#include "mapio/map_loader.h"
 #include "view/network_scene.h"
 
 namespace atlas {

@@ -14,7 +14,7 @@
 
 #include "geometry/vec2.h"
 #include "network/area_records.h"
-#include "vectorize/map_metadata.h"
+#include "mapio/map_metadata.h"
 
 namespace atlas {
 

@@ -37,7 +37,7 @@
 
 #include "geometry/wall_segment.h"
 #include "vectorize/conversion_observer.h"
-#include "vectorize/map_loader.h"
+#include "mapio/map_loader.h"
 
 namespace atlas {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "vectorize/image_codecs.h"
+#include "mapio/image_codecs.h"
 #include "view/markup_text.h"
 
 namespace atlas {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "network/make_subareas.h"
-#include "vectorize/map_loader.h"
+#include "mapio/map_loader.h"
 #include "view/scene_legend.h"
 
 namespace atlas {

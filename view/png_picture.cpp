@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "vectorize/image_codecs.h"
+#include "mapio/image_codecs.h"
 #include "view/mark_styles.h"
 #include "view/markup_text.h"
 #include "view/scene_drawing.h"

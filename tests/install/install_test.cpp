@@ -63,6 +63,7 @@ TEST_F(InstalledTree, HoldsTheProgramsTheSharedFilesAndTheLibraryPackage) {
                                "include/atlas/network/subarea_list.h",
                                "include/atlas/geometry/vec2.h",
                                "include/atlas/vectorize/map_converter.h",
+                               "include/atlas/mapio/map_loader.h",
                                "include/atlas/destinations/entrance.h"};
   for (const char* file : files) EXPECT_TRUE(fs::is_regular_file(Installed(file))) << file;
   EXPECT_FALSE(fs::exists(Installed("include/atlas/geometry/detail"))) << "internal headers stay internal";

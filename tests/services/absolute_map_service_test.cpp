@@ -17,7 +17,7 @@
 #include "services/absolute_map_service.h"
 #include "services/reply_size.h"
 #include "test_support.h"
-#include "tests/vectorize/hostile_files.h"
+#include "tests/mapio/hostile_files.h"
 
 namespace atlas {
 namespace {

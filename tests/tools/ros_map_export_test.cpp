@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/vectorize/map_files.h"
-#include "vectorize/map_loader.h"
+#include "mapio/map_loader.h"
 
 namespace atlas {
 namespace {

@@ -16,7 +16,7 @@
 
 #include "rtm/RtcDirectory.h"
 #include "test_support.h"
-#include "vectorize/map_loader.h"
+#include "mapio/map_loader.h"
 
 namespace atlas {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "tests/vectorize/shared_maps.h"
-#include "vectorize/map_loader.h"
+#include "mapio/map_loader.h"
 
 namespace atlas {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "vectorize/map_yaml.h"
+#include "mapio/map_yaml.h"
 
 namespace atlas::shared_maps {
 namespace {

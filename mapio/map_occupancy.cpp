@@ -1,4 +1,4 @@
-#include "vectorize/map_occupancy.h"
+#include "mapio/map_occupancy.h"
 
 #include <stdexcept>
 #include <utility>

@@ -1,12 +1,12 @@
-#include "vectorize/image_codecs.h"
+#include "mapio/image_codecs.h"
 
 #include <dlfcn.h>
 
 #include <limits>
 #include <string>
 
-#include "vectorize/plain_image.h"
-#include "vectorize/plain_png_encoding.h"
+#include "mapio/plain_image.h"
+#include "mapio/plain_png_encoding.h"
 
 namespace atlas {
 namespace {

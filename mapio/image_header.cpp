@@ -1,4 +1,4 @@
-#include "vectorize/image_header.h"
+#include "mapio/image_header.h"
 
 #include <cstring>
 #include <limits>

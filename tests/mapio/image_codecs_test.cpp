@@ -1,7 +1,7 @@
 // The image decoding the programs use gives cv::imdecode's image for every file, whether its
 // own direct decoders or the image codecs loaded on use read it; the direct ones take the files
 // maps usually are.
-#include "vectorize/image_codecs.h"
+#include "mapio/image_codecs.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "vectorize/plain_image.h"
-#include "vectorize/plain_png_encoding.h"
+#include "mapio/plain_image.h"
+#include "mapio/plain_png_encoding.h"
 
 namespace atlas {
 namespace {

@@ -1,4 +1,4 @@
-#include "vectorize/map_yaml.h"
+#include "mapio/map_yaml.h"
 
 #include <yaml-cpp/yaml.h>
 

@@ -46,9 +46,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "vectorize/map_load_options.h"
-#include "vectorize/map_metadata.h"
-#include "vectorize/map_occupancy.h"
+#include "mapio/map_load_options.h"
+#include "mapio/map_metadata.h"
+#include "mapio/map_occupancy.h"
 
 namespace atlas {
 

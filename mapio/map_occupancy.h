@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "vectorize/map_metadata.h"
+#include "mapio/map_metadata.h"
 
 namespace atlas {
 

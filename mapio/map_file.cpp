@@ -1,4 +1,4 @@
-#include "vectorize/map_file.h"
+#include "mapio/map_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "vectorize/plain_image.h"
+#include "mapio/plain_image.h"
 
 #include <png.h>
 

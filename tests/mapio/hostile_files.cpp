@@ -1,4 +1,4 @@
-#include "tests/vectorize/hostile_files.h"
+#include "tests/mapio/hostile_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

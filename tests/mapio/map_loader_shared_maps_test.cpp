@@ -14,7 +14,7 @@
 
 #include "tests/vectorize/map_files.h"
 #include "tests/vectorize/shared_maps.h"
-#include "vectorize/map_loader.h"
+#include "mapio/map_loader.h"
 
 namespace atlas {
 namespace {

@@ -1,4 +1,4 @@
-#include "vectorize/plain_png_encoding.h"
+#include "mapio/plain_png_encoding.h"
 
 #include <png.h>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "vectorize/map_loader.h"
+#include "mapio/map_loader.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/core.hpp>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/vectorize/hostile_files.h"
+#include "tests/mapio/hostile_files.h"
 #include "tests/vectorize/map_files.h"
 
 namespace atlas {

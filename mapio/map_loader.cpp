@@ -1,4 +1,4 @@
-#include "vectorize/map_loader.h"
+#include "mapio/map_loader.h"
 
 #include <opencv2/imgcodecs.hpp>
 
@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "vectorize/image_codecs.h"
-#include "vectorize/image_header.h"
-#include "vectorize/map_file.h"
-#include "vectorize/map_yaml.h"
+#include "mapio/image_codecs.h"
+#include "mapio/image_header.h"
+#include "mapio/map_file.h"
+#include "mapio/map_yaml.h"
 
 namespace atlas {
 namespace {

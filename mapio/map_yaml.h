@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "vectorize/map_metadata.h"
+#include "mapio/map_metadata.h"
 
 namespace atlas {
 
