@@ -6,8 +6,6 @@ namespace atlas {
 
 namespace {
 
-WallSegment BorderOf(const LinkRecord& link) { return WallSegment(link.p1, link.p2 - link.p1); }
-
 SceneSubarea SceneSubareaOf(const AreaRecord& area) {
   SceneSubarea subarea;
   subarea.id = area.id;
@@ -32,18 +30,6 @@ Scene SceneOfRecords(const std::vector<AreaRecord>& areas, const cv::Mat& map, d
   scene.legend.generatedCount = -1;
   scene.legend = LegendWithCounts(scene);
   return scene;
-}
-
-SubareaList NetworkOfRecords(const std::vector<AreaRecord>& areas) {
-  SubareaSequence subareas;
-  subareas.reserve(areas.size());
-  for (const AreaRecord& area : areas) {
-    Subarea subarea(area.id, area.vertexes);
-    subarea.population = area.population;
-    for (const LinkRecord& link : area.links) subarea.AddLink(link.id, BorderOf(link));
-    subareas.push_back(std::move(subarea));
-  }
-  return SubareaList(std::move(subareas));
 }
 
 }  // namespace atlas

@@ -4,22 +4,19 @@
 #include <filesystem>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
+#include "networkio/network_json_reader.h"
 #include "pipeline/map_scale.h"
 #include "pipeline/parameter_defaults.h"
 #include "tools/commands.h"
-#include "tools/network_json_reader.h"
 #include "tools/record_scene.h"
-#include "vectorize/map_file.h"
 #include "vectorize/map_loader.h"
 #include "view/network_scene.h"
 
 namespace atlas {
 
 namespace {
-
-// No network JSON of a building comes near this; a larger file is refused before it is read.
-constexpr std::uint64_t kMostJsonBytes = std::uint64_t{1} << 30;
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -30,12 +27,9 @@ std::string FailureText(const PipelineError& error) {
 }
 
 std::vector<AreaRecord> ReadJsonAreas(const std::string& file) {
-  const FileBytes read = ReadMapFileBytes(file, kMostJsonBytes);
-  if (!read.failure.empty()) throw ClientError{kBadInput, "cannot read network JSON \"" + file + "\": " + read.failure};
-  const NetworkJsonReading reading = ReadNetworkJson(std::string(read.bytes.begin(), read.bytes.end()));
-  if (!reading.problem.empty())
-    throw ClientError{kBadInput, "cannot read network JSON \"" + file + "\": " + reading.problem};
-  return reading.areas;
+  NetworkJsonReading reading = ReadNetworkJsonFile(file);
+  if (!reading.problem.empty()) throw ClientError{kBadInput, reading.problem};
+  return std::move(reading.areas);
 }
 
 LoadedMap LoadMapFile(const std::string& file, std::uint64_t maxPixels) {

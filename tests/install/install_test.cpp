@@ -63,7 +63,9 @@ TEST_F(InstalledTree, HoldsTheProgramsTheSharedFilesAndTheLibraryPackage) {
                                "include/atlas/network/subarea_list.h",
                                "include/atlas/geometry/vec2.h",
                                "include/atlas/vectorize/map_converter.h",
-                               "include/atlas/destinations/entrance.h"};
+                               "include/atlas/destinations/entrance.h",
+                               "include/atlas/atlas/atlas.h",
+                               "lib/atlas/libatlas.a"};
   for (const char* file : files) EXPECT_TRUE(fs::is_regular_file(Installed(file))) << file;
   EXPECT_FALSE(fs::exists(Installed("include/atlas/geometry/detail"))) << "internal headers stay internal";
 }
@@ -161,6 +163,13 @@ TEST_F(InstalledTree, AProjectLinksTheInstalledLibrariesThroughFindPackage) {
       << network;
   ASSERT_EQ(RunIn(build.path(), "./walls \"" + Installed("share/atlas/data/atlas.png") + "\"", output), 0) << output;
   EXPECT_EQ(CountAfter(output, "walls: "), CountAfter(network, "Number of Generated Lines = ")) << network;
+
+  // The one-call header builds the network `atlas network` builds from the same map.
+  ASSERT_EQ(RunIn(build.path(), "./network \"" + Installed("share/atlas/data/atlas.png") + "\"", output), 0) << output;
+  EXPECT_EQ(output,
+            "subareas: 251\nwalls: " + std::to_string(CountAfter(network, "Number of Generated Lines = ")) + "\n");
+  ASSERT_NE(RunIn(build.path(), "./network nothere.png 2>&1", output), 0);
+  EXPECT_EQ(output, "Error: cannot read map image \"nothere.png\": no such file; no spatial network is built.\n");
 }
 
 }  // namespace
