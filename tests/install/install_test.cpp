@@ -172,5 +172,22 @@ TEST_F(InstalledTree, AProjectLinksTheInstalledLibrariesThroughFindPackage) {
   EXPECT_EQ(output, "Error: cannot read map image \"nothere.png\": no such file; no spatial network is built.\n");
 }
 
+TEST_F(InstalledTree, TheInstalledPythonModuleBuildsTheDefaultMapsNetwork) {
+#ifndef ATLAS_PYTHON
+  GTEST_SKIP() << "the Python module is not built (python3-dev and pybind11-dev not found)";
+#else
+  TempDir work;
+  std::string output;
+  ASSERT_EQ(RunIn(work.path(),
+                  "PYTHONPATH=\"" + Installed("lib/python3/dist-packages") +
+                      "\" \"" ATLAS_PYTHON "\" -c \"import atlas_loader as a; n = a.build_network('" +
+                      Installed("share/atlas/data/atlas.png") + "', scale=0.1, radius=0.5); print(len(n.subareas))\"",
+                  output),
+            0)
+      << output;
+  EXPECT_EQ(output, "251\n");
+#endif
+}
+
 }  // namespace
 }  // namespace atlas::component_test
