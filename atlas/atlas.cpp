@@ -1,12 +1,10 @@
 #include "atlas/atlas.h"
 
-#include <opencv2/core.hpp>
-
 #include <chrono>
-#include <cstring>
 #include <sstream>
 #include <utility>
 
+#include "atlas/detail/grey_image.h"
 #include "networkio/network_json.h"
 #include "networkio/network_json_reader.h"
 #include "pipeline/console_reporter.h"
@@ -72,6 +70,7 @@ SpatialNetwork NetworkOf(PipelineResult result, const BuildRecorder& recorder, c
   report.keptShare = report.generatedCount > 0 ? static_cast<double>(report.keptCount) / report.generatedCount : 0.0;
   report.seed = ToWorld(built.frame, recorder.seed);
   report.scale = result.report.scale;
+  report.radius = options.radius;
   report.map = result.report.map;
   report.scaleNote = recorder.scaleNote;
   report.totalMs = totalMs;
@@ -97,15 +96,8 @@ SpatialNetwork BuildNetwork(const std::string& mapFile, const BuildOptions& opti
 }
 
 SpatialNetwork BuildNetwork(const GreyPixels& map, const BuildOptions& options, const std::string& name) {
-  if (map.pixels == nullptr || map.width < 1 || map.height < 1)
-    throw Error("cannot use the map " + name + ": it holds no pixels");
-  const std::ptrdiff_t rowBytes = map.rowBytes == 0 ? map.width : map.rowBytes;
-  if (rowBytes < map.width) throw Error("cannot use the map " + name + ": its rows are shorter than its width");
-  // The converter turns the image into its free-space image, so it gets a copy of its own.
   LoadedMap loaded;
-  loaded.grey.create(map.height, map.width, CV_8UC1);
-  for (int row = 0; row < map.height; ++row)
-    std::memcpy(loaded.grey.ptr(row), map.pixels + row * rowBytes, static_cast<std::size_t>(map.width));
+  loaded.grey = detail::GreyImageOf(map, name);
   return Build(
       [&](PipelineObserver& observer) {
         return BuildSpatialNetwork(std::move(loaded), SettingsOf(name, options), observer, {});

@@ -65,6 +65,7 @@ struct BuildReport {
   double keptShare = 0.0;   // keptCount / generatedCount; 0 when none were generated
   Vec2 seed;                // the map's most open point, where the reduction starts, in the network's frame
   double scale = 0.0;       // metres per pixel used
+  double radius = 0.0;      // the robot's safety radius the links were made for
   MapMetadata map;          // a map YAML's resolution, origin, mode and image; for an image, nothing
   std::string scaleNote;    // a given scale a map YAML replaced, in `atlas network`'s words; empty if none
   double totalMs = 0.0;     // the whole build

@@ -31,9 +31,10 @@ install(TARGETS geometry image_codecs vectorize network destinations opencv pipe
         EXPORT AtlasTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/atlas
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/atlas)
+# atlas/pictures.h stays in the build tree: its library draws with Cairo (atlas/CMakeLists.txt).
 foreach(folder geometry vectorize network destinations pipeline networkio atlas)
   install(DIRECTORY ${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/atlas/${folder}
-          FILES_MATCHING PATTERN "*.h" PATTERN "detail" EXCLUDE)
+          FILES_MATCHING PATTERN "*.h" PATTERN "detail" EXCLUDE PATTERN "pictures.h" EXCLUDE)
 endforeach()
 install(EXPORT AtlasTargets NAMESPACE atlas:: DESTINATION ${ATLAS_INSTALL_CMAKEDIR})
 configure_package_config_file(cmake/AtlasConfig.cmake.in ${CMAKE_BINARY_DIR}/AtlasConfig.cmake

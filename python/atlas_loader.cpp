@@ -5,6 +5,7 @@
 //   network = atlas_loader.build_network("data/atlas.png", scale=0.1, radius=0.5)
 //   for subarea in network.subareas: plot(subarea.outline[:, 0], subarea.outline[:, 1])
 //   route = network.find_route((50.2, 10), (54.5, 20))
+//   network.to_png("network.png", routes=[route])
 //
 // A map is a file name (an image or a map YAML) or a 2-D numpy array: uint8 grey in the
 // project's convention (20 or less free) or bool (True free), row 0 at the top of the map, as
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include "atlas/atlas.h"
+#include "atlas/pictures.h"
+#include "pipeline/replace_file.h"
 
 namespace py = pybind11;
 
@@ -28,6 +31,16 @@ namespace atlas {
 namespace {
 
 using GreyArray = py::array_t<std::uint8_t, py::array::c_style>;
+
+// A network and the map it was built from, which its pictures are drawn over.
+struct PythonNetwork {
+  SpatialNetwork network;
+  py::object map;  // the file name or a copy of the grey array; None for a network read from JSON
+};
+
+std::string PathOf(const py::object& file) {
+  return py::module_::import("os").attr("fspath")(file).cast<std::string>();
+}
 
 py::array_t<double> PointRows(const std::vector<Vec2>& points) {
   py::array_t<double> rows({static_cast<py::ssize_t>(points.size()), py::ssize_t{2}});
@@ -64,21 +77,68 @@ GreyArray GreyOf(const py::array& map) {
   return grey;
 }
 
-SpatialNetwork Build(const py::object& map, double scale, double radius, std::uint64_t maxPixels, bool worldFrame) {
+GreyPixels PixelsOf(const GreyArray& grey) {
+  return GreyPixels{grey.data(), static_cast<int>(grey.shape(1)), static_cast<int>(grey.shape(0)), 0};
+}
+
+PythonNetwork Build(const py::object& map, double scale, double radius, std::uint64_t maxPixels, bool worldFrame) {
   BuildOptions options;
   options.scale = scale;
   options.radius = radius;
   options.maxPixels = maxPixels;
   options.worldFrame = worldFrame;
   if (py::isinstance<py::array>(map)) {
-    const GreyArray grey = GreyOf(map.cast<py::array>());
-    const GreyPixels pixels{grey.data(), static_cast<int>(grey.shape(1)), static_cast<int>(grey.shape(0)), 0};
-    const py::gil_scoped_release unlocked;
-    return BuildNetwork(pixels, options, "numpy array");
+    // A copy of its own: the caller may change the array before drawing the network over it.
+    const GreyArray grey = GreyArray::ensure(GreyOf(map.cast<py::array>()).attr("copy")());
+    const GreyPixels pixels = PixelsOf(grey);
+    SpatialNetwork network;
+    {
+      const py::gil_scoped_release unlocked;
+      network = BuildNetwork(pixels, options, "numpy array");
+    }
+    return {std::move(network), grey};
   }
-  const std::string file = py::module_::import("os").attr("fspath")(map).cast<std::string>();
+  const std::string file = PathOf(map);
+  SpatialNetwork network;
+  {
+    const py::gil_scoped_release unlocked;
+    network = BuildNetwork(file, options);
+  }
+  return {std::move(network), py::str(file)};
+}
+
+// The picture options of the Python calls: the routes, and a map for a network read from JSON.
+PictureOptions PictureOptionsOf(const std::vector<RouteQuery>& routes, double scale, double pixelsPerMetre) {
+  PictureOptions options;
+  options.routes = routes;
+  options.scale = scale;
+  options.pixelsPerMetre = pixelsPerMetre;
+  return options;
+}
+
+// The picture of `n` over `map` (or the map it was built from), drawn by `draw` without the GIL.
+template <typename Draw>
+auto Picture(const PythonNetwork& n, const py::object& map, const Draw& draw) {
+  const py::object source = map.is_none() ? n.map : map;
+  if (source.is_none()) throw py::value_error("a network read from JSON is drawn over the map given as map=");
+  if (py::isinstance<py::array>(source)) {
+    const GreyArray grey = GreyOf(source.cast<py::array>());
+    const GreyPixels pixels = PixelsOf(grey);
+    const py::gil_scoped_release unlocked;
+    return draw(pixels);
+  }
+  const std::string file = PathOf(source);
   const py::gil_scoped_release unlocked;
-  return BuildNetwork(file, options);
+  return draw(file);
+}
+
+// The picture's bytes into `file` whole, or back to the caller when no file is given.
+py::object Deliver(const std::string& bytes, const py::object& file, bool text) {
+  if (file.is_none()) return text ? py::object(py::str(bytes)) : py::object(py::bytes(bytes));
+  const std::string path = PathOf(file);
+  const std::string reason = ReplaceFile(path, bytes);
+  if (!reason.empty()) throw Error("cannot write picture \"" + path + "\": " + reason);
+  return py::none();
 }
 
 void DefineValues(py::module_& m) {
@@ -127,6 +187,7 @@ void DefineValues(py::module_& m) {
           "The map's most open point, where the reduction starts.")
       .def_readonly("scale", &BuildReport::scale, "Metres per pixel used.")
       .def_readonly("scale_note", &BuildReport::scaleNote, "Set when a map YAML replaced the scale given.")
+      .def_readonly("radius", &BuildReport::radius, "The robot's safety radius the links were made for.")
       .def_property_readonly("from_yaml", [](const BuildReport& r) { return r.map.fromYaml; })
       .def_property_readonly(
           "origin", [](const BuildReport& r) { return py::make_tuple(r.map.originX, r.map.originY, r.map.originYaw); },
@@ -147,30 +208,56 @@ void DefineValues(py::module_& m) {
 }
 
 void DefineNetwork(py::module_& m) {
-  py::class_<SpatialNetwork>(m, "Network", "A spatial network of convex subareas and its route search.")
-      .def_readonly("subareas", &SpatialNetwork::areas, "The subareas in network order.")
-      .def_readonly("report", &SpatialNetwork::report)
-      .def("__len__", [](const SpatialNetwork& n) { return n.areas.size(); })
+  py::class_<PythonNetwork>(m, "Network", "A spatial network of convex subareas and its route search.")
+      .def_property_readonly(
+          "subareas", [](const PythonNetwork& n) { return n.network.areas; }, "The subareas in network order.")
+      .def_property_readonly("report", [](const PythonNetwork& n) { return n.network.report; })
+      .def("__len__", [](const PythonNetwork& n) { return n.network.areas.size(); })
       .def(
           "find_route",
-          [](const SpatialNetwork& n, const py::object& start, const py::object& goal) {
-            return FindRoute(n, PointOf(start, "start"), PointOf(goal, "goal"));
+          [](const PythonNetwork& n, const py::object& start, const py::object& goal) {
+            return FindRoute(n.network, PointOf(start, "start"), PointOf(goal, "goal"));
           },
           py::arg("start"), py::arg("goal"), "The route from start to goal, points (x, y) in metres.")
       .def(
           "subarea_at",
-          [](const SpatialNetwork& n, double x, double y) -> py::object {
-            const int id = SubareaIdAt(n, Vec2(x, y));
+          [](const PythonNetwork& n, double x, double y) -> py::object {
+            const int id = SubareaIdAt(n.network, Vec2(x, y));
             return id < 0 ? py::object(py::none()) : py::int_(id);
           },
           py::arg("x"), py::arg("y"), "The id of the subarea holding (x, y), or None.")
-      .def("to_json", &NetworkJson, "The network JSON, as `atlas network --json` writes it.")
       .def(
-          "save_json",
-          [](const SpatialNetwork& n, const py::object& file) {
-            SaveNetworkJson(n, py::module_::import("os").attr("fspath")(file).cast<std::string>());
+          "to_json", [](const PythonNetwork& n) { return NetworkJson(n.network); },
+          "The network JSON, as `atlas network --json` writes it.")
+      .def(
+          "save_json", [](const PythonNetwork& n, const py::object& file) { SaveNetworkJson(n.network, PathOf(file)); },
+          py::arg("file"), "Writes the network JSON into file, whole or not at all.")
+      .def(
+          "to_svg",
+          [](const PythonNetwork& n, const py::object& file, const std::vector<RouteQuery>& routes,
+             const py::object& map, double scale) {
+            const PictureOptions options = PictureOptionsOf(routes, scale, 20.0);
+            const std::string svg =
+                Picture(n, map, [&](const auto& source) { return NetworkSvg(n.network, source, options); });
+            return Deliver(svg, file, true);
           },
-          py::arg("file"), "Writes the network JSON into file, whole or not at all.");
+          py::arg("file") = py::none(), py::kw_only(), py::arg("routes") = std::vector<RouteQuery>(),
+          py::arg("map") = py::none(), py::arg("scale") = kDefaultInputMapScale,
+          "The SVG picture of the network over its map with the routes given, as `atlas view` draws it: "
+          "written into file, or returned as text. A network read from JSON needs map= (and scale= for an "
+          "image).")
+      .def(
+          "to_png",
+          [](const PythonNetwork& n, const py::object& file, const std::vector<RouteQuery>& routes,
+             const py::object& map, double scale, double pixelsPerMetre) {
+            const PictureOptions options = PictureOptionsOf(routes, scale, pixelsPerMetre);
+            const std::vector<unsigned char> png =
+                Picture(n, map, [&](const auto& source) { return NetworkPng(n.network, source, options); });
+            return Deliver(std::string(png.begin(), png.end()), file, false);
+          },
+          py::arg("file") = py::none(), py::kw_only(), py::arg("routes") = std::vector<RouteQuery>(),
+          py::arg("map") = py::none(), py::arg("scale") = kDefaultInputMapScale, py::arg("pixels_per_metre") = 20.0,
+          "The same picture as PNG: written into file, or returned as bytes.");
 }
 
 }  // namespace
@@ -191,10 +278,13 @@ PYBIND11_MODULE(atlas_loader, m) {
   m.def(
       "read_json",
       [](const py::object& file) {
-        return LoadNetworkJson(py::module_::import("os").attr("fspath")(file).cast<std::string>());
+        return PythonNetwork{LoadNetworkJson(PathOf(file)), py::none()};
       },
       py::arg("file"), "A network from a network JSON file.");
   m.def(
-      "parse_json", [](const std::string& text) { return ParseNetworkJson(text); }, py::arg("text"),
-      "A network from network JSON text.");
+      "parse_json",
+      [](const std::string& text) {
+        return PythonNetwork{ParseNetworkJson(text), py::none()};
+      },
+      py::arg("text"), "A network from network JSON text.");
 }

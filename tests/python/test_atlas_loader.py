@@ -132,3 +132,29 @@ def test_the_network_json_reads_back_to_the_same_text_and_routes(tmp_path, defau
     assert str(raised.value) == 'cannot read network JSON text: subareas[0]: no member "population"'
     with pytest.raises(atlas_loader.Error):
         default_network.save_json(tmp_path / "no" / "such" / "network.json")
+
+
+def test_pictures_are_the_views_pictures_and_are_written_whole(tmp_path, default_network):
+    default_network.save_json(tmp_path / "network.json")
+    status, _, err = atlas(tmp_path, "view", "network.json", "--map", DEFAULT_MAP, "--svg", "cli.svg")
+    assert status == 0, err
+    read = atlas_loader.read_json(tmp_path / "network.json")
+    assert read.to_svg(map=DEFAULT_MAP) == (tmp_path / "cli.svg").read_text()
+    with pytest.raises(ValueError):
+        read.to_svg()
+
+    route = default_network.find_route((50.2, 10), (54.5, 20))
+    svg = default_network.to_svg(routes=[route])
+    assert svg.startswith("<?xml") and svg.count('class="route"') == 1 and 'class="seed"' in svg
+    assert default_network.to_png().startswith(b"\x89PNG\r\n")
+    assert default_network.to_png(tmp_path / "network.png", routes=[route], pixels_per_metre=10) is None
+    assert matplotlib.image.imread(tmp_path / "network.png").shape[:2] == (429, 859)
+    with pytest.raises(atlas_loader.Error) as raised:
+        default_network.to_png(tmp_path / "no" / "network.png")
+    assert str(raised.value).startswith('cannot write picture "')
+
+    # The network keeps its own copy of the array it was built from, for its pictures.
+    grey = default_map_pixels()
+    built = atlas_loader.build_network(grey)
+    grey[:] = 255
+    assert built.to_svg().count('<polygon class="subarea"') == 251

@@ -22,4 +22,9 @@ namespace atlas {
 Scene SceneOfRecords(const std::vector<AreaRecord>& areas, const cv::Mat& map, double metresPerPixel,
                      const std::string& mapName, double robotRadius);
 
+// Why `areas` cannot be a network built from a map `width` x `height` metres in size (a vertex
+// off it: built from another map or scale, or written in a map YAML's world frame), as
+// "subarea 7 reaches 61.2,3, outside x 0 to 60, y 0 to 40 m"; empty when every vertex is on it.
+std::string OffMapProblem(const std::vector<AreaRecord>& areas, double width, double height);
+
 }  // namespace atlas
