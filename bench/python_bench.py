@@ -10,8 +10,9 @@ measures around the pipeline inside that call (report.total_ms); the call's time
 argument conversion, the released GIL, the records and the Python objects. A third figure adds
 reading every subarea's outline and every link's border as numpy arrays, what a script that
 uses the network pays. Times are the least over the runs, ratios taken within each run; the
-goal is a call at most 5 % over the pipeline. numpy, which the module imports on its first call,
-is imported before the runs and its time printed apart: a one-time cost of the process.
+goal is a call at most 5 % over the pipeline. numpy, which the module imports at the first array
+it reads out, is imported before the runs and its time printed apart: a one-time cost of the
+process.
 """
 
 import argparse
@@ -49,7 +50,7 @@ def main():
     if not os.path.exists(arguments.map):
         print(f"python_bench: no map {arguments.map} (the shared maps are in ../shared/maps)", file=sys.stderr)
         return 2
-    # The module imports numpy at its first call; a script that uses the arrays has done so itself.
+    # The module imports numpy at the first array; a script that uses the arrays has done so itself.
     begin = time.perf_counter()
     import numpy  # noqa: F401,C0415  (timed here, not at the top)
     numpy_ms = (time.perf_counter() - begin) * 1e3

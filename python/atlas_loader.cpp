@@ -12,6 +12,7 @@
 // image readers give it. Outlines, borders and route points are float64 arrays of (x, y) rows
 // in metres. What the library refuses raises atlas_loader.Error with `atlas`'s one line; an
 // argument of the wrong kind raises TypeError or ValueError. The build runs without the GIL.
+// numpy is imported at the first array read or given, not before.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -37,6 +38,12 @@ struct PythonNetwork {
   SpatialNetwork network;
   py::object map;  // the file name or a copy of the grey array; None for a network read from JSON
 };
+
+// Whether `value` is a numpy array, asked only once numpy is loaded: a script that passes file
+// names and reads no array runs without numpy, and pays no import for it.
+bool IsArray(const py::object& value) {
+  return py::module_::import("sys").attr("modules").contains("numpy") && py::isinstance<py::array>(value);
+}
 
 std::string PathOf(const py::object& file) {
   return py::module_::import("os").attr("fspath")(file).cast<std::string>();
@@ -87,7 +94,7 @@ PythonNetwork Build(const py::object& map, double scale, double radius, std::uin
   options.radius = radius;
   options.maxPixels = maxPixels;
   options.worldFrame = worldFrame;
-  if (py::isinstance<py::array>(map)) {
+  if (IsArray(map)) {
     // A copy of its own: the caller may change the array before drawing the network over it.
     const GreyArray grey = GreyArray::ensure(GreyOf(map.cast<py::array>()).attr("copy")());
     const GreyPixels pixels = PixelsOf(grey);
@@ -121,7 +128,7 @@ template <typename Draw>
 auto Picture(const PythonNetwork& n, const py::object& map, const Draw& draw) {
   const py::object source = map.is_none() ? n.map : map;
   if (source.is_none()) throw py::value_error("a network read from JSON is drawn over the map given as map=");
-  if (py::isinstance<py::array>(source)) {
+  if (IsArray(source)) {
     const GreyArray grey = GreyOf(source.cast<py::array>());
     const GreyPixels pixels = PixelsOf(grey);
     const py::gil_scoped_release unlocked;

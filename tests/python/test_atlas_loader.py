@@ -3,6 +3,7 @@ and from numpy arrays, the same routes and one-line errors, and the network JSON
 
 import os
 import subprocess
+import sys
 
 import matplotlib.image
 import numpy as np
@@ -158,3 +159,11 @@ def test_pictures_are_the_views_pictures_and_are_written_whole(tmp_path, default
     built = atlas_loader.build_network(grey)
     grey[:] = 255
     assert built.to_svg().count('<polygon class="subarea"') == 251
+
+
+def test_a_script_that_passes_file_names_and_reads_no_array_runs_without_numpy():
+    script = ("import sys, atlas_loader; n = atlas_loader.build_network(sys.argv[1]); "
+              "print(len(n.subareas), n.find_route((50.2, 10), (54.5, 20)).cost > 0, 'numpy' in sys.modules)")
+    run = subprocess.run([sys.executable, "-c", script, DEFAULT_MAP], capture_output=True, text=True, check=False)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout == "251 True False\n"
