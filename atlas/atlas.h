@@ -67,7 +67,7 @@ struct BuildReport {
   double scale = 0.0;       // metres per pixel used
   double radius = 0.0;      // the robot's safety radius the links were made for
   MapMetadata map;          // a map YAML's resolution, origin, mode and image; for an image, nothing
-  std::string scaleNote;    // a given scale a map YAML replaced, in `atlas network`'s words; empty if none
+  std::string scaleNote;    // a map YAML replaced a different options.scale, in `atlas network`'s words
   double totalMs = 0.0;     // the whole build
   PipelineReport pipeline;  // stage times and counts
 };

@@ -217,9 +217,15 @@ void DefineValues(py::module_& m) {
 void DefineNetwork(py::module_& m) {
   py::class_<PythonNetwork>(m, "Network", "A spatial network of convex subareas and its route search.")
       .def_property_readonly(
-          "subareas", [](const PythonNetwork& n) { return n.network.areas; }, "The subareas in network order.")
-      .def_property_readonly("report", [](const PythonNetwork& n) { return n.network.report; })
+          "subareas", [](const PythonNetwork& n) -> const std::vector<AreaRecord>& { return n.network.areas; },
+          py::return_value_policy::reference_internal,
+          "The subareas in network order: a new list each time, of views into the network (no copies).")
+      .def_property_readonly(
+          "report", [](const PythonNetwork& n) -> const BuildReport& { return n.network.report; },
+          py::return_value_policy::reference_internal)
       .def("__len__", [](const PythonNetwork& n) { return n.network.areas.size(); })
+      .def("__repr__",
+           [](const PythonNetwork& n) { return "<Network: " + std::to_string(n.network.areas.size()) + " subareas>"; })
       .def(
           "find_route",
           [](const PythonNetwork& n, const py::object& start, const py::object& goal) {

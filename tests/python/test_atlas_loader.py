@@ -1,6 +1,7 @@
 """The Python module against the command line: the same networks byte for byte, from a file
 and from numpy arrays, the same routes and one-line errors, and the network JSON read back."""
 
+import gc
 import os
 import subprocess
 import sys
@@ -167,3 +168,14 @@ def test_a_script_that_passes_file_names_and_reads_no_array_runs_without_numpy()
     run = subprocess.run([sys.executable, "-c", script, DEFAULT_MAP], capture_output=True, text=True, check=False)
     assert run.returncode == 0, run.stderr
     assert run.stdout == "251 True False\n"
+
+
+def test_subareas_and_links_outlive_the_network_they_view():
+    network = atlas_loader.build_network(DEFAULT_MAP)
+    subarea = network.subareas[3]
+    link = subarea.links[0]
+    expected = (subarea.id, subarea.outline.tolist(), link.neighbour, link.border.tolist())
+    del network
+    gc.collect()
+    atlas_loader.build_network(DEFAULT_MAP)  # would reuse the memory of a network the views let go
+    assert (subarea.id, subarea.outline.tolist(), link.neighbour, link.border.tolist()) == expected
