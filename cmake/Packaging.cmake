@@ -31,8 +31,11 @@ if(ATLAS_PYTHON_MODULE)
   set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME ${CPACK_PACKAGE_NAME})
   set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-atlas-loader)
   set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
-  set(CPACK_COMPONENT_PYTHON_DESCRIPTION
-      "Python module atlas_loader: building maps as spatial networks of convex subareas, with numpy")
+  # Under the project's summary line, which CPack puts first in every package.
+  string(CONCAT CPACK_DEBIAN_PYTHON_DESCRIPTION
+      "The Python module atlas_loader: one call from a map image, a ROS map YAML or a numpy\n"
+      "array to the network of convex subareas a robot of a given radius moves through, with\n"
+      "numpy outlines, route search, the network JSON and pictures.")
   # Built for one minor version of the interpreter; numpy for the arrays it returns; the image
   # codecs, loaded on first use, as for the programs.
   set(atlas_python_version "${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}")
