@@ -18,6 +18,7 @@
 #include <pybind11/stl.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,11 @@ GreyArray GreyOf(const py::array& map) {
   if (map.ndim() != 2 || (kind != "uint8" && kind != "bool")) {
     throw py::value_error("the map array must be 2-D of uint8 grey (20 or less free) or bool (True free), not " + kind +
                           " of " + std::to_string(map.ndim()) + " dimensions");
+  }
+  constexpr py::ssize_t kMostSide = std::numeric_limits<int>::max();
+  if (map.shape(0) > kMostSide || map.shape(1) > kMostSide) {
+    throw py::value_error("the map array of " + std::to_string(map.shape(0)) + " x " + std::to_string(map.shape(1)) +
+                          " pixels has a side longer than " + std::to_string(kMostSide));
   }
   if (kind == "uint8") return GreyArray::ensure(map);
   const auto free = py::array_t<bool, py::array::c_style>::ensure(map);

@@ -1,6 +1,7 @@
 """The Python module against the command line: the same networks byte for byte, from a file
 and from numpy arrays, the same routes and one-line errors, and the network JSON read back."""
 
+import concurrent.futures
 import gc
 import os
 import subprocess
@@ -179,3 +180,11 @@ def test_subareas_and_links_outlive_the_network_they_view():
     gc.collect()
     atlas_loader.build_network(DEFAULT_MAP)  # would reuse the memory of a network the views let go
     assert (subarea.id, subarea.outline.tolist(), link.neighbour, link.border.tolist()) == expected
+
+
+def test_builds_in_several_threads_at_once_give_the_networks_of_one():
+    expected = atlas_loader.build_network(DEFAULT_MAP).to_json()
+    grey = default_map_pixels()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        builds = [pool.submit(atlas_loader.build_network, DEFAULT_MAP if i % 2 else grey) for i in range(8)]
+        assert all(build.result().to_json() == expected for build in builds)
