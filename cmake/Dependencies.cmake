@@ -32,5 +32,25 @@ find_package(PNG REQUIRED)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 find_package(LibXml2 REQUIRED)
 
+# The Python module (python/) is built when Debian's python3-dev and pybind11-dev are there, for
+# Debian's own interpreter: a pyenv or virtualenv python3 first on PATH lacks Debian's numpy and
+# pytest and is not where the Debian package installs. Not under the sanitizers or libFuzzer,
+# whose runtimes an interpreter does not load.
+set(ATLAS_PYTHON /usr/bin/python3 CACHE FILEPATH "The Python interpreter the module atlas_loader is built for")
+option(ATLAS_WITH_PYTHON "Build the Python module atlas_loader when pybind11 and the Python headers are found" ON)
+set(ATLAS_PYTHON_MODULE OFF)
+if(ATLAS_WITH_PYTHON AND NOT ATLAS_SANITIZE AND NOT ATLAS_FUZZ AND EXISTS ${ATLAS_PYTHON})
+  set(Python3_EXECUTABLE ${ATLAS_PYTHON})
+  find_package(Python3 COMPONENTS Interpreter Development.Module)
+  if(Python3_FOUND)
+    find_package(pybind11 CONFIG)
+  endif()
+  if(Python3_FOUND AND pybind11_FOUND)
+    set(ATLAS_PYTHON_MODULE ON)
+  else()
+    message(STATUS "The Python module is not built: install python3-dev and pybind11-dev (scripts/packages.txt)")
+  endif()
+endif()
+
 pkg_check_modules(OMNIORB REQUIRED IMPORTED_TARGET omniORB4 omniDynamic4 omnithread4)
 find_program(OMNIIDL omniidl REQUIRED)

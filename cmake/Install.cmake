@@ -2,9 +2,10 @@
 # built against OpenRTM-aist), the interface definitions with the RTC data types they include,
 # an example rtc.conf and the default map under share/atlas, and the libraries a planner or a
 # simulator links (geometry, the map converter, the network with its route search, the
-# destinations) with their headers and a CMake package:
+# destinations, and atlas::atlas: the whole pipeline behind atlas/atlas.h) with their headers
+# and a CMake package:
 #   find_package(Atlas REQUIRED)
-#   target_link_libraries(sim PRIVATE atlas::network)
+#   target_link_libraries(sim PRIVATE atlas::atlas)
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -26,13 +27,14 @@ install(FILES idl/Pax.idl idl/Zirn.idl idl/Places.idl runtime/idl/BasicDataType.
 
 # The static libraries go into a folder of their own: their names are too plain for lib/.
 set(ATLAS_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Atlas)
-install(TARGETS geometry image_codecs mapio vectorize network destinations opencv
+install(TARGETS geometry image_codecs mapio vectorize network destinations opencv pipeline networkio atlas_library
         EXPORT AtlasTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/atlas
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/atlas)
-foreach(folder geometry mapio vectorize network destinations)
+# atlas/pictures.h stays in the build tree: its library draws with Cairo (atlas/CMakeLists.txt).
+foreach(folder geometry mapio vectorize network destinations pipeline networkio atlas)
   install(DIRECTORY ${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/atlas/${folder}
-          FILES_MATCHING PATTERN "*.h" PATTERN "detail" EXCLUDE)
+          FILES_MATCHING PATTERN "*.h" PATTERN "detail" EXCLUDE PATTERN "pictures.h" EXCLUDE)
 endforeach()
 install(EXPORT AtlasTargets NAMESPACE atlas:: DESTINATION ${ATLAS_INSTALL_CMAKEDIR})
 configure_package_config_file(cmake/AtlasConfig.cmake.in ${CMAKE_BINARY_DIR}/AtlasConfig.cmake

@@ -23,4 +23,29 @@ if(atlas_codecs_owner MATCHES "^([^:,]+)")
 endif()
 # omniNames is what the component registers with; the programs do not link it.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS omniorb-nameserver)
+
+# The Python module in a package of its own, python3-atlas-loader, from the install component
+# `python`; everything else stays in the package above.
+if(ATLAS_PYTHON_MODULE)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME ${CPACK_PACKAGE_NAME})
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-atlas-loader)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  # Under the project's summary line, which CPack puts first in every package.
+  string(CONCAT CPACK_DEBIAN_PYTHON_DESCRIPTION
+      "The Python module atlas_loader: one call from a map image, a ROS map YAML or a numpy\n"
+      "array to the network of convex subareas a robot of a given radius moves through, with\n"
+      "numpy outlines, route search, the network JSON and pictures.")
+  # Built for one minor version of the interpreter; numpy for the arrays it returns; the image
+  # codecs, loaded on first use, as for the programs.
+  set(atlas_python_version "${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}")
+  math(EXPR atlas_python_minor_next "${Python3_VERSION_MINOR} + 1")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+      "python3 (>= ${atlas_python_version}~), python3 (<< ${Python3_VERSION_MAJOR}.${atlas_python_minor_next}), python3-numpy")
+  if(CPACK_DEBIAN_PACKAGE_DEPENDS)
+    string(APPEND CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS ", ${CPACK_DEBIAN_PACKAGE_DEPENDS}")
+  endif()
+  # The plotting example draws with matplotlib; the module needs no name server.
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS python3-matplotlib)
+endif()
 include(CPack)

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "fuzz/finding.h"
-#include "tools/network_json.h"
-#include "tools/network_json_reader.h"
+#include "networkio/network_json.h"
+#include "networkio/network_json_reader.h"
 
 namespace {
 

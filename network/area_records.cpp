@@ -1,5 +1,7 @@
 #include "network/area_records.h"
 
+#include <utility>
+
 namespace atlas {
 
 namespace {
@@ -19,11 +21,25 @@ AreaRecord RecordOf(const Subarea& subarea) {
 
 }  // namespace
 
+WallSegment BorderOf(const LinkRecord& link) { return WallSegment(link.p1, link.p2 - link.p1); }
+
 std::vector<AreaRecord> AreaRecordsOf(const SubareaList& network) {
   std::vector<AreaRecord> areas;
   areas.reserve(network.Subareas().size());
   for (const Subarea& subarea : network.Subareas()) areas.push_back(RecordOf(subarea));
   return areas;
+}
+
+SubareaList NetworkOfRecords(const std::vector<AreaRecord>& areas) {
+  SubareaSequence subareas;
+  subareas.reserve(areas.size());
+  for (const AreaRecord& area : areas) {
+    Subarea subarea(area.id, area.vertexes);
+    subarea.population = area.population;
+    for (const LinkRecord& link : area.links) subarea.AddLink(link.id, BorderOf(link));
+    subareas.push_back(std::move(subarea));
+  }
+  return SubareaList(std::move(subareas));
 }
 
 }  // namespace atlas

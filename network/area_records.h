@@ -7,6 +7,7 @@
 // link to that neighbour.
 //
 //   const std::vector<AreaRecord> areas = AreaRecordsOf(network);
+//   const SubareaList again = NetworkOfRecords(areas);
 #pragma once
 
 #include <vector>
@@ -32,5 +33,10 @@ struct AreaRecord {
 
 // The records of `network` in list order, vertexes in outline order, links in link order.
 std::vector<AreaRecord> AreaRecordsOf(const SubareaList& network);
+
+// The other way: the subareas of `areas` with their links, in record order, as a network read
+// from a file or a peer. A link's border runs from the record's p1 to p2.
+SubareaList NetworkOfRecords(const std::vector<AreaRecord>& areas);
+WallSegment BorderOf(const LinkRecord& link);
 
 }  // namespace atlas

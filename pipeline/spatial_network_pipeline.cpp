@@ -107,24 +107,22 @@ SubareaList ReachableNetwork(const PipelineSettings& settings, const ConvexDecom
   return network;
 }
 
-PipelineResult Failure(PipelineError error, PipelineObserver& observer, PipelineReport report) {
-  observer.PipelineFailed(error);
-  PipelineResult result;
-  result.error = std::move(error);
-  result.report = std::move(report);
-  return result;
+// The map of `settings`: the one given, or else the file read within the pixel limit.
+LoadedMap ReadMap(const PipelineSettings& settings, std::optional<LoadedMap>& given) {
+  if (given) return std::move(*given);
+  return LoadMap(settings.mapFile, MapLoadOptions{settings.maxMapPixels});
 }
 
-}  // namespace
-
-std::vector<WallSegment> TraceWalls(MapConverter& converter, const PipelineSettings& settings,
-                                    PipelineObserver& observer, const StageFiles& files, PipelineReport& report) {
+// The converter's walls of `given`, or of the file of `settings` when none is given (see TraceWalls).
+std::vector<WallSegment> TraceMap(MapConverter& converter, const PipelineSettings& settings,
+                                  std::optional<LoadedMap> given, PipelineObserver& observer, const StageFiles& files,
+                                  PipelineReport& report) {
   const std::string problem = ConverterProblem(converter, settings);
   if (!problem.empty()) throw std::invalid_argument("map converter: " + problem);
   converter.observer = &observer;
   observer.ConversionStarted();
   Clock::time_point begin = Clock::now();
-  LoadedMap map = LoadMap(settings.mapFile, MapLoadOptions{settings.maxMapPixels});
+  LoadedMap map = ReadMap(settings, given);
   const double loadMs = MillisecondsSince(begin);
   const ScaleChoice choice = ChooseScale(settings.scale, settings.scaleGiven, map.metadata);
   report.scale = choice.scale;
@@ -146,6 +144,21 @@ std::vector<WallSegment> TraceWalls(MapConverter& converter, const PipelineSetti
   return walls;
 }
 
+PipelineResult Failure(PipelineError error, PipelineObserver& observer, PipelineReport report) {
+  observer.PipelineFailed(error);
+  PipelineResult result;
+  result.error = std::move(error);
+  result.report = std::move(report);
+  return result;
+}
+
+}  // namespace
+
+std::vector<WallSegment> TraceWalls(MapConverter& converter, const PipelineSettings& settings,
+                                    PipelineObserver& observer, const StageFiles& files, PipelineReport& report) {
+  return TraceMap(converter, settings, std::nullopt, observer, files, report);
+}
+
 std::vector<WallSegment> TraceWalls(MapConverter& converter, const std::string& mapFile, PipelineObserver& observer,
                                     const StageFiles& files, PipelineReport& report) {
   PipelineSettings settings;
@@ -154,17 +167,22 @@ std::vector<WallSegment> TraceWalls(MapConverter& converter, const std::string& 
   return TraceWalls(converter, settings, observer, files, report);
 }
 
-PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObserver& observer,
-                                   const StageFiles& files) {
+namespace {
+
+PipelineResult BuildNetwork(const PipelineSettings& settings, std::optional<LoadedMap> given,
+                            PipelineObserver& observer, const StageFiles& files) {
   PipelineReport report;
-  const std::string problem = SettingsProblem(settings);
+  std::string problem = SettingsProblem(settings);
+  // A map in memory is known by its metadata, not by a file name.
+  if (problem.empty() && given && !given->metadata.fromYaml) problem = ScaleProblem(settings.scale);
   if (!problem.empty()) {
     return Failure({PipelineError::kUnusableSettings, settings.mapFile, problem}, observer, report);
   }
   try {
     Clock::time_point begin = Clock::now();
     MapConverter converter(kDefaultTurnWindow, kDefaultCornerCosine, settings.scale);
-    const std::vector<WallSegment> imageWalls = TraceWalls(converter, settings, observer, files, report);
+    const std::vector<WallSegment> imageWalls =
+        TraceMap(converter, settings, std::move(given), observer, files, report);
     const std::vector<WallSegment> walls = MapFrame(converter.freeSpace.rows, report.scale).FromImage(imageWalls);
     report.convertMs = MillisecondsSince(begin);
     report.wallCount = static_cast<int>(walls.size());
@@ -187,6 +205,18 @@ PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObs
   } catch (const std::exception& e) {
     return Failure({PipelineError::kFailed, settings.mapFile, e.what()}, observer, report);
   }
+}
+
+}  // namespace
+
+PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObserver& observer,
+                                   const StageFiles& files) {
+  return BuildNetwork(settings, std::nullopt, observer, files);
+}
+
+PipelineResult BuildSpatialNetwork(LoadedMap map, const PipelineSettings& settings, PipelineObserver& observer,
+                                   const StageFiles& files) {
+  return BuildNetwork(settings, std::move(map), observer, files);
 }
 
 }  // namespace atlas

@@ -81,5 +81,10 @@ std::vector<WallSegment> TraceWalls(MapConverter& converter, const std::string& 
 
 PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObserver& observer,
                                    const StageFiles& files);
+// The same for a map already in memory, as LoadMap gives it (an occupancy array of a caller):
+// nothing is read, the pixel limit does not apply, and `settings.mapFile` only names the map in
+// what the observer is told. Its metadata decides the scale as a file's would.
+PipelineResult BuildSpatialNetwork(LoadedMap map, const PipelineSettings& settings, PipelineObserver& observer,
+                                   const StageFiles& files);
 
 }  // namespace atlas

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Pax.hh"
-#include "tools/network_json.h"
+#include "networkio/network_json.h"
 
 namespace atlas {
 

@@ -12,10 +12,10 @@
 #include "tools/area_records.h"
 #include "tools/commands.h"
 #include "tools/network_arguments.h"
-#include "tools/network_json.h"
+#include "networkio/network_json.h"
 #include "tools/output_file.h"
 #include "tools/service_client.h"
-#include "tools/world_frame.h"
+#include "networkio/world_frame.h"
 #include "mapio/map_loader.h"
 
 namespace atlas {

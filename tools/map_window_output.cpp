@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "tools/network_json.h"
+#include "networkio/network_json.h"
 #include "mapio/image_codecs.h"
 
 namespace atlas {

@@ -15,8 +15,8 @@
 #include "pipeline/spatial_network_pipeline.h"
 #include "tools/commands.h"
 #include "tools/network_arguments.h"
-#include "tools/network_json.h"
-#include "tools/world_frame.h"
+#include "networkio/network_json.h"
+#include "networkio/world_frame.h"
 
 namespace atlas {
 namespace {

@@ -1,25 +1,21 @@
 #include "tools/view_sources.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <ostream>
-#include <sstream>
+#include <utility>
 
+#include "networkio/network_json_reader.h"
 #include "pipeline/map_scale.h"
 #include "pipeline/parameter_defaults.h"
 #include "tools/commands.h"
-#include "tools/network_json_reader.h"
-#include "tools/record_scene.h"
 #include "mapio/map_file.h"
 #include "mapio/map_loader.h"
 #include "view/network_scene.h"
+#include "view/record_scene.h"
 
 namespace atlas {
 
 namespace {
-
-// No network JSON of a building comes near this; a larger file is refused before it is read.
-constexpr std::uint64_t kMostJsonBytes = std::uint64_t{1} << 30;
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -30,12 +26,9 @@ std::string FailureText(const PipelineError& error) {
 }
 
 std::vector<AreaRecord> ReadJsonAreas(const std::string& file) {
-  const FileBytes read = ReadMapFileBytes(file, kMostJsonBytes);
-  if (!read.failure.empty()) throw ClientError{kBadInput, "cannot read network JSON \"" + file + "\": " + read.failure};
-  const NetworkJsonReading reading = ReadNetworkJson(std::string(read.bytes.begin(), read.bytes.end()));
-  if (!reading.problem.empty())
-    throw ClientError{kBadInput, "cannot read network JSON \"" + file + "\": " + reading.problem};
-  return reading.areas;
+  NetworkJsonReading reading = ReadNetworkJsonFile(file);
+  if (!reading.problem.empty()) throw ClientError{kBadInput, reading.problem};
+  return std::move(reading.areas);
 }
 
 LoadedMap LoadMapFile(const std::string& file, std::uint64_t maxPixels) {
@@ -53,31 +46,14 @@ std::string ScaleNote(const PipelineSettings& settings, const std::string& mapFi
          ParameterText(choice.scale) + " m per pixel";
 }
 
-// Six significant digits, as a person reads metres.
-std::string Metres(double value) {
-  std::ostringstream text;
-  text << value;
-  return text.str();
-}
-
-// Why a vertex at `v` of subarea `id` cannot be a network's built from a map of that size.
-std::string OffMapText(const std::string& jsonFile, const std::string& mapFile, int id, const Vec2& v, double width,
-                       double height) {
-  return "the network JSON \"" + jsonFile + "\" does not lie on the map \"" + mapFile + "\": subarea " +
-         std::to_string(id) + " reaches " + Metres(v.x) + "," + Metres(v.y) + ", outside x 0 to " + Metres(width) +
-         ", y 0 to " + Metres(height) + " m";
-}
-
 // A network built from this map lies on it; one that does not was built from another map or
 // scale, or written in a map YAML's world frame.
 void CheckNetworkOnMap(const std::vector<AreaRecord>& areas, const std::string& jsonFile, const std::string& mapFile,
                        double width, double height) {
-  const double slack = 1e-9 * std::max(width, height);
-  for (const AreaRecord& area : areas) {
-    for (const Vec2& v : area.vertexes) {
-      if (v.x < -slack || v.x > width + slack || v.y < -slack || v.y > height + slack)
-        throw ClientError{kBadInput, OffMapText(jsonFile, mapFile, area.id, v, width, height)};
-    }
+  const std::string problem = OffMapProblem(areas, width, height);
+  if (!problem.empty()) {
+    throw ClientError{kBadInput,
+                      "the network JSON \"" + jsonFile + "\" does not lie on the map \"" + mapFile + "\": " + problem};
   }
 }
 

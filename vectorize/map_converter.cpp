@@ -51,10 +51,16 @@ std::string ConverterSettingsProblem(int turnWindow, double cornerCosine, double
 }
 
 std::vector<WallSegment> MapConverter::Convert(const std::string& mapFile, ConvertReport* report) {
-  RefuseUnusableSettings();
+  // A map YAML brings its own scale, so the configured one is not checked for it.
+  const std::string problem = IsMapYamlPath(mapFile) ? TracingProblem(turnWindow, cornerCosine)
+                                                     : ConverterSettingsProblem(turnWindow, cornerCosine, scale);
+  if (!problem.empty()) throw std::invalid_argument("map converter: " + problem);
   if (observer != nullptr) observer->ConversionStarted();
   StageClock clock;
-  cv::Mat grey = LoadMap(mapFile).grey;
+  LoadedMap map = LoadMap(mapFile);
+  if (map.metadata.fromYaml) scale = map.metadata.resolution;
+  cv::Mat grey = std::move(map.grey);
+  map.windowGrey.release();
   const double loadMs = clock.Lap();
   std::vector<WallSegment> walls = Convert(std::move(grey), report);
   if (report != nullptr) report->loadMs += loadMs;

@@ -9,8 +9,9 @@
 // coordinates are its enlarged pixel's column and row times scale / 4.
 //
 // Two entries, one conversion: Convert(grey) works on an image already read (LoadMap's
-// `grey`), Convert(mapFile) reads the file with LoadMap first. The scale is always `scale`;
-// taking a map YAML's own resolution is the caller's choice (the pipeline's TraceWalls makes it).
+// `grey`) at `scale`; Convert(mapFile) reads the file with LoadMap first, and a map YAML's
+// resolution then replaces `scale` (as the pipeline's TraceWalls does), since a YAML says what
+// its pixels measure and a scale given for images would misplace every wall.
 //
 // The converter writes nothing: it tells its `observer` (when set) each step it finishes (every
 // stage, every traced chain) and the finished walls; whoever reads the map file tells
@@ -74,7 +75,8 @@ class MapConverter {
   // receives the stage times; its loadMs is then the thresholding alone.
   std::vector<WallSegment> Convert(cv::Mat&& grey, ConvertReport* report = nullptr);
   // The walls of the map in `mapFile` (an image or a map YAML, read by LoadMap with its default
-  // limits) at `scale`; see the opening block for failures.
+  // limits) at `scale`, or at a map YAML's resolution, which is then left in `scale` (the scale
+  // given before is not checked); see the opening block for failures.
   std::vector<WallSegment> Convert(const std::string& mapFile, ConvertReport* report = nullptr);
 
  private:

@@ -64,7 +64,9 @@ TEST_F(InstalledTree, HoldsTheProgramsTheSharedFilesAndTheLibraryPackage) {
                                "include/atlas/geometry/vec2.h",
                                "include/atlas/vectorize/map_converter.h",
                                "include/atlas/mapio/map_loader.h",
-                               "include/atlas/destinations/entrance.h"};
+                               "include/atlas/destinations/entrance.h",
+                               "include/atlas/atlas/atlas.h",
+                               "lib/atlas/libatlas.a"};
   for (const char* file : files) EXPECT_TRUE(fs::is_regular_file(Installed(file))) << file;
   EXPECT_FALSE(fs::exists(Installed("include/atlas/geometry/detail"))) << "internal headers stay internal";
 }
@@ -162,6 +164,30 @@ TEST_F(InstalledTree, AProjectLinksTheInstalledLibrariesThroughFindPackage) {
       << network;
   ASSERT_EQ(RunIn(build.path(), "./walls \"" + Installed("share/atlas/data/atlas.png") + "\"", output), 0) << output;
   EXPECT_EQ(CountAfter(output, "walls: "), CountAfter(network, "Number of Generated Lines = ")) << network;
+
+  // The one-call header builds the network `atlas network` builds from the same map.
+  ASSERT_EQ(RunIn(build.path(), "./network \"" + Installed("share/atlas/data/atlas.png") + "\"", output), 0) << output;
+  EXPECT_EQ(output,
+            "subareas: 251\nwalls: " + std::to_string(CountAfter(network, "Number of Generated Lines = ")) + "\n");
+  ASSERT_NE(RunIn(build.path(), "./network nothere.png 2>&1", output), 0);
+  EXPECT_EQ(output, "Error: cannot read map image \"nothere.png\": no such file; no spatial network is built.\n");
+}
+
+TEST_F(InstalledTree, TheInstalledPythonModuleBuildsTheDefaultMapsNetwork) {
+#ifndef ATLAS_PYTHON
+  GTEST_SKIP() << "the Python module is not built (python3-dev and pybind11-dev not found)";
+#else
+  TempDir work;
+  std::string output;
+  ASSERT_EQ(RunIn(work.path(),
+                  "PYTHONPATH=\"" + Installed("lib/python3/dist-packages") +
+                      "\" \"" ATLAS_PYTHON "\" -c \"import atlas_loader as a; n = a.build_network('" +
+                      Installed("share/atlas/data/atlas.png") + "', scale=0.1, radius=0.5); print(len(n.subareas))\"",
+                  output),
+            0)
+      << output;
+  EXPECT_EQ(output, "251\n");
+#endif
 }
 
 }  // namespace

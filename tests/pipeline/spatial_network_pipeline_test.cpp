@@ -19,6 +19,7 @@
 #include "network/area_records.h"
 #include "pipeline/console_reporter.h"
 #include "tests/component/network_invariants.h"
+#include "mapio/map_loader.h"
 
 namespace atlas {
 namespace {
@@ -250,6 +251,33 @@ TEST_F(PipelineTest, AScaleAMapYamlOverridesIsReportedOnlyWhenGivenAndDifferent)
     EXPECT_EQ(report.scale, 0.05);
     EXPECT_EQ(console.substr(0, console.find('*')), c.line) << console;
   }
+}
+
+TEST_F(PipelineTest, AMapInMemoryGivesItsFilesNetworkAndWallsAndIsKnownByItsMetadata) {
+  const std::string file = WriteTwoRooms(20);
+  ASSERT_TRUE(Run({file, 0.05, 0.3}));
+  const std::string walls = ReadText("atlas.txt");
+  const std::vector<AreaRecord> areas = AreaRecordsOf(*network);
+  std::filesystem::remove("atlas.txt");
+  std::ostringstream out;
+  std::ostringstream err;
+  ConsoleReporter reporter(out, err);
+  const PipelineResult inMemory =
+      BuildSpatialNetwork(LoadMap(file), {"rooms in memory", 0.05, 0.3}, reporter, WorkingDirectoryFiles());
+  ASSERT_TRUE(inMemory.network) << err.str();
+  EXPECT_TRUE(SameRecords(AreaRecordsOf(*inMemory.network), areas));
+  EXPECT_EQ(ReadText("atlas.txt"), walls);
+
+  // A map YAML's image in memory keeps its resolution; a name that ends in .yaml says nothing.
+  const PipelineResult fromYaml = BuildSpatialNetwork(LoadMap(WriteTwoRoomsYaml(20, "resolution: 0.05\n")),
+                                                      {"rooms in memory", 0.1, 0.3}, reporter, StageFiles{});
+  ASSERT_TRUE(fromYaml.network) << err.str();
+  EXPECT_EQ(fromYaml.report.scale, 0.05);
+  EXPECT_TRUE(SameRecords(AreaRecordsOf(*fromYaml.network), areas));
+  const PipelineResult named =
+      BuildSpatialNetwork(LoadMap(file), {"looks like.yaml", 0.0, 0.3}, reporter, StageFiles{});
+  ASSERT_TRUE(named.error);
+  EXPECT_EQ(named.error->kind, PipelineError::kUnusableSettings);
 }
 
 TEST_F(PipelineTest, AMapThatCannotBeReadGivesOneLineNamingTheFileAndTheField) {

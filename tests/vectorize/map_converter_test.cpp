@@ -127,6 +127,24 @@ TEST_F(MapConverterTest, AnImageAlreadyReadGivesTheWallsOfItsFileWithoutTheBanne
   EXPECT_EQ(err.str(), Marks(8) + "\n\nConvert finish!\n");
 }
 
+// A scale given for images misplaced every wall of a map YAML read through Convert(mapFile).
+TEST(MapConverterYaml, AMapYamlFileIsTracedAtItsResolutionWhateverScaleWasGiven) {
+  ScopedWorkDir dir;
+  WritePng("example.png", ExampleMap());
+  // negate 1: the image's dark pixels, free in the project's convention, are free to map_server too.
+  WriteFile("example.yaml", "image: example.png\nresolution: 0.05\nnegate: 1\n");
+  MapConverter atResolution(16, 0.8, 0.05);
+  const std::vector<WallSegment> expected = atResolution.Convert("example.png");
+  for (const double given : {0.1, 0.05, 0.0, std::nan("")}) {
+    SCOPED_TRACE(given);
+    MapConverter converter(16, 0.8, given);
+    EXPECT_EQ(converter.Convert("example.yaml"), expected);
+    EXPECT_EQ(converter.scale, 0.05);
+  }
+  MapConverter unusable(16, 0.8, 0.0);
+  EXPECT_THROW(unusable.Convert("example.png"), std::invalid_argument);
+}
+
 TEST_F(MapConverterTest, AnImageThatIsNotEightBitGreyIsRefusedBeforeAnyOutput) {
   converter.observer = &console;
   const cv::Mat images[] = {cv::Mat(), cv::Mat(40, 50, CV_8UC3, cv::Scalar::all(0)),

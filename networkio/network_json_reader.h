@@ -6,7 +6,7 @@
 // listed subarea and whose "border" is two such points. The first problem found is the answer,
 // naming the place in the document, e.g. `subareas[3].links[0].border: not two points [x, y]`.
 //
-//   const NetworkJsonReading reading = ReadNetworkJson(text);
+//   const NetworkJsonReading reading = ReadNetworkJson(text);  // or ReadNetworkJsonFile("network.json")
 //   if (!reading.problem.empty()) ... else Draw(reading.areas);
 #pragma once
 
@@ -23,5 +23,10 @@ struct NetworkJsonReading {
 };
 
 NetworkJsonReading ReadNetworkJson(const std::string& text);
+
+// The network JSON in `file`, a regular file of at most 1 GiB (no building's network comes
+// near it) read as map files are (mapio/map_file.h); the problem is then the whole line,
+// `cannot read network JSON "FILE": REASON`.
+NetworkJsonReading ReadNetworkJsonFile(const std::string& file);
 
 }  // namespace atlas

@@ -1,12 +1,13 @@
-#include "tools/record_scene.h"
+#include "view/record_scene.h"
+
+#include <algorithm>
+#include <sstream>
 
 #include "view/scene_legend.h"
 
 namespace atlas {
 
 namespace {
-
-WallSegment BorderOf(const LinkRecord& link) { return WallSegment(link.p1, link.p2 - link.p1); }
 
 SceneSubarea SceneSubareaOf(const AreaRecord& area) {
   SceneSubarea subarea;
@@ -15,6 +16,13 @@ SceneSubarea SceneSubareaOf(const AreaRecord& area) {
   subarea.population = area.population;
   for (const LinkRecord& link : area.links) subarea.links.push_back({link.id, BorderOf(link)});
   return subarea;
+}
+
+// Six significant digits, as a person reads metres.
+std::string Metres(double value) {
+  std::ostringstream text;
+  text << value;
+  return text.str();
 }
 
 }  // namespace
@@ -34,16 +42,16 @@ Scene SceneOfRecords(const std::vector<AreaRecord>& areas, const cv::Mat& map, d
   return scene;
 }
 
-SubareaList NetworkOfRecords(const std::vector<AreaRecord>& areas) {
-  SubareaSequence subareas;
-  subareas.reserve(areas.size());
+std::string OffMapProblem(const std::vector<AreaRecord>& areas, double width, double height) {
+  const double slack = 1e-9 * std::max(width, height);
   for (const AreaRecord& area : areas) {
-    Subarea subarea(area.id, area.vertexes);
-    subarea.population = area.population;
-    for (const LinkRecord& link : area.links) subarea.AddLink(link.id, BorderOf(link));
-    subareas.push_back(std::move(subarea));
+    for (const Vec2& v : area.vertexes) {
+      if (!(v.x < -slack || v.x > width + slack || v.y < -slack || v.y > height + slack)) continue;
+      return "subarea " + std::to_string(area.id) + " reaches " + Metres(v.x) + "," + Metres(v.y) +
+             ", outside x 0 to " + Metres(width) + ", y 0 to " + Metres(height) + " m";
+    }
   }
-  return SubareaList(std::move(subareas));
+  return std::string();
 }
 
 }  // namespace atlas

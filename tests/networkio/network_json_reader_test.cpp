@@ -1,12 +1,12 @@
 // The network JSON read back: what WriteNetworkJson writes comes back as the very records, and
 // every broken document is refused with the place and the reason.
-#include "tools/network_json_reader.h"
+#include "networkio/network_json_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "tools/network_json.h"
+#include "networkio/network_json.h"
 
 namespace atlas {
 namespace {

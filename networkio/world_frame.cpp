@@ -1,4 +1,4 @@
-#include "tools/world_frame.h"
+#include "networkio/world_frame.h"
 
 #include <cmath>
 

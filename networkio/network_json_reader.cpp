@@ -1,15 +1,21 @@
-#include "tools/network_json_reader.h"
+#include "networkio/network_json_reader.h"
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <set>
+
+#include "mapio/map_file.h"
 
 namespace atlas {
 
 namespace {
 
 using Json = nlohmann::json;
+
+// No network JSON of a building comes near this; a larger file is refused before it is read.
+constexpr std::uint64_t kMostJsonBytes = std::uint64_t{1} << 30;
 
 // A problem at one place of the document.
 struct JsonProblem {
@@ -115,6 +121,15 @@ NetworkJsonReading ReadNetworkJson(const std::string& text) {
   } catch (const JsonProblem& p) {
     reading.problem = p.where + ": " + p.reason;
   }
+  return reading;
+}
+
+NetworkJsonReading ReadNetworkJsonFile(const std::string& file) {
+  const FileBytes read = ReadMapFileBytes(file, kMostJsonBytes);
+  NetworkJsonReading reading;
+  if (read.failure.empty()) reading = ReadNetworkJson(std::string(read.bytes.begin(), read.bytes.end()));
+  const std::string& reason = read.failure.empty() ? reading.problem : read.failure;
+  if (!reason.empty()) reading.problem = "cannot read network JSON \"" + file + "\": " + reason;
   return reading;
 }
 

@@ -1,4 +1,4 @@
-#include "tools/network_json.h"
+#include "networkio/network_json.h"
 
 #include <cmath>
 

@@ -1,0 +1,185 @@
+// The one-call library against the command line it stands beside: the same network JSON byte
+// for byte from a file, from pixels in memory and in a map YAML's world frame, the same one-line
+// errors, the same routes, and the network JSON read back.
+#include "atlas/atlas.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/vectorize/map_files.h"
+#include "mapio/map_loader.h"
+
+namespace atlas {
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::ScopedWorkDir;
+using testing_support::WriteFile;
+
+const std::string kDefaultMap = ATLAS_SOURCE_DIR "/data/atlas.png";
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// `atlas ARGUMENTS` in the current directory.
+Outcome Atlas(const std::string& arguments) {
+  const std::string command = "'" ATLAS_PROGRAM "' " + arguments + " >stdout.txt 2>stderr.txt";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile("stdout.txt"), ReadFile("stderr.txt")};
+}
+
+// The last line of a command's diagnostics.
+std::string LastLine(std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text.substr(text.rfind('\n') + 1);
+}
+
+// The default map as a map YAML of its own, white free after negation, placed and turned.
+void WriteDefaultMapYaml(const std::string& file) {
+  WriteFile(file, "image: " + kDefaultMap + "\nresolution: 0.1\nnegate: 1\norigin: [-12.5, 3.25, 0.4]\n");
+}
+
+TEST(OneCallBuild, GivesTheCommandLinesNetworkJsonFromAFileAndFromItsPixels) {
+  ScopedWorkDir dir;
+  ASSERT_EQ(Atlas("network '" + kDefaultMap + "' --json cli.json").status, 0);
+  const std::string expected = ReadFile("cli.json");
+  std::filesystem::remove("atlas.txt");
+
+  const SpatialNetwork fromFile = BuildNetwork(kDefaultMap);
+  EXPECT_EQ(fromFile.areas.size(), 251u);
+  EXPECT_EQ(NetworkJson(fromFile), expected);
+  EXPECT_FALSE(std::filesystem::exists("atlas.txt")) << "a library call leaves no wall file";
+
+  const LoadedMap map = LoadMap(kDefaultMap);
+  const GreyPixels pixels{map.grey.data, map.grey.cols, map.grey.rows, static_cast<std::ptrdiff_t>(map.grey.step)};
+  const SpatialNetwork fromPixels = BuildNetwork(pixels);
+  EXPECT_EQ(NetworkJson(fromPixels), expected);
+
+  const BuildReport& report = fromFile.report;
+  EXPECT_EQ(report.keptCount, 251);
+  EXPECT_GT(report.generatedCount, report.keptCount);
+  EXPECT_DOUBLE_EQ(report.keptShare, 251.0 / report.generatedCount);
+  EXPECT_EQ(report.scale, 0.1);
+  EXPECT_EQ(SubareaIdAt(fromFile, report.seed), SubareaIdAt(fromPixels, fromPixels.report.seed));
+  EXPECT_NE(SubareaIdAt(fromFile, report.seed), -1) << "the seed lies in the kept network";
+  EXPECT_GT(report.wallCount, 0);
+  EXPECT_GT(report.totalMs, 0.0);
+}
+
+TEST(OneCallBuild, AMapYamlInItsWorldFrameGivesTheCommandLinesJsonAndItsRoutes) {
+  ScopedWorkDir dir;
+  WriteDefaultMapYaml("map.yaml");
+  ASSERT_EQ(Atlas("network map.yaml --world-frame --json cli.json").status, 0);
+  BuildOptions options;
+  options.worldFrame = true;
+  options.scale = 0.05;
+  const SpatialNetwork world = BuildNetwork("map.yaml", options);
+  EXPECT_EQ(NetworkJson(world), ReadFile("cli.json"));
+  EXPECT_EQ(world.report.scale, 0.1);
+  EXPECT_EQ(world.report.scaleNote, "scale 0.05 is ignored: the map YAML \"map.yaml\" gives 0.1 m per pixel.");
+
+  const SpatialNetwork plain = BuildNetwork("map.yaml");
+  EXPECT_EQ(plain.report.scaleNote, "");
+  const Vec2 start(50.2, 10);
+  const Vec2 goal(54.5, 20);
+  const Outcome cli = Atlas("route map.yaml --from 50.2,10 --to 54.5,20");
+  ASSERT_EQ(cli.status, 0) << cli.err;
+  const RouteQuery inMap = FindRoute(plain, start, goal);
+  ASSERT_TRUE(inMap.problem.empty()) << inMap.problem;
+  std::ostringstream ids;
+  for (const int id : inMap.subareaIds) ids << ' ' << id;
+  EXPECT_NE(cli.out.find("Route:" + ids.str() + "\n"), std::string::npos) << cli.out;
+
+  const RouteQuery inWorld = FindRoute(world, ToWorld(world.frame, start), ToWorld(world.frame, goal));
+  EXPECT_EQ(inWorld.subareaIds, inMap.subareaIds);
+  EXPECT_EQ(inWorld.cost, inMap.cost);
+  ASSERT_EQ(inWorld.points.size(), inMap.subareaIds.size() + 1);
+  EXPECT_EQ(inWorld.points.front(), ToWorld(world.frame, start));
+  EXPECT_EQ(inWorld.points.back(), ToWorld(world.frame, goal));
+  EXPECT_EQ(SubareaIdAt(world, world.report.seed), SubareaIdAt(plain, plain.report.seed));
+}
+
+TEST(OneCallBuild, RoutesThatCannotBeSearchedSayWhy) {
+  const SpatialNetwork built = BuildNetwork(kDefaultMap);
+  const RouteQuery outside = FindRoute(built, {-1, -1}, {50.2, 10});
+  EXPECT_TRUE(outside.subareaIds.empty());
+  EXPECT_EQ(outside.problem, "the start lies in no subarea of the network");
+  EXPECT_EQ(FindRoute(built, {50.2, 10}, {-1, -1}).problem, "the goal lies in no subarea of the network");
+  const RouteQuery same = FindRoute(built, {50.2, 10}, {50.2, 10});
+  EXPECT_TRUE(same.problem.empty());
+  EXPECT_EQ(same.subareaIds.size(), 1u);
+  EXPECT_EQ(same.points.size(), 2u);
+}
+
+std::string ThrownBy(const std::string& map, const BuildOptions& options = {}) {
+  try {
+    static_cast<void>(BuildNetwork(map, options));
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "nothing thrown";
+}
+
+TEST(OneCallBuild, FailuresThrowTheLineTheCommandLinePrints) {
+  ScopedWorkDir dir;
+  WriteFile("broken.yaml", "image: map.png\nresolution: -1\n");
+  const Outcome cli = Atlas("network broken.yaml");
+  EXPECT_EQ(cli.status, 2);
+  EXPECT_EQ(ThrownBy("broken.yaml"), LastLine(cli.err));
+
+  std::filesystem::create_directory("folder");
+  BuildOptions badScale;
+  badScale.scale = 0.0;
+  const struct {
+    std::string map;
+    BuildOptions options;
+    std::string line;
+  } cases[] = {
+      {"nothere.png", {}, "Error: cannot read map image \"nothere.png\": no such file; no spatial network is built."},
+      {"folder", {}, "Error: cannot read map image \"folder\": is a directory; no spatial network is built."},
+      {kDefaultMap, badScale,
+       "Error: the map scale must be a finite number of metres per pixel above 0; no spatial network is built."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ThrownBy(c.map, c.options), c.line);
+
+  const std::uint8_t pixel = 0;
+  EXPECT_THROW(static_cast<void>(BuildNetwork(GreyPixels{&pixel, 1, 1, 0}, badScale)), Error);
+  EXPECT_THROW(static_cast<void>(BuildNetwork(GreyPixels{nullptr, 4, 4, 0})), Error);
+  EXPECT_THROW(static_cast<void>(BuildNetwork(GreyPixels{&pixel, 4, 1, 2})), Error);
+}
+
+TEST(NetworkJsonFiles, ReadBackGiveTheSameTextAndTheSameRoutes) {
+  ScopedWorkDir dir;
+  const SpatialNetwork built = BuildNetwork(kDefaultMap);
+  SaveNetworkJson(built, "network.json");
+  const SpatialNetwork read = LoadNetworkJson("network.json");
+  EXPECT_EQ(NetworkJson(read), ReadFile("network.json"));
+  EXPECT_EQ(FindRoute(read, {50.2, 10}, {54.5, 20}).subareaIds, FindRoute(built, {50.2, 10}, {54.5, 20}).subareaIds);
+  EXPECT_EQ(read.report.keptCount, 0) << "a file carries no report";
+
+  try {
+    static_cast<void>(ParseNetworkJson("{\"subareas\": [{\"id\": 1}]}", "\"inline\""));
+    ADD_FAILURE() << "a subarea without vertexes was read";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "cannot read network JSON \"inline\": subareas[0]: no member \"population\"");
+  }
+  EXPECT_THROW(static_cast<void>(LoadNetworkJson("nothere.json")), Error);
+  try {
+    SaveNetworkJson(built, "no/such/folder/network.json");
+    ADD_FAILURE() << "wrote into a missing folder";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("cannot write network JSON \"no/such/folder/network.json\": ", 0), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace atlas
