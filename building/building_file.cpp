@@ -232,7 +232,31 @@ BuildingPlan BuildingReader::Read(const std::string& text) const {
   return plan;
 }
 
+// `text` with every control character written as an escape, so that it stays on one line.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else if (c == '\t') {
+      line += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+      line += escape;
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
 }  // namespace
+
+BuildingFileError::BuildingFileError(const std::string& message) : std::runtime_error(OneLine(message)) {}
 
 const char* ConnectorKindName(ConnectorKind kind) {
   switch (kind) {

@@ -29,9 +29,10 @@
 
 namespace atlas {
 
+// what() is one line: control characters of the file's text or name are shown escaped (\n).
 class BuildingFileError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit BuildingFileError(const std::string& message);
 };
 
 [[nodiscard]] BuildingPlan ParseBuildingFile(const std::string& text, const std::string& file);

@@ -35,9 +35,20 @@ std::string ReadText(const FloorPlan& floor, const std::string& file, const std:
 
 FloorOrigin OriginOf(const MapMetadata& map) { return {map.originX, map.originY, map.originYaw}; }
 
-// The origin of the floor's map YAML, read without its image; none for an image or no map.
-FloorOrigin MapOrigin(const FloorPlan& floor) {
-  if (floor.map.empty() || !IsMapYamlPath(floor.map)) return FloorOrigin{};
+bool HasWorldEnds(const BuildingPlan& plan, int floor) {
+  for (const ConnectorPlan& connector : plan.connectors) {
+    for (const ConnectorEndPlan& end : connector.ends) {
+      if (end.floor == floor && end.world) return true;
+    }
+  }
+  return false;
+}
+
+// The origin of the floor's map YAML, read without its image, where a connector end is given
+// in its world frame (a live floor's map may not be on this host otherwise); none for an image.
+FloorOrigin MapOrigin(const BuildingPlan& plan, int index) {
+  const FloorPlan& floor = plan.floors[index];
+  if (floor.map.empty() || !IsMapYamlPath(floor.map) || !HasWorldEnds(plan, index)) return FloorOrigin{};
   try {
     return OriginOf(ParseMapYaml(ReadText(floor, floor.map, "map YAML"), floor.map, std::string()));
   } catch (const MapYamlError& e) {
@@ -139,9 +150,10 @@ FloorSource FetchFloor(CORBA::ORB_ptr orb, CORBA::Object_ptr object, const Floor
 
 BuildingFloors ReadFloors(const BuildingPlan& plan, const FloorReading& reading) {
   BuildingFloors floors;
-  for (const FloorPlan& floor : plan.floors) {
+  for (int f = 0; f < static_cast<int>(plan.floors.size()); ++f) {
+    const FloorPlan& floor = plan.floors[f];
     FloorSource source;
-    source.origin = MapOrigin(floor);
+    source.origin = MapOrigin(plan, f);
     source.areas = floor.network.empty() ? BuiltNetwork(plan, floor, reading.maxMapPixels) : SavedNetwork(floor);
     if (reading.withMaps) LoadFloorMap(plan, floor, reading.maxMapPixels, source);
     source.available = true;
@@ -159,9 +171,10 @@ BuildingFloors FetchFloors(CORBA::ORB_ptr orb, const std::string& nameServer, co
     throw ClientError{kRemoteFailure, "name server " + nameServer + " does not answer (" + e._name() + ")"};
   }
   BuildingFloors floors;
-  for (const FloorPlan& floor : plan.floors) {
+  for (int f = 0; f < static_cast<int>(plan.floors.size()); ++f) {
+    const FloorPlan& floor = plan.floors[f];
     FloorSource source;
-    source.origin = MapOrigin(floor);
+    source.origin = MapOrigin(plan, f);
     const std::string label = "floor \"" + floor.id + "\" (component " + floor.component + ")";
     CORBA::Object_ptr object = CORBA::Object::_nil();
     for (const RTC::DirectoryEntry& entry : entries) {

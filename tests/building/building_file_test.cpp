@@ -116,6 +116,18 @@ TEST(BuildingFile, RefusesEachBadFieldByName) {
   }
 }
 
+// Found by building_file_fuzz: a value holding a line break or other control characters made
+// the error two lines.
+TEST(BuildingFile, ShowsControlCharactersOfAValueEscaped) {
+  try {
+    (void)ParseBuildingFile("building: H\nfloors: [{id: g, level: \"1\\r\\n2\\u0001\", map: m.png}]\n", "b\nc.yaml");
+    FAIL() << "accepted";
+  } catch (const BuildingFileError& e) {
+    EXPECT_STREQ(e.what(),
+                 "building file \"b\\nc.yaml\": field \"floors[0].level\": must be a whole number, not \"1\\r\\n2\\x01\"");
+  }
+}
+
 TEST(BuildingFile, CountsTheFloorsACrossingPasses) {
   const BuildingPlan plan = ParseBuildingFile(kThreeFloors, "b.yaml");
   EXPECT_EQ(CrossingSeconds(plan, 0, 0, 1), 20);       // stairs, one floor

@@ -128,6 +128,20 @@ TEST_F(BuildingCommand, ReadsFloorsFromSavedNetworks) {
   EXPECT_EQ(building["crossings"][0]["seconds"], 30);  // three floors crossed
 }
 
+TEST_F(BuildingCommand, PlacesWorldPositionsByTheMapYamlsOrigin) {
+  // A 10 m square room, white free as map_server reads it, whose corner lies at (-3, 2) in the world.
+  std::string pgm = "P5 200 200 255\n";
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) pgm += (x < 5 || y < 5 || x >= 195 || y >= 195) ? '\0' : '\xff';
+  Write("room.pgm", pgm);
+  Write("room.yaml", "image: room.pgm\nresolution: 0.05\norigin: [-3, 2, 0]\n");
+  Write("world.yaml", "building: W\nfloors: [{id: g, level: 0, map: room.yaml}, {id: h, level: 1, map: room.yaml}]\n"
+                      "connectors: [{id: s, kind: stairs, time: 5, ends: [{floor: g, world: [2, 7]}, {floor: h, at: [5, 5]}]}]\n");
+  const nlohmann::json building = Json("building world.yaml");
+  EXPECT_EQ(building["connectors"][0]["ends"][0]["at"], (nlohmann::json{5, 5}));
+  EXPECT_EQ(building["connectors"][0]["ends"][0]["subarea"], building["connectors"][0]["ends"][1]["subarea"].get<std::string>().replace(0, 1, "g"));
+}
+
 // Each unusable input gives one line naming it, exit status 2, and no file.
 TEST_F(BuildingCommand, RefusesUnusableInputInOneLine) {
   Write("bad_field.yaml", "building: B\nfloors: [{id: g, level: ground, map: x.png}]\n");
