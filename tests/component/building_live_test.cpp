@@ -161,6 +161,12 @@ TEST_F(BuildingLive, AnswersAsOfflineAndNamesAFloorThatIsDown) {
   EXPECT_EQ(down.status, 1);
   EXPECT_EQ(down.out, "No route from g:2,3.5 to f2:8,10.5: the goal's floor is not available.\n");
   EXPECT_EQ(err, line);
+  // The page draws the floors that answer, each from its component's map, and names the other.
+  ASSERT_EQ(Atlas("building building.yaml --name-server " + names.address() + " --view page.html", err).status, 0) << err;
+  const std::string page = ReadText(dir.path() + "/page.html");
+  EXPECT_NE(page.find("<section class=\"floor\" data-floor=\"f1\">\n<svg"), std::string::npos);
+  EXPECT_NE(page.find("<p class=\"unavailable\">floor &quot;f2&quot; (component AtlasLoader1): not registered"),
+            std::string::npos);
   const Outcome below = Atlas("building building.yaml --name-server " + names.address() + " --route g:2,3.5 f1:8,10", err);
   EXPECT_EQ(below.status, 0) << err;
   EXPECT_NE(below.out.find("Cost: "), std::string::npos) << below.out;
