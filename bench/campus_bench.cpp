@@ -117,10 +117,11 @@ int main(int argc, char** argv) {
 
   const Clock::time_point generating = Clock::now();
   const atlas::CampusFiles campus = atlas::GenerateCampus(folder, shape);
-  std::printf("campus: %d buildings x %d floors = %d floor networks of %d x %d px (0.1 m/px), %d subareas; "
-              "generated in %.0f ms\n",
-              shape.buildings, shape.floorsPerBuilding, campus.floorCount, shape.floorPixels, shape.floorPixels,
-              campus.subareaCount, Milliseconds(generating, Clock::now()));
+  std::printf(
+      "campus: %d buildings x %d floors = %d floor networks of %d x %d px (0.1 m/px), %d subareas; "
+      "generated in %.0f ms\n",
+      shape.buildings, shape.floorsPerBuilding, campus.floorCount, shape.floorPixels, shape.floorPixels,
+      campus.subareaCount, Milliseconds(generating, Clock::now()));
 
   const double residentBefore = ResidentMegabytes();
   const Clock::time_point loading = Clock::now();
@@ -129,10 +130,11 @@ int main(int argc, char** argv) {
   const atlas::BuildingRouter router(loaded.building);
   const Clock::time_point ready = Clock::now();
   const double loadMs = Milliseconds(loading, ready);
-  std::printf("load: %.1f ms (file %.1f, network JSONs %.1f, join %.1f, router's walks between connectors %.1f); "
-              "%zu crossings; resident memory +%.1f MiB\n",
-              loadMs, loaded.parseMs, loaded.readMs, loaded.joinMs, Milliseconds(routing, ready),
-              loaded.building.crossings.size(), ResidentMegabytes() - residentBefore);
+  std::printf(
+      "load: %.1f ms (file %.1f, network JSONs %.1f, join %.1f, router's walks between connectors %.1f); "
+      "%zu crossings; resident memory +%.1f MiB\n",
+      loadMs, loaded.parseMs, loaded.readMs, loaded.joinMs, Milliseconds(routing, ready),
+      loaded.building.crossings.size(), ResidentMegabytes() - residentBefore);
 
   // Deterministic pairs of places anywhere on the campus.
   unsigned state = 12345;
@@ -151,14 +153,16 @@ int main(int argc, char** argv) {
     const double ms = Milliseconds(t0, Clock::now());
     times.push_back(ms);
     if (a.floor.substr(0, a.floor.find('f')) != b.floor.substr(0, b.floor.find('f'))) crossBuildingTimes.push_back(ms);
-    if (route.failure == atlas::RouteFailure::None) ++found, connectorsTaken += static_cast<int>(route.connectors.size());
+    if (route.failure == atlas::RouteFailure::None)
+      ++found, connectorsTaken += static_cast<int>(route.connectors.size());
   }
   const double median = Quantile(times, 0.5);
-  std::printf("routes: %d queries, %d found, %.1f connectors a route on average; per query median %.3f ms, "
-              "90th percentile %.3f, max %.3f; across buildings (%zu) median %.3f ms\n",
-              queries, found, found > 0 ? static_cast<double>(connectorsTaken) / found : 0.0, median,
-              Quantile(times, 0.9), Quantile(times, 1.0), crossBuildingTimes.size(),
-              crossBuildingTimes.empty() ? 0.0 : Quantile(crossBuildingTimes, 0.5));
+  std::printf(
+      "routes: %d queries, %d found, %.1f connectors a route on average; per query median %.3f ms, "
+      "90th percentile %.3f, max %.3f; across buildings (%zu) median %.3f ms\n",
+      queries, found, found > 0 ? static_cast<double>(connectorsTaken) / found : 0.0, median, Quantile(times, 0.9),
+      Quantile(times, 1.0), crossBuildingTimes.size(),
+      crossBuildingTimes.empty() ? 0.0 : Quantile(crossBuildingTimes, 0.5));
 
   double peak = 0.0;
   const std::string atlasProgram = ATLAS_PROGRAM;
@@ -168,8 +172,8 @@ int main(int argc, char** argv) {
                            std::to_string(campus.places.front().point.y);
   const std::string to = campus.places.back().floor + ":" + std::to_string(campus.places.back().point.x) + "," +
                          std::to_string(campus.places.back().point.y);
-  const double routeMs =
-      RunTimed("'" + atlasProgram + "' building '" + campus.buildingFile + "' --route " + from + " " + to + " >/dev/null", peak);
+  const double routeMs = RunTimed(
+      "'" + atlasProgram + "' building '" + campus.buildingFile + "' --route " + from + " " + to + " >/dev/null", peak);
   std::printf("atlas building campus.yaml --route %s %s: %.0f ms\n", from.c_str(), to.c_str(), routeMs);
 
   std::printf("goal: load in at most 2000 ms: %s (%.1f ms, ratio %.2f)\n", loadMs <= 2000.0 ? "met" : "missed", loadMs,

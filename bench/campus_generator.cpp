@@ -93,9 +93,9 @@ CampusFiles GenerateCampus(const std::string& folder, const CampusShape& shape) 
     }
     connectors += lift + "]}\n";
     if (b > 0) {
-      connectors += "  - {id: walk-b" + std::to_string(b) + ", kind: door, time: " + std::to_string(shape.outdoorSeconds) +
-                    ", ends: [" + End(FloorId(b - 1, 0), groundLift.back()) + ", " + End(FloorId(b, 0), places[0][2]) +
-                    "]}\n";
+      connectors += "  - {id: walk-b" + std::to_string(b) +
+                    ", kind: door, time: " + std::to_string(shape.outdoorSeconds) + ", ends: [" +
+                    End(FloorId(b - 1, 0), groundLift.back()) + ", " + End(FloorId(b, 0), places[0][2]) + "]}\n";
     }
     groundLift.push_back(places[0][2]);
     files.floorCount += shape.floorsPerBuilding;

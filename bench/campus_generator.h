@@ -34,7 +34,7 @@ struct CampusPlace {
 struct CampusFiles {
   std::string buildingFile;
   int floorCount = 0;
-  int subareaCount = 0;        // over every floor
+  int subareaCount = 0;             // over every floor
   std::vector<CampusPlace> places;  // the middle of every kept subarea of every floor
 };
 

@@ -201,8 +201,9 @@ BuildingPlan BuildingReader::Read(const std::string& text) const {
   try {
     doc = YAML::Load(text);
   } catch (const YAML::ParserException& e) {
-    throw BuildingFileError("building file \"" + file + "\": not valid YAML at line " + std::to_string(e.mark.line + 1) +
-                            ", column " + std::to_string(e.mark.column + 1) + ": " + e.msg);
+    throw BuildingFileError("building file \"" + file + "\": not valid YAML at line " +
+                            std::to_string(e.mark.line + 1) + ", column " + std::to_string(e.mark.column + 1) + ": " +
+                            e.msg);
   }
   if (!doc.IsMap()) throw BuildingFileError("building file \"" + file + "\": not a map of fields");
   OnlyKnownFields(doc, "", {"building", "radius", "floors", "connectors"});

@@ -60,9 +60,9 @@ struct Crossing {
 
 struct BuildingNetwork {
   BuildingPlan plan;
-  std::vector<FloorNetwork> floors;              // one per plan floor, in the plan's order
-  std::vector<std::vector<ConnectorEnd>> ends;   // per connector, its ends in the plan's order
-  std::vector<Crossing> crossings;               // between available floors, by connector, then ends
+  std::vector<FloorNetwork> floors;             // one per plan floor, in the plan's order
+  std::vector<std::vector<ConnectorEnd>> ends;  // per connector, its ends in the plan's order
+  std::vector<Crossing> crossings;              // between available floors, by connector, then ends
 };
 
 // "FLOOR/ID": a subarea's name across the building.

@@ -23,9 +23,9 @@ struct FloorPlan {
   double elevation = 0.0;  // metres, when given
   std::string map;         // the floor's map YAML or image; empty when only `network` is given
   bool hasScale = false;
-  double scale = 0.0;       // metres per pixel of a plain image
-  std::string network;      // a saved network JSON of the floor, read instead of building the map's
-  std::string component;    // the AtlasLoader serving the floor: instance name or naming path
+  double scale = 0.0;     // metres per pixel of a plain image
+  std::string network;    // a saved network JSON of the floor, read instead of building the map's
+  std::string component;  // the AtlasLoader serving the floor: instance name or naming path
 };
 
 enum class ConnectorKind { Stairs, Lift, Ramp, Door };
@@ -35,9 +35,9 @@ const char* ConnectorKindName(ConnectorKind kind);
 
 // Where a connector meets one floor.
 struct ConnectorEndPlan {
-  int floor = -1;     // index into BuildingPlan::floors
-  Vec2 position;      // metres
-  bool world = false; // in the floor's map YAML world frame rather than its map frame
+  int floor = -1;      // index into BuildingPlan::floors
+  Vec2 position;       // metres
+  bool world = false;  // in the floor's map YAML world frame rather than its map frame
 };
 
 struct ConnectorPlan {
@@ -56,8 +56,8 @@ struct ConnectorPlan {
 
 struct BuildingPlan {
   std::string name;
-  std::string file;      // the building file, for messages
-  double radius = 0.5;   // robot safety radius of the floors built from their maps
+  std::string file;     // the building file, for messages
+  double radius = 0.5;  // robot safety radius of the floors built from their maps
   std::vector<FloorPlan> floors;
   std::vector<ConnectorPlan> connectors;
 };

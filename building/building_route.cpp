@@ -26,7 +26,8 @@ void AppendWalk(BuildingRoute& route, int floor, const FloorWalk& walk, bool con
   }
   FloorWalk& last = route.legs.back().walk;
   last.cost += walk.cost;
-  const bool sameSubarea = !last.subareas.empty() && !walk.subareas.empty() && last.subareas.back() == walk.subareas.front();
+  const bool sameSubarea =
+      !last.subareas.empty() && !walk.subareas.empty() && last.subareas.back() == walk.subareas.front();
   last.subareas.insert(last.subareas.end(), walk.subareas.begin() + (sameSubarea ? 1 : 0), walk.subareas.end());
   if (!last.path.empty()) last.path.pop_back();
   last.path.insert(last.path.end(), walk.path.begin(), walk.path.end());

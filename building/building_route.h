@@ -54,7 +54,7 @@ const char* RouteFailureText(RouteFailure failure);
 
 struct BuildingRoute {
   RouteFailure failure = RouteFailure::Unreachable;
-  std::vector<FloorLeg> legs;            // one more than connectors, when found
+  std::vector<FloorLeg> legs;  // one more than connectors, when found
   std::vector<ConnectorStep> connectors;
   double cost = 0.0;  // seconds: the legs' walks and the crossings
 };

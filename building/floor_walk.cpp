@@ -24,7 +24,8 @@ FloorWalk WalkOnFloor(const SubareaList& network, const Vec2& from, const Vec2& 
   walk.path.push_back(from);
   for (std::size_t i = 0; i < route.subareas.size(); ++i) {
     walk.subareas.push_back(route.subareas[i].Id());
-    if (i + 1 < route.subareas.size()) walk.path.push_back(route.subareas[i].Border(route.subareas[i + 1].Id()).Midpoint());
+    if (i + 1 < route.subareas.size())
+      walk.path.push_back(route.subareas[i].Border(route.subareas[i + 1].Id()).Midpoint());
   }
   walk.path.push_back(to);
   return walk;

@@ -36,9 +36,11 @@ void CheckPlan(const atlas::BuildingPlan& plan) {
     if (connector.ends.size() < 2) ReportFinding(kTarget, "a connector of fewer than two ends");
     std::set<int> floors;
     for (const atlas::ConnectorEndPlan& end : connector.ends) {
-      if (end.floor < 0 || end.floor >= static_cast<int>(plan.floors.size())) ReportFinding(kTarget, "an unknown floor");
+      if (end.floor < 0 || end.floor >= static_cast<int>(plan.floors.size()))
+        ReportFinding(kTarget, "an unknown floor");
       if (!floors.insert(end.floor).second) ReportFinding(kTarget, "a connector meeting one floor twice");
-      if (!std::isfinite(end.position.x) || !std::isfinite(end.position.y)) ReportFinding(kTarget, "a position not finite");
+      if (!std::isfinite(end.position.x) || !std::isfinite(end.position.y))
+        ReportFinding(kTarget, "a position not finite");
     }
     if (!std::isfinite(connector.secondsPerFloor) || !std::isfinite(connector.wait) || !std::isfinite(connector.speed))
       ReportFinding(kTarget, "a time that is not finite");

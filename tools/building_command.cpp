@@ -42,7 +42,8 @@ struct BuildingArguments {
 
 BuildingPlan ReadPlan(const std::string& file) {
   const FileBytes read = ReadMapFileBytes(file, kMostBuildingFileBytes);
-  if (!read.failure.empty()) throw ClientError{kBadInput, "cannot read building file \"" + file + "\": " + read.failure};
+  if (!read.failure.empty())
+    throw ClientError{kBadInput, "cannot read building file \"" + file + "\": " + read.failure};
   try {
     return ParseBuildingFile(std::string(read.bytes.begin(), read.bytes.end()), file);
   } catch (const BuildingFileError& e) {

@@ -1,6 +1,5 @@
 #include "tools/building_floors.h"
 
-#include <ostream>
 #include <utility>
 
 #include "pipeline/map_scale.h"

@@ -16,8 +16,8 @@ std::string PointJson(const Vec2& p) { return "[" + ShortestNumber(p.x) + ", " +
 std::string FloorJson(const BuildingNetwork& building, int f, const std::vector<AreaRecord>& areas) {
   const FloorPlan& plan = building.plan.floors[f];
   const FloorNetwork& floor = building.floors[f];
-  std::string json = "{\"id\": " + Quoted(plan.id) + ", \"name\": " + Quoted(plan.name) +
-                     ", \"level\": " + std::to_string(plan.level);
+  std::string json =
+      "{\"id\": " + Quoted(plan.id) + ", \"name\": " + Quoted(plan.name) + ", \"level\": " + std::to_string(plan.level);
   if (plan.hasElevation) json += ", \"elevation\": " + ShortestNumber(plan.elevation);
   json += std::string(", \"available\": ") + (floor.available ? "true" : "false");
   if (!floor.available) return json + "}";
@@ -27,8 +27,8 @@ std::string FloorJson(const BuildingNetwork& building, int f, const std::vector<
     links += subarea.links.size();
     area += subarea.Area();
   }
-  json += ", \"subareas\": " + std::to_string(floor.network.Subareas().size()) + ", \"links\": " +
-          std::to_string(links) + ", \"area\": " + ShortestNumber(area) + ",\n\"network\": ";
+  json += ", \"subareas\": " + std::to_string(floor.network.Subareas().size()) +
+          ", \"links\": " + std::to_string(links) + ", \"area\": " + ShortestNumber(area) + ",\n\"network\": ";
   std::ostringstream network;
   WriteNetworkJson(areas, network);
   std::string text = network.str();
@@ -37,7 +37,8 @@ std::string FloorJson(const BuildingNetwork& building, int f, const std::vector<
 }
 
 std::string EndJson(const BuildingNetwork& building, const ConnectorEnd& end) {
-  std::string json = "{\"floor\": " + Quoted(building.plan.floors[end.floor].id) + ", \"at\": " + PointJson(end.position);
+  std::string json =
+      "{\"floor\": " + Quoted(building.plan.floors[end.floor].id) + ", \"at\": " + PointJson(end.position);
   json += ", \"subarea\": ";
   json += end.subareaIndex < 0 ? std::string("null") : Quoted(BuildingSubareaName(building, end.floor, end.subareaId));
   return json + "}";
@@ -55,9 +56,9 @@ std::string ConnectorJson(const BuildingNetwork& building, int c) {
 std::string CrossingJson(const BuildingNetwork& building, const Crossing& crossing) {
   const ConnectorEnd& from = building.ends[crossing.connector][crossing.from];
   const ConnectorEnd& to = building.ends[crossing.connector][crossing.to];
-  return "{\"connector\": " + Quoted(building.plan.connectors[crossing.connector].id) + ", \"from\": " +
-         Quoted(BuildingSubareaName(building, from.floor, from.subareaId)) + ", \"to\": " +
-         Quoted(BuildingSubareaName(building, to.floor, to.subareaId)) +
+  return "{\"connector\": " + Quoted(building.plan.connectors[crossing.connector].id) +
+         ", \"from\": " + Quoted(BuildingSubareaName(building, from.floor, from.subareaId)) +
+         ", \"to\": " + Quoted(BuildingSubareaName(building, to.floor, to.subareaId)) +
          ", \"seconds\": " + ShortestNumber(crossing.seconds) + "}";
 }
 
@@ -84,10 +85,10 @@ std::string LegJson(const BuildingNetwork& building, const FloorLeg& leg) {
 
 std::string StepJson(const BuildingNetwork& building, const ConnectorStep& step) {
   const ConnectorPlan& plan = building.plan.connectors[step.connector];
-  return "{\"id\": " + Quoted(plan.id) + ", \"kind\": " + Quoted(ConnectorKindName(plan.kind)) + ", \"from\": " +
-         Quoted(building.plan.floors[plan.ends[step.from].floor].id) + ", \"to\": " +
-         Quoted(building.plan.floors[plan.ends[step.to].floor].id) + ", \"seconds\": " + ShortestNumber(step.seconds) +
-         "}";
+  return "{\"id\": " + Quoted(plan.id) + ", \"kind\": " + Quoted(ConnectorKindName(plan.kind)) +
+         ", \"from\": " + Quoted(building.plan.floors[plan.ends[step.from].floor].id) +
+         ", \"to\": " + Quoted(building.plan.floors[plan.ends[step.to].floor].id) +
+         ", \"seconds\": " + ShortestNumber(step.seconds) + "}";
 }
 
 }  // namespace

@@ -40,16 +40,16 @@ BuildingPageFloor PageFloor(const BuildingNetwork& building, const BuildingFloor
     const ConnectorPlan& connector = building.plan.connectors[c];
     for (const ConnectorEnd& end : building.ends[c]) {
       if (end.floor == f)
-        page.connectors.push_back({connector.id, ConnectorKindName(connector.kind), end.position, FloorIds(building, c)});
+        page.connectors.push_back(
+            {connector.id, ConnectorKindName(connector.kind), end.position, FloorIds(building, c)});
     }
   }
   return page;
 }
 
 std::string LegText(const BuildingNetwork& building, const FloorLeg& leg) {
-  std::string text = building.plan.floors[leg.floor].name + ": walk through " +
-                     std::to_string(leg.walk.subareas.size()) + " subareas, " + ShortestNumber(leg.walk.cost) + " s";
-  return text;
+  return building.plan.floors[leg.floor].name + ": walk through " + std::to_string(leg.walk.subareas.size()) +
+         " subareas, " + ShortestNumber(leg.walk.cost) + " s";
 }
 
 std::string StepText(const BuildingNetwork& building, const ConnectorStep& step) {
@@ -82,10 +82,12 @@ void AddRoute(const BuildingNetwork& building, const BuildingRoute& route, Build
 
 }  // namespace
 
-std::string BuildingViewPage(const BuildingNetwork& building, const BuildingFloors& floors, const BuildingRoute* route) {
+std::string BuildingViewPage(const BuildingNetwork& building, const BuildingFloors& floors,
+                             const BuildingRoute* route) {
   BuildingPicture picture;
   picture.name = building.plan.name;
-  for (int f = 0; f < static_cast<int>(building.floors.size()); ++f) picture.floors.push_back(PageFloor(building, floors, f));
+  for (int f = 0; f < static_cast<int>(building.floors.size()); ++f)
+    picture.floors.push_back(PageFloor(building, floors, f));
   if (route != nullptr) AddRoute(building, *route, picture);
   try {
     return BuildingPage(picture);

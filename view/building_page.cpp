@@ -50,9 +50,9 @@ void AddConnectorMarks(const BuildingPageFloor& floor, Drawing& drawing) {
     ring.styleClass = "connector";
     ring.points = {at};
     ring.size = radius;
-    ring.attributes = " data-connector=\"" + XmlEscaped(connector.id) + "\" data-kind=\"" +
-                      XmlEscaped(connector.kind) + "\" data-joins=\"" + XmlEscaped(connector.joins) +
-                      "\" stroke-width=\"" + FixedNumber(2.5 * drawing.unit, 6) + "\"";
+    ring.attributes = " data-connector=\"" + XmlEscaped(connector.id) + "\" data-kind=\"" + XmlEscaped(connector.kind) +
+                      "\" data-joins=\"" + XmlEscaped(connector.joins) + "\" stroke-width=\"" +
+                      FixedNumber(2.5 * drawing.unit, 6) + "\"";
     drawing.marks.push_back(ring);
     Mark label;
     label.shape = MarkShape::Text;

@@ -93,13 +93,17 @@ TEST(BuildingFile, RefusesEachBadFieldByName) {
        "field \"connectors[0].kind\": must be stairs, lift, ramp or door, not \"slide\""},
       {"building: H\n" + floors + "connectors: [{id: s, kind: lift, time: 5, ends: [{floor: g, at: [1, 1]}]}]\n",
        "field \"connectors[0].ends\": must list at least two ends, not a list"},
-      {"building: H\n" + floors + "connectors: [{id: s, kind: lift, ends: [{floor: g, at: [1, 1]}, {floor: f1, at: [1, 1]}]}]\n",
+      {"building: H\n" + floors +
+           "connectors: [{id: s, kind: lift, ends: [{floor: g, at: [1, 1]}, {floor: f1, at: [1, 1]}]}]\n",
        "field \"connectors[0].time\": is missing"},
-      {"building: H\n" + floors + "connectors: [{id: s, kind: lift, speed: 2, ends: [{floor: g, at: [1, 1]}, {floor: f1, at: [1, 1]}]}]\n",
+      {"building: H\n" + floors +
+           "connectors: [{id: s, kind: lift, speed: 2, ends: [{floor: g, at: [1, 1]}, {floor: f1, at: [1, 1]}]}]\n",
        "field \"connectors[0].speed\": needs the elevation of floor \"g\", which gives none"},
       {"building: H\n" + floors + stairs + "{floor: f1, at: [1, 1]}], one_way: maybe}]\n",
        "field \"connectors[0].one_way\": must be true or false, not \"maybe\""},
-      {"building: H\n" + floors + stairs + "{floor: f1, at: [1, 1]}]}, {id: s, kind: door, time: 1, ends: [{floor: g, at: [1, 1]}, {floor: f1, at: [1, 1]}]}]\n",
+      {"building: H\n" + floors + stairs +
+           "{floor: f1, at: [1, 1]}]}, {id: s, kind: door, time: 1, ends: [{floor: g, at: [1, 1]}, {floor: f1, at: [1, "
+           "1]}]}]\n",
        "field \"connectors[1].id\": is the id of an earlier connector: \"s\""},
   };
   for (const auto& c : cases) {
@@ -123,8 +127,9 @@ TEST(BuildingFile, ShowsControlCharactersOfAValueEscaped) {
     (void)ParseBuildingFile("building: H\nfloors: [{id: g, level: \"1\\r\\n2\\u0001\", map: m.png}]\n", "b\nc.yaml");
     FAIL() << "accepted";
   } catch (const BuildingFileError& e) {
-    EXPECT_STREQ(e.what(),
-                 "building file \"b\\nc.yaml\": field \"floors[0].level\": must be a whole number, not \"1\\r\\n2\\x01\"");
+    EXPECT_STREQ(
+        e.what(),
+        "building file \"b\\nc.yaml\": field \"floors[0].level\": must be a whole number, not \"1\\r\\n2\\x01\"");
   }
 }
 

@@ -60,8 +60,8 @@ class BuildingLive : public ::testing::Test {
 
   static std::vector<std::string> FloorOptions(const Floor& floor) {
     const std::string prefix = "Atlas." + floor.instance + ".conf.default.";
-    return {"-o", prefix + "MapData:" + floor.map,          "-o", prefix + "InputMapScale:0.05",
-            "-o", prefix + "RobotSafetyRadius:0.5",         "-o", prefix + "WallFile:" + floor.instance + ".txt",
+    return {"-o", prefix + "MapData:" + floor.map,         "-o", prefix + "InputMapScale:0.05",
+            "-o", prefix + "RobotSafetyRadius:0.5",        "-o", prefix + "WallFile:" + floor.instance + ".txt",
             "-o", prefix + "ImageFolder:" + floor.instance};
   }
 
@@ -108,8 +108,9 @@ class BuildingLive : public ::testing::Test {
 
   // `atlas ARGUMENTS` in the test's folder; standard error in `err`.
   Outcome Atlas(const std::string& arguments, std::string& err) {
-    ChildProcess tool("/bin/sh", {"-c", std::string(kInFolder) + " 2>atlas_err.txt", dir.path(), "/bin/sh", "-c",
-                                  std::string("'") + ATLAS_PROGRAM + "' " + arguments},
+    ChildProcess tool("/bin/sh",
+                      {"-c", std::string(kInFolder) + " 2>atlas_err.txt", dir.path(), "/bin/sh", "-c",
+                       std::string("'") + ATLAS_PROGRAM + "' " + arguments},
                       dir.path() + "/atlas.out");
     const int status = tool.wait();
     err = ReadText(dir.path() + "/atlas_err.txt");
@@ -151,8 +152,8 @@ TEST_F(BuildingLive, AnswersAsOfflineAndNamesAFloorThatIsDown) {
   processes.back()->signal(SIGINT);
   ASSERT_EQ(processes.back()->wait(), 0);
   const std::string partial = BuildingJson("", true, err);
-  const std::string line = "atlas building: floor \"f2\" (component AtlasLoader1): not registered in name server " +
-                           names.address() + "\n";
+  const std::string line =
+      "atlas building: floor \"f2\" (component AtlasLoader1): not registered in name server " + names.address() + "\n";
   EXPECT_EQ(err, line);
   EXPECT_NE(partial.find("{\"id\": \"f2\", \"name\": \"f2\", \"level\": 2, \"available\": false}"), std::string::npos);
   EXPECT_NE(partial.find("\"missing\": [\n\"floor \\\"f2\\\" (component AtlasLoader1): not registered"),
@@ -162,12 +163,14 @@ TEST_F(BuildingLive, AnswersAsOfflineAndNamesAFloorThatIsDown) {
   EXPECT_EQ(down.out, "No route from g:2,3.5 to f2:8,10.5: the goal's floor is not available.\n");
   EXPECT_EQ(err, line);
   // The page draws the floors that answer, each from its component's map, and names the other.
-  ASSERT_EQ(Atlas("building building.yaml --name-server " + names.address() + " --view page.html", err).status, 0) << err;
+  ASSERT_EQ(Atlas("building building.yaml --name-server " + names.address() + " --view page.html", err).status, 0)
+      << err;
   const std::string page = ReadText(dir.path() + "/page.html");
   EXPECT_NE(page.find("<section class=\"floor\" data-floor=\"f1\">\n<svg"), std::string::npos);
   EXPECT_NE(page.find("<p class=\"unavailable\">floor &quot;f2&quot; (component AtlasLoader1): not registered"),
             std::string::npos);
-  const Outcome below = Atlas("building building.yaml --name-server " + names.address() + " --route g:2,3.5 f1:8,10", err);
+  const Outcome below =
+      Atlas("building building.yaml --name-server " + names.address() + " --route g:2,3.5 f1:8,10", err);
   EXPECT_EQ(below.status, 0) << err;
   EXPECT_NE(below.out.find("Cost: "), std::string::npos) << below.out;
 

@@ -82,8 +82,9 @@ TEST_F(BuildingPageInBrowser, ShowsOneFloorAtATimeAndTheRouteFloorByFloor) {
   EXPECT_EQ(ShownFloors(), (nlohmann::json{"f2"}));
   EXPECT_EQ(browser->Evaluate("document.getElementById('floor-select').value"), "f2");
   // And the selector shows any floor.
-  browser->Evaluate("(() => { const s = document.getElementById('floor-select'); s.value = 'f1'; "
-                    "s.dispatchEvent(new Event('change')); return true; })()");
+  browser->Evaluate(
+      "(() => { const s = document.getElementById('floor-select'); s.value = 'f1'; "
+      "s.dispatchEvent(new Event('change')); return true; })()");
   EXPECT_EQ(ShownFloors(), (nlohmann::json{"f1"}));
   const nlohmann::json size = browser->Evaluate(
       "(() => { const r = document.querySelector('section.floor.shown svg').getBoundingClientRect(); return [r.width, "

@@ -85,9 +85,9 @@ TEST_F(BuildingCommand, JoinsTheExampleFloorsAsEachFloorsOwnNetwork) {
   EXPECT_TRUE(building["missing"].empty());
   // The summary is printed too, when the JSON goes to a file.
   const Outcome summary = Atlas("building " + kExample);
-  EXPECT_NE(summary.out.find("floor f1 (First floor, level 1): " + std::to_string(floor["subareas"].size()) +
-                             " subareas"),
-            std::string::npos)
+  EXPECT_NE(
+      summary.out.find("floor f1 (First floor, level 1): " + std::to_string(floor["subareas"].size()) + " subareas"),
+      std::string::npos)
       << summary.out;
 }
 
@@ -120,9 +120,10 @@ TEST_F(BuildingCommand, RoutesAcrossFloorsByTheCheapestConnectors) {
 
 TEST_F(BuildingCommand, ReadsFloorsFromSavedNetworks) {
   ASSERT_EQ(Atlas("network " ATLAS_SOURCE_DIR "/data/atlas.png --scale 0.1 --radius 0.5 --json floor.json").status, 0);
-  Write("saved.yaml", "building: Saved\nfloors:\n  - {id: a, level: 0, network: floor.json}\n"
-                      "  - {id: b, level: 3, network: floor.json}\n"
-                      "connectors: [{id: r, kind: ramp, time: 10, ends: [{floor: a, at: [10, 10]}, {floor: b, at: [54.5, 20]}]}]\n");
+  Write("saved.yaml",
+        "building: Saved\nfloors:\n  - {id: a, level: 0, network: floor.json}\n"
+        "  - {id: b, level: 3, network: floor.json}\n"
+        "connectors: [{id: r, kind: ramp, time: 10, ends: [{floor: a, at: [10, 10]}, {floor: b, at: [54.5, 20]}]}]\n");
   const nlohmann::json building = Json("building saved.yaml");
   EXPECT_EQ(building["floors"][1]["network"], nlohmann::json::parse(ReadFile(directory / "floor.json")));
   EXPECT_EQ(building["crossings"][0]["seconds"], 30);  // three floors crossed
@@ -135,19 +136,23 @@ TEST_F(BuildingCommand, PlacesWorldPositionsByTheMapYamlsOrigin) {
     for (int x = 0; x < 200; ++x) pgm += (x < 5 || y < 5 || x >= 195 || y >= 195) ? '\0' : '\xff';
   Write("room.pgm", pgm);
   Write("room.yaml", "image: room.pgm\nresolution: 0.05\norigin: [-3, 2, 0]\n");
-  Write("world.yaml", "building: W\nfloors: [{id: g, level: 0, map: room.yaml}, {id: h, level: 1, map: room.yaml}]\n"
-                      "connectors: [{id: s, kind: stairs, time: 5, ends: [{floor: g, world: [2, 7]}, {floor: h, at: [5, 5]}]}]\n");
+  Write("world.yaml",
+        "building: W\nfloors: [{id: g, level: 0, map: room.yaml}, {id: h, level: 1, map: room.yaml}]\n"
+        "connectors: [{id: s, kind: stairs, time: 5, ends: [{floor: g, world: [2, 7]}, {floor: h, at: [5, 5]}]}]\n");
   const nlohmann::json building = Json("building world.yaml");
   EXPECT_EQ(building["connectors"][0]["ends"][0]["at"], (nlohmann::json{5, 5}));
-  EXPECT_EQ(building["connectors"][0]["ends"][0]["subarea"], building["connectors"][0]["ends"][1]["subarea"].get<std::string>().replace(0, 1, "g"));
+  EXPECT_EQ(building["connectors"][0]["ends"][0]["subarea"],
+            building["connectors"][0]["ends"][1]["subarea"].get<std::string>().replace(0, 1, "g"));
 }
 
 // Each unusable input gives one line naming it, exit status 2, and no file.
 TEST_F(BuildingCommand, RefusesUnusableInputInOneLine) {
   Write("bad_field.yaml", "building: B\nfloors: [{id: g, level: ground, map: x.png}]\n");
-  Write("outside.yaml", "building: B\nfloors: [{id: g, level: 0, map: " ATLAS_SOURCE_DIR
-                        "/data/atlas.png}, {id: h, level: 1, map: " ATLAS_SOURCE_DIR "/data/atlas.png}]\n"
-                        "connectors: [{id: s, kind: stairs, time: 5, ends: [{floor: g, at: [10, 10]}, {floor: h, at: [0.5, 0.5]}]}]\n");
+  Write("outside.yaml",
+        "building: B\nfloors: [{id: g, level: 0, map: " ATLAS_SOURCE_DIR
+        "/data/atlas.png}, {id: h, level: 1, map: " ATLAS_SOURCE_DIR
+        "/data/atlas.png}]\n"
+        "connectors: [{id: s, kind: stairs, time: 5, ends: [{floor: g, at: [10, 10]}, {floor: h, at: [0.5, 0.5]}]}]\n");
   Write("no_map.yaml", "building: B\nfloors: [{id: g, level: 0, map: nothere.png}]\n");
   Write("bad_network.yaml", "building: B\nfloors: [{id: g, level: 0, network: broken.json}]\n");
   Write("broken.json", "{\"subareas\": 3}");
@@ -191,7 +196,8 @@ TEST_F(BuildingCommand, ThePageHoldsEveryFloorItsConnectorsAndTheRoute) {
   for (const char* floor : {"g", "f1", "f2"})
     EXPECT_NE(page.find("<section class=\"floor\" data-floor=\"" + std::string(floor) + "\">"), std::string::npos);
   std::size_t rings = 0;
-  for (std::size_t at = page.find("class=\"connector\""); at != std::string::npos; at = page.find("class=\"connector\"", at + 1))
+  for (std::size_t at = page.find("class=\"connector\""); at != std::string::npos;
+       at = page.find("class=\"connector\"", at + 1))
     ++rings;
   EXPECT_EQ(rings, 2u + 3u + 2u);  // g: west, main; f1: west, east, main; f2: east, main
   EXPECT_NE(page.find("<li data-floor=\"g\">lift main from g to f2, 28 s</li>"), std::string::npos);

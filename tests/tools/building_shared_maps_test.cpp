@@ -38,7 +38,8 @@ class BuildingSharedMaps : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* floor : kFloors) {
-      if (!fs::exists(kMaps / (std::string(floor) + ".orig.yaml")) || !fs::exists(kMaps / (std::string(floor) + ".orig.pgm")))
+      if (!fs::exists(kMaps / (std::string(floor) + ".orig.yaml")) ||
+          !fs::exists(kMaps / (std::string(floor) + ".orig.pgm")))
         GTEST_SKIP() << "the shared maps are not in " << kMaps << "; test skipped";
     }
     directory = fs::temp_directory_path() / ("atlas_building_shared_" + std::to_string(::getpid()));
@@ -50,8 +51,8 @@ class BuildingSharedMaps : public ::testing::Test {
   }
 
   int Atlas(const std::string& arguments) {
-    const std::string command = "cd '" + directory.string() + "' && '" ATLAS_PROGRAM "' " + arguments +
-                                " >'" + (directory / "out.txt").string() + "' 2>&1";
+    const std::string command = "cd '" + directory.string() + "' && '" ATLAS_PROGRAM "' " + arguments + " >'" +
+                                (directory / "out.txt").string() + "' 2>&1";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
@@ -68,7 +69,8 @@ class BuildingSharedMaps : public ::testing::Test {
   // The vertex means of the floor's three largest subareas (inside them: they are convex).
   std::vector<std::string> LargestCentres(const std::string& floor) {
     const std::string map = FloorYaml(floor);
-    EXPECT_EQ(Atlas("network '" + map + "' --radius 0.3 --json " + floor + ".json"), 0) << ReadFile(directory / "out.txt");
+    EXPECT_EQ(Atlas("network '" + map + "' --radius 0.3 --json " + floor + ".json"), 0)
+        << ReadFile(directory / "out.txt");
     const nlohmann::json network = nlohmann::json::parse(ReadFile(directory / (floor + ".json")));
     std::vector<std::pair<double, std::string>> byArea;
     for (const nlohmann::json& subarea : network["subareas"]) {
@@ -97,8 +99,11 @@ TEST_F(BuildingSharedMaps, ThreeFloorsJoinedByTwoStairsAndALift) {
   for (const char* floor : kFloors) centres.push_back(LargestCentres(floor));
   std::string text = "building: Shared\nradius: 0.3\nfloors:\n";
   for (int f = 0; f < 3; ++f)
-    text += "  - {id: " + std::string(kFloors[f]) + ", level: " + std::to_string(f) + ", map: " + kFloors[f] + ".yaml}\n";
-  auto end = [&](int f, int which) { return "{floor: " + std::string(kFloors[f]) + ", at: " + centres[f][which] + "}"; };
+    text +=
+        "  - {id: " + std::string(kFloors[f]) + ", level: " + std::to_string(f) + ", map: " + kFloors[f] + ".yaml}\n";
+  auto end = [&](int f, int which) {
+    return "{floor: " + std::string(kFloors[f]) + ", at: " + centres[f][which] + "}";
+  };
   text += "connectors:\n";
   text += "  - {id: s1, kind: stairs, time: 30, ends: [" + end(0, 0) + ", " + end(1, 0) + "]}\n";
   text += "  - {id: s2, kind: stairs, time: 30, ends: [" + end(1, 1) + ", " + end(2, 0) + "]}\n";
@@ -109,7 +114,8 @@ TEST_F(BuildingSharedMaps, ThreeFloorsJoinedByTwoStairsAndALift) {
   ASSERT_EQ(Atlas("building building.yaml --json building.json"), 0) << ReadFile(directory / "out.txt");
   const nlohmann::json building = nlohmann::json::parse(ReadFile(directory / "building.json"));
   for (int f = 0; f < 3; ++f)
-    EXPECT_EQ(building["floors"][f]["network"], nlohmann::json::parse(ReadFile(directory / (std::string(kFloors[f]) + ".json"))));
+    EXPECT_EQ(building["floors"][f]["network"],
+              nlohmann::json::parse(ReadFile(directory / (std::string(kFloors[f]) + ".json"))));
   EXPECT_EQ(building["crossings"].size(), 2u + 2u + 6u);
 
   // From the second largest subarea of the first floor to the second largest of the last.
