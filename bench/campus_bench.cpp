@@ -5,6 +5,8 @@
 // route in 1 ms at the median).
 //
 //   build/bin/campus_bench [--buildings N] [--floors N] [--pixels N] [--queries N]
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +27,8 @@
 #include "building/building_route.h"
 #include "tools/network_json_reader.h"
 #include "tools/record_scene.h"
+
+extern char** environ;
 
 namespace {
 
@@ -80,15 +84,30 @@ LoadedCampus Load(const std::string& file) {
   return loaded;
 }
 
-// Runs `command` through the shell; its wall time in ms, and its peak memory in MiB.
-double RunTimed(const std::string& command, double& peakMegabytes) {
+// Runs `words` (program first) under GNU time, output discarded; its wall time in ms and its
+// peak memory in MiB. The program must not be spawned from this process itself: a child made by
+// fork or vfork starts its peak at this process's resident pages, which the campus made large.
+double RunTimed(const std::vector<std::string>& words, const std::string& folder, double& peakMegabytes) {
+  const std::string peakFile = folder + "/peak.txt";
+  std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M", "-o", peakFile};
+  timed.insert(timed.end(), words.begin(), words.end());
+  std::vector<char*> argv;
+  for (const std::string& w : timed) argv.push_back(const_cast<char*>(w.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   const Clock::time_point start = Clock::now();
-  const int status = std::system(command.c_str());
+  pid_t child = 0;
+  int status = -1;
+  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(child, &status, 0);
   const double ms = Milliseconds(start, Clock::now());
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::printf("  (exit status %d: %s)\n", status, command.c_str());
-  struct rusage usage {};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  peakMegabytes = usage.ru_maxrss / 1024.0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    std::printf("  (%s failed: status %d)\n", words[0].c_str(), status);
+  double kilobytes = 0.0;
+  std::ifstream(peakFile) >> kilobytes;
+  peakMegabytes = kilobytes / 1024.0;
   return ms;
 }
 
@@ -132,7 +151,7 @@ int main(int argc, char** argv) {
   const double loadMs = Milliseconds(loading, ready);
   std::printf(
       "load: %.1f ms (file %.1f, network JSONs %.1f, join %.1f, router's walks between connectors %.1f); "
-      "%zu crossings; resident memory +%.1f MiB\n",
+      "%zu crossings; this process grew %.1f MiB resident (into heap the generator freed)\n",
       loadMs, loaded.parseMs, loaded.readMs, loaded.joinMs, Milliseconds(routing, ready),
       loaded.building.crossings.size(), ResidentMegabytes() - residentBefore);
 
@@ -164,16 +183,22 @@ int main(int argc, char** argv) {
       Quantile(times, 1.0), crossBuildingTimes.size(),
       crossBuildingTimes.empty() ? 0.0 : Quantile(crossBuildingTimes, 0.5));
 
-  double peak = 0.0;
   const std::string atlasProgram = ATLAS_PROGRAM;
-  const double commandMs = RunTimed("'" + atlasProgram + "' building '" + campus.buildingFile + "' >/dev/null", peak);
-  std::printf("atlas building campus.yaml: %.0f ms, peak %.1f MiB\n", commandMs, peak);
+  // First the same program on a building of the campus's first floor alone, what the program and
+  // one floor take (the children's peak only grows, so it goes first).
+  const std::string oneFloor = folder + "/one_floor.yaml";
+  std::ofstream(oneFloor) << "building: One floor\nfloors: [{id: b0f0, level: 0, network: b0f0.json}]\n";
+  double onePeak = 0.0;
+  const double oneMs = RunTimed({atlasProgram, "building", oneFloor}, folder, onePeak);
+  double peak = 0.0;
+  const double commandMs = RunTimed({atlasProgram, "building", campus.buildingFile}, folder, peak);
+  std::printf("atlas building campus.yaml: %.0f ms, peak %.1f MiB (one floor alone: %.0f ms, %.1f MiB)\n", commandMs,
+              peak, oneMs, onePeak);
   const std::string from = campus.places.front().floor + ":" + std::to_string(campus.places.front().point.x) + "," +
                            std::to_string(campus.places.front().point.y);
   const std::string to = campus.places.back().floor + ":" + std::to_string(campus.places.back().point.x) + "," +
                          std::to_string(campus.places.back().point.y);
-  const double routeMs = RunTimed(
-      "'" + atlasProgram + "' building '" + campus.buildingFile + "' --route " + from + " " + to + " >/dev/null", peak);
+  const double routeMs = RunTimed({atlasProgram, "building", campus.buildingFile, "--route", from, to}, folder, peak);
   std::printf("atlas building campus.yaml --route %s %s: %.0f ms\n", from.c_str(), to.c_str(), routeMs);
 
   std::printf("goal: load in at most 2000 ms: %s (%.1f ms, ratio %.2f)\n", loadMs <= 2000.0 ? "met" : "missed", loadMs,
