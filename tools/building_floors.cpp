@@ -1,5 +1,6 @@
 #include "tools/building_floors.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "pipeline/map_scale.h"
@@ -98,6 +99,20 @@ std::string InstanceNameOf(const std::string& path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+// The entries bound under the naming path `component`, or else those of that instance name, which
+// components on several hosts may share.
+std::vector<const RTC::DirectoryEntry*> EntriesNamed(const std::vector<RTC::DirectoryEntry>& entries,
+                                                     const std::string& component) {
+  std::vector<const RTC::DirectoryEntry*> named;
+  for (const RTC::DirectoryEntry& entry : entries) {
+    if (entry.path == component) return {&entry};
+    if (InstanceNameOf(entry.path) == component) named.push_back(&entry);
+  }
+  std::sort(named.begin(), named.end(),
+            [](const RTC::DirectoryEntry* a, const RTC::DirectoryEntry* b) { return a->path < b->path; });
+  return named;
+}
+
 const char* StateName(RTC::LifeCycleState state) {
   switch (state) {
     case RTC::CREATED_STATE:
@@ -175,16 +190,16 @@ BuildingFloors FetchFloors(CORBA::ORB_ptr orb, const std::string& nameServer, co
     FloorSource source;
     source.origin = MapOrigin(plan, f);
     const std::string label = "floor \"" + floor.id + "\" (component " + floor.component + ")";
-    CORBA::Object_ptr object = CORBA::Object::_nil();
-    for (const RTC::DirectoryEntry& entry : entries) {
-      if (entry.path == floor.component || InstanceNameOf(entry.path) == floor.component) {
-        object = entry.object.in();
-        break;
-      }
-    }
-    if (CORBA::is_nil(object)) {
+    const std::vector<const RTC::DirectoryEntry*> named = EntriesNamed(entries, floor.component);
+    if (named.empty()) {
       floors.missing.push_back(label + ": not registered in name server " + nameServer);
+    } else if (named.size() > 1) {
+      std::string paths;
+      for (const RTC::DirectoryEntry* entry : named) paths += (paths.empty() ? "" : ", ") + entry->path;
+      floors.missing.push_back(label + ": " + std::to_string(named.size()) + " components of that name (" + paths +
+                               "); give its naming path");
     } else {
+      CORBA::Object_ptr object = named.front()->object.in();
       try {
         FloorSource fetched = FetchFloor(orb, object, reading);
         fetched.origin = source.origin;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "rtm/RtcDirectory.h"
 #include "tests/component/loader_process.h"
 
 namespace atlas::component_test {
@@ -106,6 +107,22 @@ class BuildingLive : public ::testing::Test {
     return false;
   }
 
+  // Waits until `path` is bound in the name server and its component active.
+  bool WaitBound(const std::string& path) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (processes.back()->running() && std::chrono::steady_clock::now() < giveUp) {
+      for (const RTC::DirectoryEntry& entry : RTC::listComponents(orb, names.address())) {
+        if (entry.path != path) continue;
+        RTC::RTObject_var rtc = RTC::RTObject::_narrow(entry.object);
+        RTC::ExecutionContextList_var owned = rtc->get_owned_contexts();
+        if (owned->length() == 1 && owned[0]->get_component_state(rtc) == RTC::ACTIVE_STATE) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << path << " never became active";
+    return false;
+  }
+
   // `atlas ARGUMENTS` in the test's folder; standard error in `err`.
   Outcome Atlas(const std::string& arguments, std::string& err) {
     ChildProcess tool("/bin/sh",
@@ -183,6 +200,26 @@ TEST_F(BuildingLive, AnswersAsOfflineAndNamesAFloorThatIsDown) {
   // The top floor comes back: the next request reads it, and the building is whole again.
   StartTopFloorProcess();
   ASSERT_TRUE(WaitActive(floors[2])) << ReadText(dir.path() + "/second.txt");
+  EXPECT_EQ(BuildingJson("", true, err), offline);
+  EXPECT_EQ(err, "");
+
+  // Another host's AtlasLoader0 makes the instance name ambiguous; its naming path is not.
+  std::vector<std::string> elsewhere = {"-o", "naming.formats:elsewhere.host_cxt/%n.rtc", "-o",
+                                        "manager.components.preactivation:AtlasLoader0"};
+  const std::vector<std::string> own = FloorOptions(floors[0]);
+  elsewhere.insert(elsewhere.end(), own.begin(), own.end());
+  StartProcess(elsewhere, "elsewhere.txt");
+  ASSERT_TRUE(WaitBound("elsewhere.host_cxt/AtlasLoader0.rtc")) << ReadText(dir.path() + "/elsewhere.txt");
+  (void)BuildingJson("", true, err);
+  EXPECT_EQ(err.rfind("atlas building: floor \"g\" (component AtlasLoader0): 2 components of that name "
+                      "(elsewhere.host_cxt/AtlasLoader0.rtc, ",
+                      0),
+            0u)
+      << err;
+  EXPECT_NE(err.find(".host_cxt/AtlasLoader0.rtc); give its naming path\n"), std::string::npos) << err;
+  std::string byPath = kBuilding;
+  byPath.replace(byPath.find("component: AtlasLoader0"), 23, "component: elsewhere.host_cxt/AtlasLoader0.rtc");
+  dir.write("building.yaml", byPath);
   EXPECT_EQ(BuildingJson("", true, err), offline);
   EXPECT_EQ(err, "");
 }
