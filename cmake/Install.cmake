@@ -18,6 +18,7 @@ set(ATLAS_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/atlas)
 # The component looks for a relative MapData missing from its working directory here
 # (component/installed_data.h), so the default "data/atlas.png" is found from anywhere.
 install(FILES data/atlas.png DESTINATION ${ATLAS_INSTALL_DATADIR}/data)
+install(FILES data/building/example.yaml DESTINATION ${ATLAS_INSTALL_DATADIR}/data/building)
 install(FILES component/rtc.conf DESTINATION ${ATLAS_INSTALL_DATADIR})
 # Self-contained: omniidl -I share/atlas/idl compiles Pax.idl, Zirn.idl and Places.idl with nothing
 # else.

@@ -11,7 +11,7 @@ seconds=${1:-60}
 case "$seconds" in
   ''|*[!0-9]*) echo "fuzz.sh: SECONDS must be a whole number of seconds, not '$seconds'" >&2; exit 2 ;;
 esac
-targets=(map_loader_fuzz converter_fuzz walls_fuzz services_fuzz network_json_fuzz)
+targets=(map_loader_fuzz converter_fuzz walls_fuzz services_fuzz network_json_fuzz building_file_fuzz)
 
 "$here/scripts/setup.sh" fuzz
 

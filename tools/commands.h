@@ -44,4 +44,8 @@ void AddMapWindowCommand(CLI::App& app, CommandRun& run);
 // spatial network.
 void AddViewCommand(CLI::App& app, CommandRun& run);
 
+// `atlas building FILE [--json OUT] [--route FLOOR:X,Y FLOOR:X,Y] [--view OUT.html]
+// [--name-server HOST:PORT]`: a building's floors joined by its connectors into one network.
+void AddBuildingCommand(CLI::App& app, CommandRun& run);
+
 }  // namespace atlas

@@ -54,6 +54,7 @@ TEST_F(InstalledTree, HoldsTheProgramsTheSharedFilesAndTheLibraryPackage) {
                                "bin/AtlasLoaderComp",
                                "share/atlas/rtc.conf",
                                "share/atlas/data/atlas.png",
+                               "share/atlas/data/building/example.yaml",
                                "share/atlas/idl/Pax.idl",
                                "share/atlas/idl/Zirn.idl",
                                "share/atlas/idl/BasicDataType.idl",
@@ -89,6 +90,17 @@ TEST_F(InstalledTree, InstalledAtlasNetworkGivesTheBuildsNetwork) {
       << buildOut;
   EXPECT_EQ(ReadText(installedRun.path() + "/network.json"), ReadText(buildRun.path() + "/network.json"));
   EXPECT_EQ(ReadText(installedRun.path() + "/atlas.txt"), ReadText(buildRun.path() + "/atlas.txt"));
+}
+
+TEST_F(InstalledTree, InstalledExampleBuildingJoinsItsFloorsOnTheInstalledMap) {
+  TempDir run;
+  std::string output;
+  ASSERT_EQ(RunIn(run.path(), "\"" + Installed("bin/atlas") + "\" building \"" +
+                                  Installed("share/atlas/data/building/example.yaml") + "\" --route g:10,10 f2:50.2,10",
+                  output),
+            0)
+      << output;
+  EXPECT_NE(output.find("lift main: g to f2 (28 s)"), std::string::npos) << output;
 }
 
 TEST_F(InstalledTree, InstalledComponentFindsItsDefaultMapFromAnyFolder) {

@@ -1,0 +1,34 @@
+#include "building/floor_walk.h"
+
+namespace atlas {
+
+FloorWalk WalkOnFloor(const SubareaList& network, const Vec2& from, const Vec2& to) {
+  FloorWalk walk;
+  const int start = network.IndexAt(from.x, from.y);
+  const int goal = network.IndexAt(to.x, to.y);
+  if (start < 0 || goal < 0) return walk;
+  if (start == goal) {
+    const Subarea& here = network.Subareas()[start];
+    const double speed = WalkingSpeed(here.Density());
+    if (!(speed > 0.0)) return walk;
+    walk.reachable = true;
+    walk.cost = (to - from).Length() / speed;
+    walk.subareas = {here.Id()};
+    walk.path = {from, to};
+    return walk;
+  }
+  const Route route = network.FindRoute(from, to);
+  if (route.subareas.empty()) return walk;
+  walk.reachable = true;
+  walk.cost = route.cost;
+  walk.path.push_back(from);
+  for (std::size_t i = 0; i < route.subareas.size(); ++i) {
+    walk.subareas.push_back(route.subareas[i].Id());
+    if (i + 1 < route.subareas.size())
+      walk.path.push_back(route.subareas[i].Border(route.subareas[i + 1].Id()).Midpoint());
+  }
+  walk.path.push_back(to);
+  return walk;
+}
+
+}  // namespace atlas
