@@ -61,14 +61,10 @@ constexpr double kNearReach = 2.0 * kSamePoint;
 constexpr double kRounding = 1e-15;
 // Coordinates beyond this could overflow the squares of lengths.
 constexpr double kLargest = 1e100;
-// The mesh's vertices are looked up in the point index in blocks of this many, on one worker
-// for every kVerticesPerWorker of them.
-constexpr long kVerticesPerBlock = 512;
-constexpr long kVerticesPerWorker = 2048;
-// The faces' heights are worked out in blocks of this many faces, on one worker for every
-// kFacesPerHeightWorker of them.
-constexpr long kFacesPerHeightBlock = 1024;
-constexpr long kFacesPerHeightWorker = 4096;
+// Handing a thread its work costs about as much as looking this many of the mesh's vertices up
+// in the point index, or as working out the heights of this many faces.
+constexpr long kVerticesGrain = 2048;
+constexpr long kFacesGrain = 4096;
 
 bool IsSamePoint(const Vec2& a, const Vec2& b) { return a == b || (a - b).Length() < kSamePoint; }
 
@@ -115,8 +111,8 @@ bool ConvexDecomposer::ForSidesNear(const TriangleMesh& mesh, MeshFacts& facts, 
       if ((a.x < x0 && b.x < x0) || (a.x > x1 && b.x > x1) || (a.y < y0 && b.y < y0) || (a.y > y1 && b.y > y1)) {
         continue;
       }
-      const double distance = std::min({SegmentDistance(a, p, q), SegmentDistance(b, p, q), SegmentDistance(p, a, b),
-                                        SegmentDistance(q, a, b)});
+      const double distance = std::min(
+          {SegmentDistance(a, p, q), SegmentDistance(b, p, q), SegmentDistance(p, a, b), SegmentDistance(q, a, b)});
       if (distance > slack) continue;
       if (!visit(3 * g + k)) return false;
       const int next = face.across[k];
@@ -133,20 +129,18 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
   MeshFacts facts;
   const int vertexCount = static_cast<int>(mesh.positions.size());
   facts.pointOf.resize(vertexCount);
-  bool usable = vertexCount == static_cast<int>(points.size()) && pointIndex.Outside().empty() &&
-                !edgeGrid.AnyOutside();
+  bool usable =
+      vertexCount == static_cast<int>(points.size()) && pointIndex.Outside().empty() && !edgeGrid.AnyOutside();
   // Each vertex's look-up reads the point index alone, so the workers share the vertices out.
   std::atomic<bool> matches{true};
-  workerPool.ForBlocks(vertexCount, kVerticesPerBlock, PassWorkers(vertexCount, kVerticesPerWorker),
-                       [&](int, long first, long last) {
-                         bool all = true;
-                         for (int v = static_cast<int>(first); v < last; ++v) {
-                           facts.pointOf[v] = FindPoint(mesh.positions[v]);
-                           all = all && facts.pointOf[v] >= 0 && facts.pointOf[v] == mesh.pointIds[v] &&
-                                 frame.Holds(mesh.positions[v]);
-                         }
-                         if (!all) matches = false;
-                       });
+  parallel.ForBlocks(parallel.Plan(vertexCount, kVerticesGrain), vertexCount, [&](int, long first, long last) {
+    bool all = true;
+    for (int v = static_cast<int>(first); v < last; ++v) {
+      facts.pointOf[v] = FindPoint(mesh.positions[v]);
+      all = all && facts.pointOf[v] >= 0 && facts.pointOf[v] == mesh.pointIds[v] && frame.Holds(mesh.positions[v]);
+    }
+    if (!all) matches = false;
+  });
   usable = usable && matches;
   const double magnitude = frame.Magnitude();
   facts.usable = usable && magnitude <= kLargest;
@@ -170,16 +164,15 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
   // depend on the order they are taken in.
   const long faceCount = static_cast<long>(mesh.faces.size());
   std::vector<double> heights(3 * faceCount);
-  workerPool.ForBlocks(faceCount, kFacesPerHeightBlock, PassWorkers(faceCount, kFacesPerHeightWorker),
-                       [&](int, long first, long last) {
-                         for (long f = first; f < last; ++f) {
-                           const TriangleMesh::Face& face = mesh.faces[f];
-                           for (int i = 0; i < 3; ++i) {
-                             heights[3 * f + i] = LineDistance(mesh.positions[Apex(face, i)], mesh.positions[face.corners[i]],
-                                                               mesh.positions[face.corners[(i + 1) % 3]]);
-                           }
-                         }
-                       });
+  parallel.ForBlocks(parallel.Plan(faceCount, kFacesGrain), faceCount, [&](int, long first, long last) {
+    for (long f = first; f < last; ++f) {
+      const TriangleMesh::Face& face = mesh.faces[f];
+      for (int i = 0; i < 3; ++i) {
+        heights[3 * f + i] = LineDistance(mesh.positions[Apex(face, i)], mesh.positions[face.corners[i]],
+                                          mesh.positions[face.corners[(i + 1) % 3]]);
+      }
+    }
+  });
   for (long f = 0; f < faceCount; ++f) {
     const TriangleMesh::Face& face = mesh.faces[f];
     for (int i = 0; i < 3; ++i) {
@@ -265,8 +258,8 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
           for (int i = 0; i < 3; ++i) {
             const int next = face.across[i];
             if (next < 0 || visitedBy[next] == v) continue;
-            const double distance = SegmentDistance(p, mesh.positions[face.corners[i]],
-                                                    mesh.positions[face.corners[(i + 1) % 3]]);
+            const double distance =
+                SegmentDistance(p, mesh.positions[face.corners[i]], mesh.positions[face.corners[(i + 1) % 3]]);
             if (!(distance > 2.0 * facts.margin)) {
               visitedBy[next] = v;
               queue.push_back(next);
@@ -357,8 +350,7 @@ void ConvexDecomposer::CollectTriangles() {
           clean = check->clean && !foreseen.crossed[f - batch];
           if (check->clean && !clean) endForesight();
         } else {
-          clean = check->clean &&
-                  !SidesCrossEdgesSince(mesh, facts, f, sides, batchEdges, collectionTests);
+          clean = check->clean && !SidesCrossEdgesSince(mesh, facts, f, sides, batchEdges, collectionTests);
         }
         piece = std::move(check->piece);
       } else {
@@ -464,7 +456,8 @@ bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, const MeshFacts& 
       if (triangle.Contains(position)) return false;
     }
   }
-  for (int i = 0; i < 3; ++i) sides[i] = SegmentGrid::LineOf(WallSegment(corners[i], corners[(i + 1) % 3] - corners[i]));
+  for (int i = 0; i < 3; ++i)
+    sides[i] = SegmentGrid::LineOf(WallSegment(corners[i], corners[(i + 1) % 3] - corners[i]));
   return !SidesCrossEdgesSince(mesh, facts, f, sides, 0, tests);
 }
 
@@ -492,7 +485,8 @@ bool ConvexDecomposer::SidesCrossEdgesSince(const TriangleMesh& mesh, const Mesh
              NearDiagonalCrosses(facts, point, side, since, edgeCount, segmentOf, tests);
     });
     // The diagonals went to the line bins in the order of their indices, after every other edge.
-    if (crossed || edgeGrid.AnyCrossesAlongLineBetween(side, &sides[i], since, std::numeric_limits<int>::max(), tests)) {
+    if (crossed ||
+        edgeGrid.AnyCrossesAlongLineBetween(side, &sides[i], since, std::numeric_limits<int>::max(), tests)) {
       return true;
     }
   }

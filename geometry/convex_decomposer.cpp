@@ -32,13 +32,14 @@ int CutFlag(int kind) { return kind == CutEdge ? 1 : 0; }
 
 }  // namespace
 
-ConvexDecomposer::ConvexDecomposer(const std::vector<WallSegment>& walls)
-    : triangulation(std::make_unique<Triangulation>()),
+ConvexDecomposer::ConvexDecomposer(const std::vector<WallSegment>& walls, const ParallelContext& parallelContext)
+    : parallel(parallelContext),
+      triangulation(std::make_unique<Triangulation>()),
       frame(GridFrame::Around(walls)),
       pointIndex(frame),
       edgeGrid(frame) {
   // The threads start while the graph is built; the cut pass is the first to need them.
-  workerPool.StartInBackground(CutPassWorkers(static_cast<long>(walls.size())));
+  parallel.StartInBackground(CutPassPlan(static_cast<long>(walls.size())));
 }
 
 ConvexDecomposer::~ConvexDecomposer() = default;

@@ -38,11 +38,17 @@ int ConvexDecomposition::Root(int piece) const {
 
 ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, DecompositionObserver* observer,
                                     DecompositionTimings* timings) {
+  WorkerPool pool;
+  return DecomposeConvex(std::move(walls), ParallelContext(pool, AvailableWorkers()), observer, timings);
+}
+
+ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, const ParallelContext& parallel,
+                                    DecompositionObserver* observer, DecompositionTimings* timings) {
   DecompositionObserver unobserved;
   DecompositionObserver& watch = observer != nullptr ? *observer : unobserved;
   ConvexDecomposition result;
   {
-    detail::ConvexDecomposer builder(walls);
+    detail::ConvexDecomposer builder(walls, parallel);
     const long wallCount = static_cast<long>(walls.size());
     builder.LimitPoints(kGraphPointsPerWall * wallCount + kSpareGraphPoints, static_cast<int>(wallCount));
     Timed(timings, &DecompositionTimings::graph, [&] {

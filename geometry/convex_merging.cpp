@@ -16,18 +16,15 @@ namespace detail {
 
 namespace {
 
-// Pieces merged per worker at least (waking a parked thread costs about as much as merging
-// that many), and groups per block handed out.
-constexpr long kPiecesPerWorker = 256;
+// Waking a parked thread costs about as much as merging this many pieces, or as working out
+// the lengths of this many edges (which is also the shortest slice of the diagonals one worker
+// sorts).
+constexpr long kPiecesGrain = 256;
+constexpr long kEdgesGrain = 4096;
 // The merges' outlines are allocated on the worker that makes them, and each worker's heap keeps
-// some memory spare: on willow_garage four more workers add about 50 bytes a wall to the peak,
-// which falls at the end of the merge, for a quarter less merging time.
+// some memory spare until the peak at the end of the merge: beyond four workers the peak grows
+// by more than the merging time shrinks.
 constexpr int kMaxMergeWorkers = 4;
-// Edges whose lengths one worker works out at least, and per block handed out; slices of the
-// diagonals sorted by one worker are at least kEdgesPerWorker long.
-constexpr long kEdgesPerWorker = 4096;
-constexpr long kEdgesPerBlock = 2048;
-constexpr long kGroupsPerBlock = 32;
 
 void AppendWithoutEdge(std::vector<int>& kept, const std::vector<int>& list, int edge) {
   for (int e : list) {
@@ -113,8 +110,8 @@ class AngleMerger {
       const Vec2& ownPrevious = own[(at + size - 1) % size];
       const Vec2& ownNext = own[(at + 1) % size];
       const bool kept = (previous == ownPrevious && next == ownNext) || (previous == ownNext && next == ownPrevious);
-      joined[k] = kept ? (slot.first == 0 ? mineAngles : theirAngles)[at]
-                       : Polygon::VertexAngle(previous, vertex(slot), next);
+      joined[k] =
+          kept ? (slot.first == 0 ? mineAngles : theirAngles)[at] : Polygon::VertexAngle(previous, vertex(slot), next);
     }
     if (!Polygon::AnglesPassConvexTest(joined)) return false;
     std::vector<Vec2> outline;
@@ -288,14 +285,14 @@ void MergeGroup(const ConvexDecomposition& d, const MergeGroups& groups, int gro
   }
 }
 
-// Sorts `ranked` in up to `slices` slices on the pool's workers, then merges the slices. No two
-// entries are equal, so the order is that of one sort.
-void SortInSlices(std::vector<std::pair<double, int>>& ranked, long slices, WorkerPool& pool) {
-  slices = std::max(1L, slices);
+// Sorts `ranked` in one slice per worker of `parallel`'s plan for it, then merges the slices.
+// No two entries are equal, so the order is that of one sort.
+void SortInSlices(std::vector<std::pair<double, int>>& ranked, const ParallelContext& parallel) {
   const long size = static_cast<long>(ranked.size());
+  const long slices = parallel.Plan(size, kEdgesGrain).workers;
   const long slice = (size + slices - 1) / slices;
   const auto bound = [&](long k) { return ranked.begin() + std::min(k * slice, size); };
-  pool.ForBlocks(slices, 1, static_cast<int>(slices), [&](int, long first, long last) {
+  parallel.ForBlocks(PassPlan{static_cast<int>(slices), 1}, slices, [&](int, long first, long last) {
     for (long k = first; k < last; ++k) std::sort(bound(k), bound(k + 1));
   });
   for (long width = 1; width < slices; width *= 2) {
@@ -333,10 +330,9 @@ std::vector<int> ConvexDecomposer::MergeOrder() const {
 
 std::vector<int> ConvexDecomposer::DiagonalMergeOrder() const {
   const int count = static_cast<int>(edges.size());
-  const int workers = mergeWorkers > 0 ? mergeWorkers : PassWorkers(count, kEdgesPerWorker);
   std::vector<double> lengths(count);
   std::atomic<bool> anyNaN{false};
-  workerPool.ForBlocks(count, kEdgesPerBlock, workers, [&](int, long first, long last) {
+  parallel.ForBlocks(parallel.Plan(count, kEdgesGrain), count, [&](int, long first, long last) {
     for (int e = static_cast<int>(first); e < last; ++e) {
       lengths[e] = EdgeSegment(e).Length();
       if (std::isnan(lengths[e])) anyNaN = true;
@@ -354,17 +350,13 @@ std::vector<int> ConvexDecomposer::DiagonalMergeOrder() const {
   for (int e = 0; e < count; ++e) {
     if (edges[e].kind == DiagonalEdge) ranked.emplace_back(-lengths[e], e);
   }
-  // Decreasing length, then increasing index: MergeOrder's order of these edges. Set workers
-  // sort in as many slices, so that the tests that set them see slices on small maps.
-  const long perSlice = mergeWorkers > 0 ? 1 : kEdgesPerWorker;
-  SortInSlices(ranked, std::min(static_cast<long>(workers), static_cast<long>(ranked.size()) / perSlice), workerPool);
+  // Decreasing length, then increasing index: MergeOrder's order of these edges.
+  SortInSlices(ranked, parallel);
   std::vector<int> order;
   order.reserve(ranked.size());
   for (const std::pair<double, int>& entry : ranked) order.push_back(entry.second);
   return order;
 }
-
-void ConvexDecomposer::SetMergeWorkers(int workers) { mergeWorkers = workers; }
 
 void ConvexDecomposer::MergeTriangles() {
   const int count = static_cast<int>(pieces.size());
@@ -377,10 +369,14 @@ void ConvexDecomposer::MergeTriangles() {
   {
     const MergeGroups groups(*this, order);
     ConvexPiece* merged = pieces.data() + count;
-    const int workers = mergeWorkers > 0 ? mergeWorkers : std::min(kMaxMergeWorkers, PassWorkers(count, kPiecesPerWorker));
-    workerPool.ForBlocks(groups.Count(), kGroupsPerBlock, workers, [&](int, long first, long last) {
-      for (long g = first; g < last; ++g) MergeGroup(*this, groups, static_cast<int>(g), order, merged, parts);
-    });
+    // The groups, shared out as if each held as many pieces as the groups hold on average.
+    const long groupCount = groups.Count();
+    const long groupsGrain = std::max(1L, kPiecesGrain * groupCount / std::max(count, 1));
+    parallel.ForBlocks(parallel.Plan(groupCount, groupsGrain, kMaxMergeWorkers), groupCount,
+                       [&](int, long first, long last) {
+                         for (long g = first; g < last; ++g)
+                           MergeGroup(*this, groups, static_cast<int>(g), order, merged, parts);
+                       });
   }
   // The merges in the merge order of their diagonals, numbered after the pieces as one pass over
   // that order numbers them: each moves down to its number, over places already read.
@@ -391,7 +387,8 @@ void ConvexDecomposer::MergeTriangles() {
     const int index = next++;
     numberAt[rank] = index;
     if (index != count + rank) pieces[index] = std::move(pieces[count + rank]);
-    for (int part : {parts[rank].first, parts[rank].second}) pieces[part >= 0 ? part : numberAt[-2 - part]].mergedInto = index;
+    for (int part : {parts[rank].first, parts[rank].second})
+      pieces[part >= 0 ? part : numberAt[-2 - part]].mergedInto = index;
   }
   pieces.resize(next);
 }

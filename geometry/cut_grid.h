@@ -15,16 +15,16 @@
 
 #include "geometry/grid_frame.h"
 #include "geometry/line_binning.h"
-#include "geometry/parallel_blocks.h"
+#include "geometry/parallel_context.h"
 #include "geometry/wall_segment.h"
 
 namespace atlas {
 
 class CutGrid {
  public:
-  // `cuts` must outlive the object. The candidates' places are found on up to `workers` threads
-  // of `pool`.
-  CutGrid(const GridFrame& frame, const std::vector<WallSegment>& cuts, WorkerPool& pool, int workers);
+  // `cuts` must outlive the object. The candidates' places are found on the threads of
+  // `parallel`.
+  CutGrid(const GridFrame& frame, const std::vector<WallSegment>& cuts, const ParallelContext& parallel);
 
   // Whether test(n) holds for some candidate n that may cross candidate m; n = m among them,
   // and a candidate may be tested more than once.
@@ -64,7 +64,8 @@ class CutGrid {
     std::vector<std::pair<int, int>> cells;  // (cell, candidate)
     std::vector<LineEntry> lines;
   };
-  static constexpr long kCandidatesPerBlock = 256;
+  // Finding a candidate's places is cheap: handing a thread its work costs as much as this many.
+  static constexpr long kCandidatesGrain = 256;
 
   template <typename Test>
   static bool AnyOf(int first, int last, Test test) {

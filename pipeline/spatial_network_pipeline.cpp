@@ -163,7 +163,11 @@ PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObs
   }
   try {
     Clock::time_point begin = Clock::now();
+    // One pool for the run: the threads the converter starts serve the decomposition too.
+    WorkerPool pool;
+    const ParallelContext parallel(pool, AvailableWorkers());
     MapConverter converter(kDefaultTurnWindow, kDefaultCornerCosine, settings.scale);
+    converter.parallel = &parallel;
     const std::vector<WallSegment> imageWalls = TraceWalls(converter, settings, observer, files, report);
     const std::vector<WallSegment> walls = MapFrame(converter.freeSpace.rows, report.scale).FromImage(imageWalls);
     report.convertMs = MillisecondsSince(begin);
@@ -173,7 +177,7 @@ PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObs
 
     begin = Clock::now();
     DecompositionViews views(observer, files, report);
-    const ConvexDecomposition decomposition = DecomposeConvex(walls, &views, &report.decomposition);
+    const ConvexDecomposition decomposition = DecomposeConvex(walls, parallel, &views, &report.decomposition);
     report.decomposeMs = MillisecondsSince(begin);
     CountGraph(decomposition, report);
 

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/parallel_context.h"
 #include "geometry/wall_segment.h"
 #include "vectorize/conversion_observer.h"
 #include "vectorize/map_loader.h"
@@ -64,6 +65,8 @@ class MapConverter {
   double scale;                            // metres per map-image pixel
   cv::Mat freeSpace;                       // 0 = kept free region, 255 elsewhere; empty until the first Convert
   ConversionObserver* observer = nullptr;  // told of the conversion's progress; not owned
+  // The threads to run on, not owned; when null, a pool of its own with AvailableWorkers().
+  const ParallelContext* parallel = nullptr;
 
   MapConverter(int turnWindowPoints, double cornerCosineLimit, double metresPerPixel)
       : turnWindow(turnWindowPoints), cornerCosine(cornerCosineLimit), scale(metresPerPixel) {}

@@ -19,10 +19,8 @@ namespace collection {
 // the bins hold the angles up to a fifth of their width, 4 eta / R, so an edge elsewhere errs
 // only within eta / (4 eta / R) = R / 4 of an end (2 R / 4 for an edge whose end lies near one).
 inline constexpr double kEndReaches = 2.0;
-// Faces tested ahead per worker at least (waking a parked thread costs about as much as
-// testing that many), and per block handed out.
-inline constexpr long kFacesPerWorker = 128;
-inline constexpr long kFacesPerBlock = 64;
+// Waking a parked thread costs about as much as testing this many faces ahead.
+inline constexpr long kFacesGrain = 128;
 // Faces per batch, at least and at most (see FacesPerBatch).
 inline constexpr int kFewestFacesPerBatch = 1024;
 inline constexpr int kMostFacesPerBatch = 16384;

@@ -30,7 +30,7 @@
 #include "geometry/cut_blockers.h"
 #include "geometry/decomposition_records.h"
 #include "geometry/grid_frame.h"
-#include "geometry/parallel_blocks.h"
+#include "geometry/parallel_context.h"
 #include "geometry/point_index.h"
 #include "geometry/segment_grid.h"
 #include "geometry/wall_segment.h"
@@ -45,8 +45,9 @@ namespace detail {
 
 class ConvexDecomposer : public ConvexDecomposition {
  public:
-  // Lays the indexes' frame over `walls`; the lists start empty.
-  explicit ConvexDecomposer(const std::vector<WallSegment>& walls);
+  // Lays the indexes' frame over `walls`; the lists start empty. The passes run on the threads
+  // of `parallel`, whose pool must outlive the builder.
+  explicit ConvexDecomposer(const std::vector<WallSegment>& walls, const ParallelContext& parallel = {});
   ~ConvexDecomposer();
 
   // The records, moved out; the builder is not used afterwards.
@@ -66,25 +67,20 @@ class ConvexDecomposer : public ConvexDecomposition {
   bool HasEdge(int a, int b) const;
 
   // Perpendicular cuts from the graph points onto the walls given to the construction. The
-  // candidates are looked for wall by wall on up to one thread per core (see PassWorkers),
-  // in blocks of walls; the result does not depend on how many.
+  // candidates are looked for wall by wall on the context's workers, in blocks of walls; the
+  // result does not depend on how many.
   void AddCuts(const std::vector<WallSegment>& walls);
-  // Runs the cut pass on `workers` threads (0: as many as the cores and the walls make worth
-  // it) in blocks of `wallsPerBlock` walls (0: by the walls and workers), for the tests that
-  // compare runs on many threads with runs on one.
-  void SetCutPassWorkers(int workers, int wallsPerBlock);
 
   // The constrained triangulation of every graph edge, then its triangles as pieces, with
   // their sides recorded on the edges; the collection reads the triangulation once and lets it
-  // go. The triangles are tested in batches, each on up to one thread per core (see
-  // PassWorkers) against the graph as the batch began, then in order against the diagonals the
-  // batch has added; the result does not depend on how many threads.
+  // go. The triangles are tested in batches, each on the context's workers against the graph as
+  // the batch began, then in order against the diagonals the batch has added; the result does
+  // not depend on how many threads.
   void Triangulate();
   void CollectTriangles();
-  // Runs those tests on `workers` threads (0: as many as the cores and the faces make worth
-  // it) in batches of `facesPerBatch` faces (0: by the faces left, see FacesPerBatch), for the
-  // tests that compare runs on many threads with runs on one.
-  void SetCollectionWorkers(int workers, int facesPerBatch);
+  // Tests the faces in batches of `facesPerBatch` (0: by the faces left, see FacesPerBatch), for
+  // the tests that compare batches of any size with one batch.
+  void SetCollectionBatch(int facesPerBatch);
   // The exact tests (containments and crossings) the last CollectTriangles made.
   long CollectionTests() const { return collectionTests; }
   bool IsClean(const ConvexPiece& triangle) const;
@@ -94,12 +90,9 @@ class ConvexDecomposer : public ConvexDecomposition {
   void ReleaseLookups();
 
   // Merging the triangles into convex pieces, group by group of pieces that diagonals join, on
-  // up to one thread per core (see PassWorkers); the result does not depend on how many.
+  // the context's workers; the result does not depend on how many.
   std::vector<int> MergeOrder() const;
   void MergeTriangles();
-  // Runs the merging on `workers` threads (0: as many as the cores and the pieces make worth
-  // it), for the tests that compare runs on many threads with runs on one.
-  void SetMergeWorkers(int workers);
 
  private:
   // Cuts: which perpendicular connections qualify, each with the graph point it starts at in
@@ -119,10 +112,8 @@ class ConvexDecomposer : public ConvexDecomposition {
                       CrossesOtherWall crossesOtherWall) const;
   std::vector<int> SurvivingCuts(const std::vector<WallSegment>& candidates) const;
   void AddCutFrom(int point, const WallSegment& cut);
-  // Workers of the cut pass over `walls` walls (see SetCutPassWorkers).
-  int CutPassWorkers(long walls) const;
-  // The walls per block of the cut pass over `walls` walls on `workers` workers.
-  long WallsPerBlock(long walls, int workers) const;
+  // How the cut pass over `walls` walls is shared out.
+  PassPlan CutPassPlan(long walls) const;
   // The faces of the next batch of the collection, with `left` faces still to collect.
   int FacesPerBatch(int left) const;
 
@@ -214,13 +205,9 @@ class ConvexDecomposer : public ConvexDecomposition {
   bool OutOfCellsCrosses(const TriangleMesh& mesh, MeshFacts& facts, int first, int second, const Vec2& p,
                          const Vec2& q, double reach, const WallSegment& side) const;
 
-  int cutPassWorkers = 0;
-  int cutPassBlock = 0;
-  int collectionWorkers = 0;
   int collectionBatch = 0;
-  int mergeWorkers = 0;
   // Shared by every parallel pass of the decomposition; running a pass changes no record.
-  mutable WorkerPool workerPool;
+  ParallelContext parallel;
   long pointLimit = -1;
   int limitWalls = 0;
   std::unique_ptr<Triangulation> triangulation;
