@@ -42,7 +42,7 @@
 
 #include "geometry/detail/collection_records.h"
 #include "geometry/detail/convex_decomposer.h"
-#include "geometry/parallel_blocks.h"
+#include "geometry/detail/tolerances.h"
 #include "geometry/triangulation.h"
 
 namespace atlas {
@@ -55,8 +55,6 @@ using collection::LineDistance;
 
 namespace {
 
-constexpr double kSamePoint = 1e-6;
-constexpr double kNearReach = 2.0 * kSamePoint;
 // Bound of the relative rounding of the crossing test's products, as the line bins take it.
 constexpr double kRounding = 1e-15;
 // Coordinates beyond this could overflow the squares of lengths.
@@ -65,10 +63,6 @@ constexpr double kLargest = 1e100;
 // in the point index, or as working out the heights of this many faces.
 constexpr long kVerticesGrain = 2048;
 constexpr long kFacesGrain = 4096;
-
-bool IsSamePoint(const Vec2& a, const Vec2& b) { return a == b || (a - b).Length() < kSamePoint; }
-
-int CutFlag(int kind) { return kind == CutEdge ? 1 : 0; }
 
 // Distance of p from the segment from a to b.
 double SegmentDistance(const Vec2& p, const Vec2& a, const Vec2& b) {

@@ -8,18 +8,13 @@
 #include "geometry/cut_blockers.h"
 #include "geometry/cut_grid.h"
 #include "geometry/detail/convex_decomposer.h"
-#include "geometry/parallel_blocks.h"
+#include "geometry/detail/tolerances.h"
 
 namespace atlas {
 namespace detail {
 
 namespace {
 
-constexpr double kSamePoint = 1e-6;
-// A cut meets its wall at a right angle when the unnormalised dot product stays within this.
-constexpr double kSquare = 1e-7;
-// The indexes are asked for twice the distance that is tested, which rounds.
-constexpr double kNearReach = 2.0 * kSamePoint;
 // Below this length the band of points square to a wall is wide: such walls face every point.
 constexpr double kShortWall = 1e-3;
 // Covers the rounding of a slab's midline, far below a cell.
@@ -28,8 +23,6 @@ constexpr double kSlabSlack = 1e-9;
 // this many walls, and as the crossing tests of four times as many candidates.
 constexpr long kWallsGrain = 32;
 constexpr long kCandidatesGrain = 4 * kWallsGrain;
-// GraphPoint::cutPoint of a point made while a cut is added.
-constexpr int kMadeByCut = 1;
 
 // Tells the points that lie clearly farther than kSamePoint from a cut's line, with one cross
 // product instead of a ShortestConnection: the connection to the segment is no shorter than
@@ -80,7 +73,7 @@ void ConvexDecomposer::AddCuts(const std::vector<WallSegment>& walls) {
 // AddSegment(cut, CutEdge) for a cut that starts exactly at graph point `point`: every point was
 // added at least 1e-6 from all points before it, so the look-up of the start would find it.
 void ConvexDecomposer::AddCutFrom(int point, const WallSegment& cut) {
-  const int foot = AddPoint(cut.End(), kMadeByCut);
+  const int foot = AddPoint(cut.End(), CutFlag(CutEdge));
   AddEdge(GraphEdge{CutEdge, point, foot, -1, -1});
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "geometry/detail/tolerances.h"
 #include "geometry/triangulation.h"
 
 namespace atlas {
@@ -14,21 +15,11 @@ namespace detail {
 
 namespace {
 
-// Points closer than this are one point; a connection shorter than this passes through a point.
-constexpr double kSamePoint = 1e-6;
-// The look-ups ask the indexes for twice the distance they test: the indexes' cells are exact,
-// the distance test rounds.
-constexpr double kNearReach = 2.0 * kSamePoint;
-
 // The crossing test rounds: two nearly collinear segments (pieces of one wall, or segments far
 // apart on one line) can be reported as crossing where their lines do not meet, and the crossing
 // point is then infinite or undefined. Such a point is not added; it would end up on every edge
 // and in the triangulation, which cannot take it.
 bool IsFinitePoint(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
-bool IsSamePoint(const Vec2& a, const Vec2& b) { return a == b || (a - b).Length() < kSamePoint; }
-
-int CutFlag(int kind) { return kind == CutEdge ? 1 : 0; }
 
 }  // namespace
 

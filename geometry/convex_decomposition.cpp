@@ -4,16 +4,13 @@
 #include <utility>
 
 #include "geometry/detail/convex_decomposer.h"
+#include "geometry/stage_clock.h"
 
 namespace atlas {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Runs one stage and adds its time to `slot` when timings are recorded.
 template <typename Stage>

@@ -2,12 +2,13 @@
 
 #include <utility>
 
+#include "geometry/detail/tolerances.h"
+
 namespace atlas {
 
 namespace {
 
-// Two segments that cross come closer than this; the crossing test rounds far less.
-constexpr double kCrossReach = 1e-6;
+using detail::kCrossReach;
 // Finding a wall's cells is cheap: handing a thread its work costs as much as this many.
 constexpr long kWallsGrain = 256;
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/detail/tolerances.h"
 #include "geometry/grid_frame.h"
 #include "geometry/line_binning.h"
 #include "geometry/parallel_context.h"
@@ -34,7 +35,7 @@ class CutGrid {
     for (int n : outside) {
       if (test(n)) return true;
     }
-    if (!frame.ForCellsNearSegment(cuts[m], kCrossReach, [&](int cell) {
+    if (!frame.ForCellsNearSegment(cuts[m], detail::kCrossReach, [&](int cell) {
           for (int i = cellStart[cell]; i < cellStart[cell + 1]; ++i) {
             if (test(cellIds[i])) return false;
           }
@@ -47,9 +48,6 @@ class CutGrid {
 
  private:
   using LineKey = std::pair<long long, long long>;
-
-  // Two segments that cross come closer than this; the crossing test rounds far less.
-  static constexpr double kCrossReach = 1e-6;
 
   struct LineEntry {
     LineKey key;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "geometry/map_frame.h"
+#include "geometry/stage_clock.h"
 #include "network/make_subareas.h"
 #include "pipeline/map_scale.h"
 #include "vectorize/farthest_free_point.h"
@@ -19,10 +20,6 @@ namespace atlas {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point begin) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-}
 
 // What the decomposition shows: the merge line for the observer, the stage images for the files.
 class DecompositionViews : public DecompositionObserver {

@@ -2,11 +2,11 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
 
+#include "geometry/stage_clock.h"
 #include "vectorize/chain_splitting.h"
 #include "vectorize/outline.h"
 #include "vectorize/region_search.h"
@@ -16,20 +16,6 @@ namespace {
 
 // Grey values above this are blocked, the rest free.
 constexpr double kFreeThreshold = 20.0;
-
-// Milliseconds since the last call (or since construction).
-class StageClock {
- public:
-  double Lap() {
-    const auto now = std::chrono::steady_clock::now();
-    const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
-    last_ = now;
-    return ms;
-  }
-
- private:
-  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-};
 
 }  // namespace
 
