@@ -40,6 +40,7 @@
 #include <limits>
 #include <utility>
 
+#include "geometry/assertion.h"
 #include "geometry/detail/collection_records.h"
 #include "geometry/detail/convex_decomposer.h"
 #include "geometry/detail/tolerances.h"
@@ -149,7 +150,11 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
   // neighbours[neighbourStart[p + 1]].
   std::vector<int> neighbourStart(vertexCount + 1, 0);
   for (const TriangleMesh::Face& face : mesh.faces) {
-    for (int v : face.corners) ++neighbourStart[facts.pointOf[v] + 1];
+    for (int v : face.corners) {
+      // A usable mesh's vertices are the graph's points, one for one.
+      ATLAS_ASSERT(facts.pointOf[v] >= 0 && facts.pointOf[v] < vertexCount);
+      ++neighbourStart[facts.pointOf[v] + 1];
+    }
   }
   for (int p = 0; p < vertexCount; ++p) neighbourStart[p + 1] += neighbourStart[p];
   std::vector<int> neighbours(neighbourStart.back());

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "geometry/assertion.h"
 #include "geometry/detail/tolerances.h"
 #include "geometry/triangulation.h"
 
@@ -52,6 +53,7 @@ int ConvexDecomposer::AddPoint(const Vec2& p, int cutPoint) {
                                   std::to_string(kGraphPointsPerWall) + " per wall and " +
                                   std::to_string(kSpareGraphPoints) + "); walls nearly coincide");
   }
+  ATLAS_ASSERT(indexedPoints == static_cast<int>(points.size()));
   points.push_back(GraphPoint{p, cutPoint});
   const int added = static_cast<int>(points.size()) - 1;
   pointIndex.Add(added, p);
@@ -89,6 +91,8 @@ bool ConvexDecomposer::SplitEdgesAt(int point) {
 
 int ConvexDecomposer::AddEdge(const GraphEdge& e) {
   CatchUpIndexes();
+  ATLAS_ASSERT(e.first >= 0 && e.first < static_cast<int>(points.size()));
+  ATLAS_ASSERT(e.second >= 0 && e.second < static_cast<int>(points.size()));
   const int existing = FirstEdgeJoining(e.first, e.second);
   if (existing != -1) return existing;
   // The edge's line, worked out once, serves both its place in the grid and the search for the
@@ -190,6 +194,7 @@ void ConvexDecomposer::CatchUpIndexes() const {
     pointIndex.Add(indexedPoints, points[indexedPoints].position);
   }
   for (; indexedEdges < static_cast<int>(edges.size()); ++indexedEdges) IndexEdge(indexedEdges);
+  ATLAS_ASSERT(indexedPoints == static_cast<int>(points.size()) && indexedEdges == static_cast<int>(edges.size()));
 }
 
 int ConvexDecomposer::FirstEdgeJoining(int a, int b) const {
@@ -233,6 +238,8 @@ void ConvexDecomposer::IndexEdge(int edge, const SegmentGrid::Line* line) const 
 }
 
 int ConvexDecomposer::AppendEdge(const GraphEdge& e, const SegmentGrid::Line* line) {
+  // An edge appended past edges not yet indexed would leave them out of the look-ups for good.
+  ATLAS_ASSERT(indexedEdges == static_cast<int>(edges.size()));
   edges.push_back(e);
   const int added = static_cast<int>(edges.size()) - 1;
   IndexEdge(added, line);
@@ -241,6 +248,7 @@ int ConvexDecomposer::AppendEdge(const GraphEdge& e, const SegmentGrid::Line* li
 }
 
 int ConvexDecomposer::AppendEdgeToLines(const GraphEdge& e, const SegmentGrid::Line& line) {
+  ATLAS_ASSERT(indexedEdges == static_cast<int>(edges.size()));
   edges.push_back(e);
   const int added = static_cast<int>(edges.size()) - 1;
   LinkByLowerEnd(added);
@@ -251,6 +259,7 @@ int ConvexDecomposer::AppendEdgeToLines(const GraphEdge& e, const SegmentGrid::L
 }
 
 void ConvexDecomposer::ReplaceEdge(int edge, const GraphEdge& replacement) {
+  ATLAS_ASSERT(edge >= 0 && edge < indexedEdges);
   UnlinkByLowerEnd(edge);
   edges[edge] = replacement;
   IndexEdge(edge);

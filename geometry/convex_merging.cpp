@@ -8,8 +8,8 @@
 #include <numeric>
 #include <utility>
 
+#include "geometry/assertion.h"
 #include "geometry/detail/convex_decomposer.h"
-#include "geometry/parallel_blocks.h"
 
 namespace atlas {
 namespace detail {
@@ -384,6 +384,8 @@ void ConvexDecomposer::MergeTriangles() {
   int next = count;
   for (int rank = 0; rank < places; ++rank) {
     if (parts[rank].first == -1) continue;
+    // Every merge moves down, never over a place not yet read.
+    ATLAS_ASSERT(next <= count + rank);
     const int index = next++;
     numberAt[rank] = index;
     if (index != count + rank) pieces[index] = std::move(pieces[count + rank]);

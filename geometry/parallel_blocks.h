@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include "geometry/assertion.h"
+
 namespace atlas {
 
 // At most this many workers: a robot's computer runs other programs beside this one. On a large
@@ -92,6 +94,8 @@ class WorkerPool {
 
 template <typename Work>
 void WorkerPool::ForBlocks(long count, long block, int workers, Work work) {
+  // A block of no items would hand out the same items without end.
+  ATLAS_ASSERT(block > 0);
   workers = std::max(workers, 1);
   std::atomic<long> next{0};
   std::atomic<bool> failed{false};

@@ -58,6 +58,7 @@ class ParallelContext {
   // work(worker, first, last) for every block of [0, count) of `plan`, worker in [0, plan.workers).
   template <typename Work>
   void ForBlocks(const PassPlan& plan, long count, Work work) const {
+    ATLAS_ASSERT(plan.block > 0 && plan.workers > 0);
     if (threads == nullptr || plan.workers <= 1) {
       for (long first = 0; first < count; first += plan.block) work(0, first, std::min(count, first + plan.block));
       return;
