@@ -273,8 +273,8 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
 
 // The sides of the mesh, each once: room for the diagonals the collection adds while the graph
 // stays the one triangulated. A constrained side takes one too where the library split a
-// constraint at a point that its edge passes through without ending there (four sides on
-// willow_garage), and a list reserved short is moved whole when merging fills it.
+// constraint at a point that its edge passes through without ending there (a few sides on a
+// large map), and a list reserved short is moved whole when merging fills it.
 int ConvexDecomposer::MeshSides(const TriangleMesh& mesh) {
   int count = 0;
   for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f) {
