@@ -145,7 +145,8 @@ void ConvexDecomposer::CheckFacesAhead(const TriangleMesh& mesh, const MeshFacts
       }
       for (int i = 0; i < 3; ++i) check.lines[i] = {sides[i].angle, sides[i].offset};
       for (int i = 0; i < 3; ++i) {
-        check.joining[i] = FirstEdgeJoining(facts.pointOf[face.corners[i]], facts.pointOf[face.corners[(i + 1) % 3]]);
+        check.joining[i] =
+            graph.FirstEdgeJoining(facts.pointOf[face.corners[i]], facts.pointOf[face.corners[(i + 1) % 3]]);
       }
     }
     testsBy[worker] += tests;

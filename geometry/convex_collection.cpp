@@ -286,8 +286,8 @@ int ConvexDecomposer::MeshSides(const TriangleMesh& mesh) {
 }
 
 void ConvexDecomposer::CollectTriangles() {
-  CatchUpIndexes();
-  const long gridTests = edgeGrid.TestsMade();
+  graph.PlaceInCells();
+  const long gridTests = crossingTests;
   collectionTests = 0;
   const TriangleMesh mesh = triangulation->Mesh();
   // The mesh holds all that is read from the triangulation: its memory goes back now.
@@ -300,7 +300,7 @@ void ConvexDecomposer::CollectTriangles() {
   std::vector<ConvexPiece> collected;
   const int meshSides = MeshSides(mesh);
   collected.reserve(faceCount + meshSides);
-  ReserveEdges(meshSides);
+  graph.ReserveEdges(meshSides);
   std::vector<FaceCheck> ahead;
   BatchDiagonals foreseen;
   for (int batch = 0, size = 0; batch < faceCount; batch += size) {
@@ -360,7 +360,7 @@ void ConvexDecomposer::CollectTriangles() {
       }
       if (!clean) continue;
       const int index = static_cast<int>(collected.size());
-      const CleanGraph graph{static_cast<int>(points.size()), static_cast<int>(edges.size())};
+      const CleanGraph before{static_cast<int>(points.size()), static_cast<int>(edges.size())};
       bool mismatched = false;
       piece.edges.reserve(3);
       for (int i = 0; i < 3; ++i) {
@@ -374,29 +374,25 @@ void ConvexDecomposer::CollectTriangles() {
           const int noted = facts.diagonalOfSide[3 * f + i];
           joining = noted >= 0 ? noted : check->joining[i];
         }
-        const int e = AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], graph, sides[i],
+        const int e = AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], before, sides[i],
                                       inMesh, foresight || check ? &joining : nullptr);
-        if (edges[e].sideA == -1) {
-          edges[e].sideA = index;
-        } else {
-          edges[e].sideB = index;
-        }
+        graph.RecordSide(e, index);
         piece.edges.push_back(e);
         // A diagonal added as foreseen was noted on its sides when it was foreseen.
         const bool asForeseen = foresight && e == foreseen.sideEdge[3 * (f - batch) + i];
-        if (inMesh && e >= graph.edges && !asForeseen) NoteDiagonal(mesh, facts, f, i, e);
+        if (inMesh && e >= before.edges && !asForeseen) NoteDiagonal(mesh, facts, f, i, e);
         mismatched = mismatched || (foresight && !asForeseen);
       }
       if (mismatched) {
         // Not as foreseen (the graph changed): the rest takes the tests in order.
-        ForgetForeseen(mesh, facts, foreseen, graph.edges);
+        ForgetForeseen(mesh, facts, foreseen, before.edges);
         for (int i = 0; i < 3; ++i) {
-          if (piece.edges[i] >= graph.edges) NoteDiagonal(mesh, facts, f, i, piece.edges[i]);
+          if (piece.edges[i] >= before.edges) NoteDiagonal(mesh, facts, f, i, piece.edges[i]);
         }
         foresight = false;
       }
       if (inMesh && static_cast<int>(points.size()) == graphPoints) {
-        for (int e = graph.edges; e < static_cast<int>(edges.size()); ++e) {
+        for (int e = before.edges; e < static_cast<int>(edges.size()); ++e) {
           for (int point : {edges[e].first, edges[e].second}) {
             // A full list (more edges at a point than the mesh has sides there) ends the shortcuts.
             facts.usable = facts.usable && facts.incident.Append(point, e);
@@ -409,7 +405,7 @@ void ConvexDecomposer::CollectTriangles() {
     if (foresight) ForgetForeseen(mesh, facts, foreseen, static_cast<int>(edges.size()));
   }
   pieces = std::move(collected);
-  collectionTests += edgeGrid.TestsMade() - gridTests;
+  collectionTests += crossingTests - gridTests;
 }
 
 // IsClean of a face that is not crowded, for a usable mesh (see the top): the points it can
@@ -505,14 +501,14 @@ int ConvexDecomposer::AddTriangleSide(const Vec2& from, const Vec2& to, int firs
   if (!unchanged || points[first].position != from || points[second].position != to) {
     return AddSegment(from, to, DiagonalEdge);
   }
-  const int existing = joining ? *joining : FirstEdgeJoining(first, second);
+  const int existing = joining ? *joining : graph.FirstEdgeJoining(first, second);
   if (existing != -1) return existing;
   const GraphEdge diagonal{DiagonalEdge, first, second, -1, -1};
-  const int added = keepOutOfCells ? AppendEdgeToLines(diagonal, line) : AppendEdge(diagonal, &line);
+  const int added = keepOutOfCells ? graph.AppendEdgeToLines(diagonal, line) : graph.AppendEdge(diagonal, &line);
   const WallSegment side = EdgeSegment(added);
   for (int j = clean.edges; j < added; ++j) {
     if (EdgeSegment(j).Crosses(side)) {
-      CatchUpIndexes();
+      graph.PlaceInCells();
       AddCrossingPoints(side, CutFlag(DiagonalEdge));
       return static_cast<int>(edges.size()) - 1;
     }
@@ -520,10 +516,10 @@ int ConvexDecomposer::AddTriangleSide(const Vec2& from, const Vec2& to, int firs
   return added;
 }
 
-bool ConvexDecomposer::IsClean(const ConvexPiece& triangle) const { return IsClean(triangle, nullptr); }
+bool ConvexDecomposer::IsClean(const ConvexPiece& triangle) { return IsClean(triangle, nullptr); }
 
-bool ConvexDecomposer::IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) const {
-  CatchUpIndexes();
+bool ConvexDecomposer::IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) {
+  graph.PlaceInCells();
   if (!HoldsNoPoint(triangle)) return false;
   const std::vector<Vec2>& corners = triangle.vertices;
   const size_t n = corners.size();
@@ -532,15 +528,15 @@ bool ConvexDecomposer::IsClean(const ConvexPiece& triangle, std::array<SegmentGr
     // Crosses is symmetric: the other order computes the same four products.
     if (sides && n == 3) {
       (*sides)[i] = SegmentGrid::LineOf(side);
-      if (edgeGrid.AnyCrosses(side, kNearReach, &(*sides)[i])) return false;
-    } else if (edgeGrid.AnyCrosses(side, kNearReach)) {
+      if (edgeGrid.AnyCrosses(side, kNearReach, &(*sides)[i], &crossingTests)) return false;
+    } else if (edgeGrid.AnyCrosses(side, kNearReach, nullptr, &crossingTests)) {
       return false;
     }
   }
   return true;
 }
 
-bool ConvexDecomposer::HoldsNoPoint(const ConvexPiece& triangle) const {
+bool ConvexDecomposer::HoldsNoPoint(const ConvexPiece& triangle) {
   const std::vector<Vec2>& corners = triangle.vertices;
   auto holds = [&](int i) {
     const Vec2& position = points[i].position;
@@ -570,7 +566,7 @@ bool ConvexDecomposer::HoldsNoPoint(const ConvexPiece& triangle) const {
 // IsClean with the diagonals kept out of the cells found near each side by a walk: the cells
 // would answer the edges within their register reach of the side.
 bool ConvexDecomposer::IsCleanCrowded(const TriangleMesh& mesh, MeshFacts& facts, int f, const ConvexPiece& triangle,
-                                      std::array<SegmentGrid::Line, 3>& sides) const {
+                                      std::array<SegmentGrid::Line, 3>& sides) {
   if (!HoldsNoPoint(triangle)) return false;
   const std::vector<Vec2>& corners = triangle.vertices;
   const double reach = edgeGrid.RegisterReach() + kNearReach;
@@ -579,7 +575,7 @@ bool ConvexDecomposer::IsCleanCrowded(const TriangleMesh& mesh, MeshFacts& facts
     const Vec2& b = corners[(i + 1) % 3];
     const WallSegment side(a, b - a);
     sides[i] = SegmentGrid::LineOf(side);
-    if (edgeGrid.AnyCrosses(side, kNearReach, &sides[i]) ||
+    if (edgeGrid.AnyCrosses(side, kNearReach, &sides[i], &crossingTests) ||
         OutOfCellsCrosses(mesh, facts, f, mesh.faces[f].across[i], a, b, reach, side)) {
       return false;
     }
@@ -590,7 +586,7 @@ bool ConvexDecomposer::IsCleanCrowded(const TriangleMesh& mesh, MeshFacts& facts
 // The faces that meet the region within `reach` of the segment are connected through the sides
 // that meet it, and every side there is a side of such a face.
 bool ConvexDecomposer::OutOfCellsCrosses(const TriangleMesh& mesh, MeshFacts& facts, int first, int second,
-                                         const Vec2& p, const Vec2& q, double reach, const WallSegment& side) const {
+                                         const Vec2& p, const Vec2& q, double reach, const WallSegment& side) {
   if (outOfCells.empty()) return false;
   return !ForSidesNear(mesh, facts, first, second, p, q, reach, [&](int slot) {
     // A side may note a diagonal foreseen and not yet added.

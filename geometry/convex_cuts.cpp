@@ -66,7 +66,7 @@ void ConvexDecomposer::AddCuts(const std::vector<WallSegment>& walls) {
   // adds at most one edge per side of the triangulation, which has under three sides per point.
   // Room for both now, while the lists are short: reserved again there, they would be copied.
   const int cuts = static_cast<int>(survivors.size());
-  ReserveEdges(2 * cuts + 3 * (static_cast<int>(points.size()) + cuts));
+  graph.ReserveEdges(2 * cuts + 3 * (static_cast<int>(points.size()) + cuts));
   for (int m : survivors) AddCutFrom(starts[m], candidates[m]);
 }
 
@@ -81,7 +81,7 @@ PassPlan ConvexDecomposer::CutPassPlan(long walls) const { return parallel.Plan(
 
 std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallSegment>& walls,
                                                          std::vector<int>& starts) {
-  CatchUpIndexes();
+  graph.PlaceInCells();
   const long count = static_cast<long>(walls.size());
   const PassPlan plan = CutPassPlan(count);
   const int workers = plan.workers;
@@ -236,7 +236,7 @@ bool ConvexDecomposer::IsCutCandidate(int from, const WallSegment& wall, const W
   if (crossesOtherWall()) return false;
   // The foot is an existing point already joined to `from`; one look-up finds it.
   const int existing = FindPoint(foot);
-  if (existing != -1 && FirstEdgeJoining(from, existing) != -1) return false;
+  if (existing != -1 && graph.FirstEdgeJoining(from, existing) != -1) return false;
   // A cut through another point would be two cuts; the one from that point is found on its own.
   const LineClearance clearance(cut);
   return !pointIndex.AnyNear(cut, kNearReach, [&](int d) {

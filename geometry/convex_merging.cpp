@@ -164,7 +164,7 @@ class AngleMerger {
 // the group's pieces by increasing index.
 class MergeGroups {
  public:
-  MergeGroups(const ConvexDecomposition& d, const std::vector<int>& order) {
+  MergeGroups(const ConvexDecomposer& d, const std::vector<int>& order) {
     const int count = static_cast<int>(d.pieces.size());
     auto joins = [&](int e) {
       const GraphEdge& edge = d.edges[e];
@@ -245,7 +245,7 @@ class MergeGroups {
 // merge order makes them within the group. The merge across the diagonal at place r of `order`
 // goes to merged[r], and the two pieces it joins to parts[r]: an index of the records, or -2 - r'
 // for the merge across the diagonal at place r'; the other places are left alone.
-void MergeGroup(const ConvexDecomposition& d, const MergeGroups& groups, int group, const std::vector<int>& order,
+void MergeGroup(const ConvexDecomposer& d, const MergeGroups& groups, int group, const std::vector<int>& order,
                 ConvexPiece* merged, std::vector<std::pair<int, int>>& parts) {
   const int size = groups.MemberCount(group);
   std::vector<int> links(size, -1);

@@ -249,14 +249,17 @@ void SegmentGrid::LineTable::Erase(const LineKey& key, int id) {
   }
 }
 
-bool SegmentGrid::AnyCrosses(const WallSegment& s, double reach, const Line* known) const {
-  return AnyCandidate(
+bool SegmentGrid::AnyCrosses(const WallSegment& s, double reach, const Line* known, long* tests) const {
+  long made = 0;
+  const bool any = AnyCandidate(
       s, reach,
       [&](int id) {
-        ++testsMade;
+        ++made;
         return placed[id].Crosses(s);
       },
       known, true);
+  if (tests != nullptr) *tests += made;
+  return any;
 }
 
 bool SegmentGrid::AnyCrossesAround(const WallSegment& s, const Vec2& p, double reach, long& tests) const {
@@ -297,8 +300,8 @@ bool SegmentGrid::AnyCrossesAlongLineBetween(const WallSegment& s, const Line* k
   if (std::any_of(outside.begin(), outside.end(), crosses)) return true;
   const AxisLine axis = AxisOf(s);
   for (const std::pair<long long, long long>& key : NearbyLines(LineOf(s, known))) {
-    if (MayHoldLine(key) &&
-        byLine.AnyIn(key, [&](int id) { return !axis.Same(AxisOf(placed[id])) && crosses(id); }, first)) {
+    if (MayHoldLine(key) && byLine.AnyIn(
+                                key, [&](int id) { return !axis.Same(AxisOf(placed[id])) && crosses(id); }, first)) {
       return true;
     }
   }

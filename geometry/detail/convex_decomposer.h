@@ -1,24 +1,20 @@
 // detail::ConvexDecomposer: the builder behind DecomposeConvex, private to geometry/.
 //
-// It holds the records of a decomposition under construction (the lists of the
-// ConvexDecomposition it derives from) with the steps that grow them and the look-up indexes
-// they keep. DecomposeConvex runs the steps in order; the unit tests drive them by hand:
+// It holds a decomposition under construction (its PlanarGraph and its pieces) with the steps
+// that grow them. DecomposeConvex runs the steps in order; the unit tests drive them by hand:
 //
 //   detail::ConvexDecomposer d({});
 //   d.AddSegment(Vec2(0, 0), Vec2(4, 0), WallEdge);
 //
-// The look-ups go through grid indexes of the points and edges (a frame laid over the walls
-// given to the constructor) and per-point lists of the edges. An index only narrows the
-// records to candidates, which then take the same exact test, in the same index order, as a
-// scan of the whole list would; so every answer and every order is that of the scan. Only the
-// speed depends on the frame: records far outside it are kept in a list that every query tests.
+// The look-ups go through the graph's indexes (a frame laid over the walls given to the
+// constructor). An index only narrows the records to candidates, which then take the same
+// exact test, in the same index order, as a scan of the whole list would; so every answer and
+// every order is that of the scan. Only the speed depends on the frame: records far outside it
+// are kept in a list that every query tests.
 // The cut pass also leaves out the (point, wall) pairs that other walls provably hide (see
 // BandCover): the exact tests would reject every one of them. The collection of the triangles
 // asks the triangulation where the exact tests can still err, and the indexes only there (see
 // convex_collection.cpp).
-//
-// Records appended to the lists by hand are indexed on the next operation; records changed in
-// place by hand are not seen by the indexes.
 #pragma once
 
 #include <array>
@@ -29,6 +25,7 @@
 #include "geometry/convex_decomposition.h"
 #include "geometry/cut_blockers.h"
 #include "geometry/decomposition_records.h"
+#include "geometry/detail/planar_graph.h"
 #include "geometry/grid_frame.h"
 #include "geometry/parallel_context.h"
 #include "geometry/point_index.h"
@@ -43,7 +40,7 @@ struct TriangleMesh;
 
 namespace detail {
 
-class ConvexDecomposer : public ConvexDecomposition {
+class ConvexDecomposer {
  public:
   // Lays the indexes' frame over `walls`; the lists start empty. The passes run on the threads
   // of `parallel`, whose pool must outlive the builder.
@@ -52,6 +49,7 @@ class ConvexDecomposer : public ConvexDecomposition {
 
   // The records, moved out; the builder is not used afterwards.
   ConvexDecomposition TakeRecords();
+  WallSegment EdgeSegment(int edge) const { return graph.EdgeSegment(edge); }
 
   // AddPoint throws DecompositionLimitError rather than add a point beyond `limit` (none
   // unless set).
@@ -83,11 +81,10 @@ class ConvexDecomposer : public ConvexDecomposition {
   void SetCollectionBatch(int facesPerBatch);
   // The exact tests (containments and crossings) the last CollectTriangles made.
   long CollectionTests() const { return collectionTests; }
-  bool IsClean(const ConvexPiece& triangle) const;
+  bool IsClean(const ConvexPiece& triangle);
 
-  // Frees the look-up indexes, which merging does not use; they are built afresh by the next
-  // step that asks them.
-  void ReleaseLookups();
+  // Frees the look-up indexes, which merging does not use; the graph takes no more records.
+  void ReleaseLookups() { graph.ReleaseLookups(); }
 
   // Merging the triangles into convex pieces, group by group of pieces that diagonals join, on
   // the context's workers; the result does not depend on how many.
@@ -120,18 +117,6 @@ class ConvexDecomposer : public ConvexDecomposition {
   // The diagonal edges in the order of MergeOrder.
   std::vector<int> DiagonalMergeOrder() const;
 
-  // The graph's look-up indexes and the edits that keep them in step with the lists.
-  void CatchUpIndexes() const;
-  int FirstEdgeJoining(int a, int b) const;
-  // `line`, when given, may hold the line of the edge's segment (see SegmentGrid::Line).
-  void IndexEdge(int edge, const SegmentGrid::Line* line = nullptr) const;
-  int AppendEdge(const GraphEdge& e, const SegmentGrid::Line* line = nullptr);
-  // AppendEdge keeping the edge out of the grid's cells until CatchUpIndexes.
-  int AppendEdgeToLines(const GraphEdge& e, const SegmentGrid::Line& line);
-  void ReplaceEdge(int edge, const GraphEdge& replacement);
-  // Room in the edge list and its indexes for `more` edges beyond those there: a list that grows
-  // by doubling is copied and its memory faulted in again at every step.
-  void ReserveEdges(int more);
   // `line` may hold the line of `added` (see SegmentGrid::Line).
   void AddCrossingPoints(const WallSegment& added, int cutPoint, const SegmentGrid::Line* line = nullptr);
   bool PossiblyInsideBox(const ConvexPiece& triangle, std::array<double, 4>& box, double* tip = nullptr) const;
@@ -178,16 +163,16 @@ class ConvexDecomposer : public ConvexDecomposition {
                              const std::vector<FaceCheck>& checks, BatchDiagonals& foreseen);
   void ForgetForeseen(const TriangleMesh& mesh, MeshFacts& facts, BatchDiagonals& foreseen, int from) const;
   // IsClean, keeping the lines of a triangle's sides in `sides` for their edges.
-  bool IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) const;
-  // `keepOutOfCells`: a new diagonal goes to the lines only (AppendEdgeToLines).
+  bool IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides);
+  // `keepOutOfCells`: a new diagonal goes to the lines only (PlanarGraph::AppendEdgeToLines).
   // `joining`, when given, is FirstEdgeJoining(first, second) as it stands.
   int AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean,
                       const SegmentGrid::Line& line, bool keepOutOfCells, const int* joining = nullptr);
   // IsClean's test of the points.
-  bool HoldsNoPoint(const ConvexPiece& triangle) const;
+  bool HoldsNoPoint(const ConvexPiece& triangle);
   // IsClean of a crowded face of that graph, with the diagonals kept out of the cells.
   bool IsCleanCrowded(const TriangleMesh& mesh, MeshFacts& facts, int face, const ConvexPiece& triangle,
-                      std::array<SegmentGrid::Line, 3>& sides) const;
+                      std::array<SegmentGrid::Line, 3>& sides);
   template <typename Visit>
   static bool ForSidesNear(const TriangleMesh& mesh, MeshFacts& facts, int first, int second, const Vec2& p,
                            const Vec2& q, double reach, Visit visit);
@@ -203,7 +188,7 @@ class ConvexDecomposer : public ConvexDecomposition {
   // Whether a diagonal kept out of the cells within `reach` of the segment from p to q crosses
   // `side`, found by a walk over the faces from `first` and `second` (-1 for none).
   bool OutOfCellsCrosses(const TriangleMesh& mesh, MeshFacts& facts, int first, int second, const Vec2& p,
-                         const Vec2& q, double reach, const WallSegment& side) const;
+                         const Vec2& q, double reach, const WallSegment& side);
 
   int collectionBatch = 0;
   // Shared by every parallel pass of the decomposition; running a pass changes no record.
@@ -212,24 +197,26 @@ class ConvexDecomposer : public ConvexDecomposition {
   int limitWalls = 0;
   std::unique_ptr<Triangulation> triangulation;
   GridFrame frame;
-  // Caught up lazily (see above), hence mutable.
-  mutable PointIndex pointIndex;
-  mutable SegmentGrid edgeGrid;
-  // The edges by the lower of their two point indices (a negative one under 0), as lists
-  // threaded through the edges: per point the list's first edge, per edge the next one (-1 ends
-  // a list). A point has few edges, so a look-up walks its list.
-  void LinkByLowerEnd(int edge) const;
-  void UnlinkByLowerEnd(int edge) const;
-  mutable std::vector<int> firstByLowerEnd;
-  mutable std::vector<int> nextByLowerEnd;
-  mutable long collectionTests = 0;
-  mutable bool lookupsReleased = false;
-  mutable int indexedPoints = 0;
-  mutable int indexedEdges = 0;
-  // Edges in the grid's lines but not yet in its cells.
-  mutable std::vector<int> outOfCells;
+  PlanarGraph graph;
+  long collectionTests = 0;
+  // The crossing tests the edge grid has made for this builder: those made while the triangles
+  // are collected count among the collection's.
+  long crossingTests = 0;
   // The edges SplitEdgesAt splits, kept between calls for its room.
   std::vector<int> splitScratch;
+
+ public:
+  // The graph's lists, read only: every change goes through the graph, which keeps its
+  // look-ups in step. The pieces: triangles first, in face order, then merged pieces.
+  const std::vector<GraphPoint>& points = graph.Points();
+  const std::vector<GraphEdge>& edges = graph.Edges();
+  std::vector<ConvexPiece> pieces;
+
+ private:
+  // The graph's look-ups, read only.
+  const PointIndex& pointIndex = graph.PointLookup();
+  const SegmentGrid& edgeGrid = graph.EdgeLookup();
+  const std::vector<int>& outOfCells = graph.OutOfCells();
 };
 
 }  // namespace detail
