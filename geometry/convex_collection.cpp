@@ -285,7 +285,7 @@ int ConvexDecomposer::MeshSides(const TriangleMesh& mesh) {
   return count;
 }
 
-void ConvexDecomposer::CollectTriangles() {
+CollectionStatistics ConvexDecomposer::CollectTriangles() {
   graph.PlaceInCells();
   const long gridTests = crossingTests;
   collectionTests = 0;
@@ -406,6 +406,7 @@ void ConvexDecomposer::CollectTriangles() {
   }
   pieces = std::move(collected);
   collectionTests += crossingTests - gridTests;
+  return CollectionStatistics{collectionTests};
 }
 
 // IsClean of a face that is not crowded, for a usable mesh (see the top): the points it can

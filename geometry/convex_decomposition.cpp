@@ -55,8 +55,9 @@ ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, const Parall
     Timed(timings, &DecompositionTimings::cuts, [&] { builder.AddCuts(walls); });
     Timed(timings, &DecompositionTimings::images, [&] { watch.GraphStage(1, builder.points, builder.edges); });
     Timed(timings, &DecompositionTimings::triangulation, [&] { builder.Triangulate(); });
-    Timed(timings, &DecompositionTimings::collection, [&] { builder.CollectTriangles(); });
-    if (timings) timings->collectionTests += builder.CollectionTests();
+    detail::CollectionStatistics collected;
+    Timed(timings, &DecompositionTimings::collection, [&] { collected = builder.CollectTriangles(); });
+    if (timings) timings->collectionTests += collected.exactTests;
     Timed(timings, &DecompositionTimings::images, [&] { watch.GraphStage(2, builder.points, builder.edges); });
     Timed(timings, &DecompositionTimings::merging, [&] {
       watch.MergeStarted();

@@ -40,6 +40,11 @@ struct TriangleMesh;
 
 namespace detail {
 
+// What one collection of the triangles counted.
+struct CollectionStatistics {
+  long exactTests = 0;  // containments and crossings tested
+};
+
 class ConvexDecomposer {
  public:
   // Lays the indexes' frame over `walls`; the lists start empty. The passes run on the threads
@@ -75,12 +80,11 @@ class ConvexDecomposer {
   // the batch began, then in order against the diagonals the batch has added; the result does
   // not depend on how many threads.
   void Triangulate();
-  void CollectTriangles();
+  // Answers what the collection counted, for the benchmarks.
+  CollectionStatistics CollectTriangles();
   // Tests the faces in batches of `facesPerBatch` (0: by the faces left, see FacesPerBatch), for
   // the tests that compare batches of any size with one batch.
   void SetCollectionBatch(int facesPerBatch);
-  // The exact tests (containments and crossings) the last CollectTriangles made.
-  long CollectionTests() const { return collectionTests; }
   bool IsClean(const ConvexPiece& triangle);
 
   // Frees the look-up indexes, which merging does not use; the graph takes no more records.
@@ -198,6 +202,7 @@ class ConvexDecomposer {
   std::unique_ptr<Triangulation> triangulation;
   GridFrame frame;
   PlanarGraph graph;
+  // The exact tests of the collection under way.
   long collectionTests = 0;
   // The crossing tests the edge grid has made for this builder: those made while the triangles
   // are collected count among the collection's.
