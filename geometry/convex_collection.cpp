@@ -122,9 +122,24 @@ bool ConvexDecomposer::ForSidesNear(const TriangleMesh& mesh, MeshFacts& facts, 
 
 ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh) const {
   MeshFacts facts;
+  facts.usable = MatchMeshVertices(mesh, facts);
+  if (!facts.usable) return facts;
+  const double magnitude = frame.Magnitude();
+  const double eta = 4.0 * kRounding * (magnitude + 1.0);
+  const double clearance = 1e-9 + 1e-12 * magnitude;
+  facts.margin = std::max(100.0 * eta, 8.0 * clearance);
+  const MeshNeighbours neighbours = MeasureClearances(mesh, facts);
+  FindNearSides(mesh, facts);
+  ListIncidentEdges(mesh, neighbours, facts);
+  facts.foreseenAt.assign(mesh.positions.size(), -1);
+  MarkCrowdedFaces(mesh, facts);
+  return facts;
+}
+
+bool ConvexDecomposer::MatchMeshVertices(const TriangleMesh& mesh, MeshFacts& facts) const {
   const int vertexCount = static_cast<int>(mesh.positions.size());
   facts.pointOf.resize(vertexCount);
-  bool usable =
+  const bool usable =
       vertexCount == static_cast<int>(points.size()) && pointIndex.Outside().empty() && !edgeGrid.AnyOutside();
   // Each vertex's look-up reads the point index alone, so the workers share the vertices out.
   std::atomic<bool> matches{true};
@@ -136,19 +151,16 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
     }
     if (!all) matches = false;
   });
-  usable = usable && matches;
-  const double magnitude = frame.Magnitude();
-  facts.usable = usable && magnitude <= kLargest;
-  if (!facts.usable) return facts;
-  const double eta = 4.0 * kRounding * (magnitude + 1.0);
-  const double clearance = 1e-9 + 1e-12 * magnitude;
-  facts.margin = std::max(100.0 * eta, 8.0 * clearance);
+  return usable && matches && frame.Magnitude() <= kLargest;
+}
 
+ConvexDecomposer::MeshNeighbours ConvexDecomposer::MeasureClearances(const TriangleMesh& mesh, MeshFacts& facts) const {
+  const int vertexCount = static_cast<int>(mesh.positions.size());
   std::vector<double>& vertexClearance = facts.clearance;
   vertexClearance.assign(vertexCount, INFINITY);
-  // Per point, the points that follow it round a face: neighbours[neighbourStart[p]] up to
-  // neighbours[neighbourStart[p + 1]].
-  std::vector<int> neighbourStart(vertexCount + 1, 0);
+  MeshNeighbours around;
+  std::vector<int>& neighbourStart = around.start;
+  neighbourStart.assign(vertexCount + 1, 0);
   for (const TriangleMesh::Face& face : mesh.faces) {
     for (int v : face.corners) {
       // A usable mesh's vertices are the graph's points, one for one.
@@ -157,7 +169,8 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
     }
   }
   for (int p = 0; p < vertexCount; ++p) neighbourStart[p + 1] += neighbourStart[p];
-  std::vector<int> neighbours(neighbourStart.back());
+  std::vector<int>& neighbours = around.points;
+  neighbours.resize(neighbourStart.back());
   std::vector<int> filled(neighbourStart.begin(), neighbourStart.end() - 1);
   // The heights of the faces over their sides on the workers; the least at each apex does not
   // depend on the order they are taken in.
@@ -181,13 +194,11 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
     }
   }
   std::vector<double>().swap(heights);
-  auto isSide = [&](int a, int b) {
-    const auto follows = [&](int p, int q) {
-      return std::find(neighbours.begin() + neighbourStart[p], neighbours.begin() + neighbourStart[p + 1], q) !=
-             neighbours.begin() + neighbourStart[p + 1];
-    };
-    return follows(a, b) || follows(b, a);
-  };
+  return around;
+}
+
+void ConvexDecomposer::FindNearSides(const TriangleMesh& mesh, MeshFacts& facts) const {
+  const int vertexCount = static_cast<int>(mesh.positions.size());
   facts.faceOf.assign(vertexCount, -1);
   for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f) {
     for (int v : mesh.faces[f].corners) facts.faceOf[facts.pointOf[v]] = f;
@@ -199,7 +210,7 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
   facts.nearStart.assign(vertexCount + 1, 0);
   for (int point = 0; point < vertexCount; ++point) {
     facts.nearStart[point] = static_cast<int>(facts.nearSides.size());
-    if (vertexClearance[point] > 2.0 * endReach) continue;
+    if (facts.clearance[point] > 2.0 * endReach) continue;
     const Vec2& p = points[point].position;
     ForSidesNear(mesh, facts, facts.faceOf[point], -1, p, p, endReach, [&](int slot) {
       facts.nearSides.push_back(slot);
@@ -207,6 +218,18 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
     });
   }
   facts.nearStart[vertexCount] = static_cast<int>(facts.nearSides.size());
+}
+
+void ConvexDecomposer::ListIncidentEdges(const TriangleMesh& mesh, const MeshNeighbours& around,
+                                         MeshFacts& facts) const {
+  const int vertexCount = static_cast<int>(mesh.positions.size());
+  auto isSide = [&](int a, int b) {
+    const auto follows = [&](int p, int q) {
+      return std::find(around.points.begin() + around.start[p], around.points.begin() + around.start[p + 1], q) !=
+             around.points.begin() + around.start[p + 1];
+    };
+    return follows(a, b) || follows(b, a);
+  };
   // An edge that is no side passes through the vertices on it, which lie within reach of it.
   std::vector<std::pair<int, int>> incidences;
   facts.newestAt.assign(vertexCount, -1);
@@ -230,14 +253,17 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
   for (const std::pair<int, int>& at : incidences) ++lists.used[at.first];
   lists.start.assign(vertexCount + 1, 0);
   for (int point = 0; point < vertexCount; ++point) {
-    const int faces = neighbourStart[point + 1] - neighbourStart[point];
+    const int faces = around.start[point + 1] - around.start[point];
     lists.start[point + 1] = lists.start[point] + lists.used[point] + faces + 1;
   }
   lists.pool.resize(lists.start.back());
   std::fill(lists.used.begin(), lists.used.end(), 0);
   for (const std::pair<int, int>& at : incidences) lists.Append(at.first, at.second);
   std::vector<std::pair<int, int>>().swap(incidences);
-  facts.foreseenAt.assign(vertexCount, -1);
+}
+
+void ConvexDecomposer::MarkCrowdedFaces(const TriangleMesh& mesh, MeshFacts& facts) {
+  const std::vector<double>& vertexClearance = facts.clearance;
   // From each vertex of small clearance, the faces that come within the margin of it: they
   // are connected through the sides that do.
   facts.crowded.assign(mesh.faces.size(), 0);
@@ -268,7 +294,6 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
       }
     }
   }
-  return facts;
 }
 
 // The sides of the mesh, each once: room for the diagonals the collection adds while the graph

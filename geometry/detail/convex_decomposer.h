@@ -134,6 +134,18 @@ class ConvexDecomposer {
   // What the triangulation says about the graph it was built from (see convex_collection.cpp).
   struct MeshFacts;
   MeshFacts StudyMesh(const TriangleMesh& mesh) const;
+  // Its steps: the graph point of each vertex, and whether the mesh is usable (answered);
+  // the clearance of each point, with the points that follow it round its faces; the sides near
+  // the points of small clearance; the edges at or through each point; the crowded faces.
+  struct MeshNeighbours {
+    std::vector<int> start;  // per point p: its followers are points[start[p]] up to points[start[p + 1]]
+    std::vector<int> points;
+  };
+  bool MatchMeshVertices(const TriangleMesh& mesh, MeshFacts& facts) const;
+  MeshNeighbours MeasureClearances(const TriangleMesh& mesh, MeshFacts& facts) const;
+  void FindNearSides(const TriangleMesh& mesh, MeshFacts& facts) const;
+  void ListIncidentEdges(const TriangleMesh& mesh, const MeshNeighbours& around, MeshFacts& facts) const;
+  static void MarkCrowdedFaces(const TriangleMesh& mesh, MeshFacts& facts);
   static int MeshSides(const TriangleMesh& mesh);
   // IsClean of a face of that graph, asking the indexes only where the rounded tests can err;
   // it reads the records and indexes only, and adds the exact tests it makes to `tests`, so that
