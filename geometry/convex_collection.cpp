@@ -317,121 +317,141 @@ CollectionStatistics ConvexDecomposer::CollectTriangles() {
   const TriangleMesh mesh = triangulation->Mesh();
   // The mesh holds all that is read from the triangulation: its memory goes back now.
   triangulation = std::make_unique<Triangulation>();
-  MeshFacts facts = StudyMesh(mesh);
-  const int graphPoints = static_cast<int>(points.size());
+  Collection run(mesh, StudyMesh(mesh), static_cast<int>(points.size()));
   const int faceCount = static_cast<int>(mesh.faces.size());
   // Room for the merges too, one per diagonal at most, which merging puts after the triangles:
   // the list is then not moved there. Room that is never filled is never touched.
-  std::vector<ConvexPiece> collected;
   const int meshSides = MeshSides(mesh);
-  collected.reserve(faceCount + meshSides);
+  run.collected.reserve(faceCount + meshSides);
   graph.ReserveEdges(meshSides);
-  std::vector<FaceCheck> ahead;
-  BatchDiagonals foreseen;
   for (int batch = 0, size = 0; batch < faceCount; batch += size) {
     size = FacesPerBatch(faceCount - batch);
-    const int batchEnd = std::min(faceCount, batch + size);
-    // A smaller batch than the last gives back the room of the larger.
-    if (ahead.capacity() > static_cast<size_t>(size)) {
-      std::vector<FaceCheck>().swap(ahead);
-      foreseen = BatchDiagonals();
-    }
-    // Points added by an earlier triangle's sides change the graph: the rest takes the full tests.
-    const bool checkedAhead = facts.usable && static_cast<int>(points.size()) == graphPoints;
-    const int batchEdges = static_cast<int>(edges.size());
-    bool foresight = checkedAhead;
-    if (checkedAhead) {
-      CheckFacesAhead(mesh, facts, batch, batchEnd, ahead);
-      ForeseeDiagonals(mesh, facts, batch, ahead, foreseen);
-      TestForeseenDiagonals(mesh, facts, batch, ahead, foreseen);
-    }
-    for (int f = batch; f < batchEnd; ++f) {
-      const TriangleMesh::Face& face = mesh.faces[f];
-      std::array<Vec2, 3> corners;
-      std::array<int, 3> ends;
-      const bool unchanged = static_cast<int>(points.size()) == graphPoints;
-      for (int i = 0; i < 3; ++i) {
-        corners[i] = mesh.positions[face.corners[i]];
-        ends[i] = unchanged ? facts.pointOf[face.corners[i]] : FindPoint(corners[i]);
-      }
-      if (ends[0] == -1 || ends[1] == -1 || ends[2] == -1) continue;
-      const bool inMesh = unchanged && facts.usable;
-      FaceCheck* check = checkedAhead && inMesh && ahead[f - batch].checked ? &ahead[f - batch] : nullptr;
-      ConvexPiece piece;
-      std::array<SegmentGrid::Line, 3> sides;
-      bool clean = false;
-      // The foresight holds up to a face that does not pass as foreseen, and not after it.
-      auto endForesight = [&] {
-        if (!foresight) return;
-        ForgetForeseen(mesh, facts, foreseen, static_cast<int>(edges.size()));
-        foresight = false;
-      };
-      if (!unchanged || !facts.usable) endForesight();
-      if (check) {
-        sides = check->Sides(mesh, face);
-        // An edge that crossed a side then crosses it still; only the diagonals added since are new.
-        if (foresight) {
-          clean = check->clean && !foreseen.crossed[f - batch];
-          if (check->clean && !clean) endForesight();
-        } else {
-          clean = check->clean && !SidesCrossEdgesSince(mesh, facts, f, sides, batchEdges, collectionTests);
-        }
-        piece = std::move(check->piece);
-      } else {
-        // Not tested ahead: a crowded face, or any face once the graph has changed.
-        piece = ConvexPiece(std::vector<Vec2>(corners.begin(), corners.end()));
-        clean = inMesh ? IsCleanCrowded(mesh, facts, f, piece, sides) : IsClean(piece, &sides);
-        if (!clean) endForesight();
-      }
-      if (!clean) continue;
-      const int index = static_cast<int>(collected.size());
-      const CleanGraph before{static_cast<int>(points.size()), static_cast<int>(edges.size())};
-      bool mismatched = false;
-      piece.edges.reserve(3);
-      for (int i = 0; i < 3; ++i) {
-        // Since the batch began only the face across a side can have added an edge joining its
-        // corners, and it noted it on the side.
-        int joining = -1;
-        if (foresight) {
-          const int foreseenEdge = foreseen.sideEdge[3 * (f - batch) + i];
-          joining = foreseenEdge < static_cast<int>(edges.size()) ? foreseenEdge : -1;
-        } else if (check) {
-          const int noted = facts.diagonalOfSide[3 * f + i];
-          joining = noted >= 0 ? noted : check->joining[i];
-        }
-        const int e = AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], before, sides[i],
-                                      inMesh, foresight || check ? &joining : nullptr);
-        graph.RecordSide(e, index);
-        piece.edges.push_back(e);
-        // A diagonal added as foreseen was noted on its sides when it was foreseen.
-        const bool asForeseen = foresight && e == foreseen.sideEdge[3 * (f - batch) + i];
-        if (inMesh && e >= before.edges && !asForeseen) NoteDiagonal(mesh, facts, f, i, e);
-        mismatched = mismatched || (foresight && !asForeseen);
-      }
-      if (mismatched) {
-        // Not as foreseen (the graph changed): the rest takes the tests in order.
-        ForgetForeseen(mesh, facts, foreseen, before.edges);
-        for (int i = 0; i < 3; ++i) {
-          if (piece.edges[i] >= before.edges) NoteDiagonal(mesh, facts, f, i, piece.edges[i]);
-        }
-        foresight = false;
-      }
-      if (inMesh && static_cast<int>(points.size()) == graphPoints) {
-        for (int e = before.edges; e < static_cast<int>(edges.size()); ++e) {
-          for (int point : {edges[e].first, edges[e].second}) {
-            // A full list (more edges at a point than the mesh has sides there) ends the shortcuts.
-            facts.usable = facts.usable && facts.incident.Append(point, e);
-            facts.newestAt[point] = e;
-          }
-        }
-      }
-      collected.push_back(std::move(piece));
-    }
-    if (foresight) ForgetForeseen(mesh, facts, foreseen, static_cast<int>(edges.size()));
+    CollectBatch(run, batch, size);
   }
-  pieces = std::move(collected);
+  pieces = std::move(run.collected);
   collectionTests += crossingTests - gridTests;
   return CollectionStatistics{collectionTests};
+}
+
+void ConvexDecomposer::CollectBatch(Collection& run, int batch, int size) {
+  const int faceCount = static_cast<int>(run.mesh.faces.size());
+  const int batchEnd = std::min(faceCount, batch + size);
+  // A smaller batch than the last gives back the room of the larger.
+  if (run.ahead.capacity() > static_cast<size_t>(size)) {
+    std::vector<FaceCheck>().swap(run.ahead);
+    run.foreseen = BatchDiagonals();
+  }
+  run.batch = batch;
+  // Points added by an earlier triangle's sides change the graph: the rest takes the full tests.
+  run.checkedAhead = run.facts.usable && static_cast<int>(points.size()) == run.graphPoints;
+  run.batchEdges = static_cast<int>(edges.size());
+  run.foresight = run.checkedAhead;
+  if (run.checkedAhead) {
+    CheckFacesAhead(run.mesh, run.facts, batch, batchEnd, run.ahead);
+    ForeseeDiagonals(run.mesh, run.facts, batch, run.ahead, run.foreseen);
+    TestForeseenDiagonals(run.mesh, run.facts, batch, run.ahead, run.foreseen);
+  }
+  for (int f = batch; f < batchEnd; ++f) CollectFace(run, f);
+  EndForesight(run);
+}
+
+// The foresight holds up to a face that does not pass as foreseen, and not after it.
+void ConvexDecomposer::EndForesight(Collection& run) {
+  if (!run.foresight) return;
+  ForgetForeseen(run.mesh, run.facts, run.foreseen, static_cast<int>(edges.size()));
+  run.foresight = false;
+}
+
+void ConvexDecomposer::CollectFace(Collection& run, int f) {
+  const TriangleMesh::Face& face = run.mesh.faces[f];
+  std::array<Vec2, 3> corners;
+  std::array<int, 3> ends;
+  const bool unchanged = static_cast<int>(points.size()) == run.graphPoints;
+  for (int i = 0; i < 3; ++i) {
+    corners[i] = run.mesh.positions[face.corners[i]];
+    ends[i] = unchanged ? run.facts.pointOf[face.corners[i]] : FindPoint(corners[i]);
+  }
+  if (ends[0] == -1 || ends[1] == -1 || ends[2] == -1) return;
+  const bool inMesh = unchanged && run.facts.usable;
+  FaceCheck* check =
+      run.checkedAhead && inMesh && run.ahead[f - run.batch].checked ? &run.ahead[f - run.batch] : nullptr;
+  if (!unchanged || !run.facts.usable) EndForesight(run);
+  ConvexPiece piece;
+  std::array<SegmentGrid::Line, 3> sides;
+  if (!IsFaceClean(run, f, corners, inMesh, check, piece, sides)) return;
+  AddFacePiece(run, f, corners, ends, inMesh, check, std::move(piece), sides);
+}
+
+bool ConvexDecomposer::IsFaceClean(Collection& run, int f, const std::array<Vec2, 3>& corners, bool inMesh,
+                                   FaceCheck* check, ConvexPiece& piece, std::array<SegmentGrid::Line, 3>& sides) {
+  bool clean = false;
+  if (check) {
+    sides = check->Sides(run.mesh, run.mesh.faces[f]);
+    // An edge that crossed a side then crosses it still; only the diagonals added since are new.
+    if (run.foresight) {
+      clean = check->clean && !run.foreseen.crossed[f - run.batch];
+      if (check->clean && !clean) EndForesight(run);
+    } else {
+      clean = check->clean && !SidesCrossEdgesSince(run.mesh, run.facts, f, sides, run.batchEdges, collectionTests);
+    }
+    piece = std::move(check->piece);
+  } else {
+    // Not tested ahead: a crowded face, or any face once the graph has changed.
+    piece = ConvexPiece(std::vector<Vec2>(corners.begin(), corners.end()));
+    clean = inMesh ? IsCleanCrowded(run.mesh, run.facts, f, piece, sides) : IsClean(piece, &sides);
+    if (!clean) EndForesight(run);
+  }
+  return clean;
+}
+
+void ConvexDecomposer::AddFacePiece(Collection& run, int f, const std::array<Vec2, 3>& corners,
+                                    const std::array<int, 3>& ends, bool inMesh, const FaceCheck* check,
+                                    ConvexPiece piece, const std::array<SegmentGrid::Line, 3>& sides) {
+  const TriangleMesh& mesh = run.mesh;
+  MeshFacts& facts = run.facts;
+  const int index = static_cast<int>(run.collected.size());
+  const CleanGraph before{static_cast<int>(points.size()), static_cast<int>(edges.size())};
+  bool mismatched = false;
+  piece.edges.reserve(3);
+  for (int i = 0; i < 3; ++i) {
+    // Since the batch began only the face across a side can have added an edge joining its
+    // corners, and it noted it on the side.
+    int joining = -1;
+    const int slot = 3 * (f - run.batch) + i;
+    if (run.foresight) {
+      const int foreseenEdge = run.foreseen.sideEdge[slot];
+      joining = foreseenEdge < static_cast<int>(edges.size()) ? foreseenEdge : -1;
+    } else if (check) {
+      const int noted = facts.diagonalOfSide[3 * f + i];
+      joining = noted >= 0 ? noted : check->joining[i];
+    }
+    const int e = AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], before, sides[i],
+                                  inMesh, run.foresight || check ? &joining : nullptr);
+    graph.RecordSide(e, index);
+    piece.edges.push_back(e);
+    // A diagonal added as foreseen was noted on its sides when it was foreseen.
+    const bool asForeseen = run.foresight && e == run.foreseen.sideEdge[slot];
+    if (inMesh && e >= before.edges && !asForeseen) NoteDiagonal(mesh, facts, f, i, e);
+    mismatched = mismatched || (run.foresight && !asForeseen);
+  }
+  if (mismatched) {
+    // Not as foreseen (the graph changed): the rest takes the tests in order.
+    ForgetForeseen(mesh, facts, run.foreseen, before.edges);
+    for (int i = 0; i < 3; ++i) {
+      if (piece.edges[i] >= before.edges) NoteDiagonal(mesh, facts, f, i, piece.edges[i]);
+    }
+    run.foresight = false;
+  }
+  if (inMesh && static_cast<int>(points.size()) == run.graphPoints) {
+    for (int e = before.edges; e < static_cast<int>(edges.size()); ++e) {
+      for (int point : {edges[e].first, edges[e].second}) {
+        // A full list (more edges at a point than the mesh has sides there) ends the shortcuts.
+        facts.usable = facts.usable && facts.incident.Append(point, e);
+        facts.newestAt[point] = e;
+      }
+    }
+  }
+  run.collected.push_back(std::move(piece));
 }
 
 // IsClean of a face that is not crowded, for a usable mesh (see the top): the points it can

@@ -161,6 +161,26 @@ struct ConvexDecomposer::BatchDiagonals {
   }
 };
 
+// One collection of the triangles under way: the mesh and what StudyMesh found, the pieces
+// collected so far, and the batch being collected.
+struct ConvexDecomposer::Collection {
+  Collection(const TriangleMesh& triangles, MeshFacts studied, int points)
+      : mesh(triangles), facts(std::move(studied)), graphPoints(points) {}
+
+  const TriangleMesh& mesh;
+  MeshFacts facts;
+  // The graph's points when the mesh was made; once there are more, the mesh's facts no longer
+  // hold for the faces left.
+  int graphPoints;
+  std::vector<ConvexPiece> collected;
+  std::vector<FaceCheck> ahead;  // per face of the batch, as tested ahead
+  BatchDiagonals foreseen;
+  int batch = 0;       // its first face
+  int batchEdges = 0;  // the graph's edges as it began
+  bool checkedAhead = false;
+  bool foresight = false;  // whether the diagonals added are still those foreseen
+};
+
 // Beyond its clearance a corner's triangles cover the disc around it: an edge that comes that
 // near passes through the corner. An apex near the side's line may end an edge the rounded test
 // finds crossing.

@@ -178,6 +178,18 @@ class ConvexDecomposer {
   void TestForeseenDiagonals(const TriangleMesh& mesh, const MeshFacts& facts, int batch,
                              const std::vector<FaceCheck>& checks, BatchDiagonals& foreseen);
   void ForgetForeseen(const TriangleMesh& mesh, MeshFacts& facts, BatchDiagonals& foreseen, int from) const;
+  // The collection's steps: a batch of `size` faces from `batch` on, tested ahead where the
+  // graph is the one triangulated; each face of it, tested and, when clean, added as a piece
+  // with its sides; the end of the batch's foresight.
+  struct Collection;
+  void CollectBatch(Collection& run, int batch, int size);
+  void CollectFace(Collection& run, int f);
+  bool IsFaceClean(Collection& run, int f, const std::array<Vec2, 3>& corners, bool inMesh, FaceCheck* check,
+                   ConvexPiece& piece, std::array<SegmentGrid::Line, 3>& sides);
+  void AddFacePiece(Collection& run, int f, const std::array<Vec2, 3>& corners, const std::array<int, 3>& ends,
+                    bool inMesh, const FaceCheck* check, ConvexPiece piece,
+                    const std::array<SegmentGrid::Line, 3>& sides);
+  void EndForesight(Collection& run);
   // IsClean, keeping the lines of a triangle's sides in `sides` for their edges.
   bool IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides);
   // `keepOutOfCells`: a new diagonal goes to the lines only (PlanarGraph::AppendEdgeToLines).
