@@ -82,7 +82,7 @@ std::set<std::string> TabledHeaders() {
   for (std::string line; std::getline(page, line);) {
     if (line.rfind("| folder | installed headers |", 0) == 0) inTable = true;
     if (!inTable) continue;
-    if (line.rfind("|", 0) != 0) break;
+    if (line.rfind('|', 0) != 0) break;
     std::smatch folder;
     if (!std::regex_search(line, folder, folderCell)) continue;
     const std::string cells = folder.suffix();
