@@ -63,7 +63,7 @@ constexpr double kLargest = 1e100;
 // Handing a thread its work costs about as much as looking this many of the mesh's vertices up
 // in the point index, or as working out the heights of this many faces.
 constexpr long kVerticesGrain = 2048;
-constexpr long kFacesGrain = 4096;
+constexpr long kHeightsGrain = 4096;
 
 // Distance of p from the segment from a to b.
 double SegmentDistance(const Vec2& p, const Vec2& a, const Vec2& b) {
@@ -176,7 +176,7 @@ ConvexDecomposer::MeshNeighbours ConvexDecomposer::MeasureClearances(const Trian
   // depend on the order they are taken in.
   const long faceCount = static_cast<long>(mesh.faces.size());
   std::vector<double> heights(3 * faceCount);
-  parallel.ForBlocks(parallel.Plan(faceCount, kFacesGrain), faceCount, [&](int, long first, long last) {
+  parallel.ForBlocks(parallel.Plan(faceCount, kHeightsGrain), faceCount, [&](int, long first, long last) {
     for (long f = first; f < last; ++f) {
       const TriangleMesh::Face& face = mesh.faces[f];
       for (int i = 0; i < 3; ++i) {

@@ -304,58 +304,52 @@ void SortInSlices(std::vector<std::pair<double, int>>& ranked, const ParallelCon
 
 }  // namespace
 
-std::vector<int> ConvexDecomposer::MergeOrder() const {
-  std::vector<double> lengths;
-  std::vector<int> order;
-  bool comparable = true;
-  for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
-    lengths.push_back(EdgeSegment(e).Length());
-    order.push_back(e);
-    comparable = comparable && !std::isnan(lengths.back());
-  }
-  if (comparable) {
-    // Without a NaN, decreasing length is a strict weak order, whose stable sort is the sort by
-    // decreasing length and then increasing index; sorting the pairs saves the look-ups.
-    std::vector<std::pair<double, int>> ranked;
-    ranked.reserve(order.size());
-    for (int e : order) ranked.emplace_back(-lengths[e], e);
-    std::sort(ranked.begin(), ranked.end());
-    for (size_t i = 0; i < ranked.size(); ++i) order[i] = ranked[i].second;
-    return order;
-  }
-  // Stable: of two edges of equal length the lower index stays first.
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return lengths[a] > lengths[b]; });
-  return order;
-}
-
-std::vector<int> ConvexDecomposer::DiagonalMergeOrder() const {
+std::vector<double> ConvexDecomposer::EdgeLengths(bool& anyNaN) const {
   const int count = static_cast<int>(edges.size());
   std::vector<double> lengths(count);
-  std::atomic<bool> anyNaN{false};
+  std::atomic<bool> nan{false};
   parallel.ForBlocks(parallel.Plan(count, kEdgesGrain), count, [&](int, long first, long last) {
     for (int e = static_cast<int>(first); e < last; ++e) {
       lengths[e] = EdgeSegment(e).Length();
-      if (std::isnan(lengths[e])) anyNaN = true;
+      if (std::isnan(lengths[e])) nan = true;
     }
   });
-  // A NaN of any edge leaves MergeOrder's stable sort no strict weak order: its own order is
-  // taken.
+  anyNaN = nan;
+  return lengths;
+}
+
+template <typename Keep>
+std::vector<int> ConvexDecomposer::MergeOrderOf(Keep keep) const {
+  bool anyNaN = false;
+  const std::vector<double> lengths = EdgeLengths(anyNaN);
+  std::vector<int> order;
   if (anyNaN) {
-    std::vector<int> order = MergeOrder();
-    order.erase(std::remove_if(order.begin(), order.end(), [&](int d) { return edges[d].kind != DiagonalEdge; }),
-                order.end());
+    // A NaN leaves decreasing length no strict weak order: the stable sort of every edge gives
+    // an order all the same, the same every time, and the edges kept are taken from it.
+    order.resize(edges.size());
+    for (int e = 0; e < static_cast<int>(order.size()); ++e) order[e] = e;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return lengths[a] > lengths[b]; });
+    order.erase(std::remove_if(order.begin(), order.end(), [&](int e) { return !keep(edges[e]); }), order.end());
     return order;
   }
+  // Without a NaN, decreasing length is a strict weak order, whose stable sort is the sort by
+  // decreasing length and then increasing index; sorting the pairs saves the look-ups.
   std::vector<std::pair<double, int>> ranked;
-  for (int e = 0; e < count; ++e) {
-    if (edges[e].kind == DiagonalEdge) ranked.emplace_back(-lengths[e], e);
+  for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
+    if (keep(edges[e])) ranked.emplace_back(-lengths[e], e);
   }
-  // Decreasing length, then increasing index: MergeOrder's order of these edges.
   SortInSlices(ranked, parallel);
-  std::vector<int> order;
   order.reserve(ranked.size());
   for (const std::pair<double, int>& entry : ranked) order.push_back(entry.second);
   return order;
+}
+
+std::vector<int> ConvexDecomposer::MergeOrder() const {
+  return MergeOrderOf([](const GraphEdge&) { return true; });
+}
+
+std::vector<int> ConvexDecomposer::DiagonalMergeOrder() const {
+  return MergeOrderOf([](const GraphEdge& e) { return e.kind == DiagonalEdge; });
 }
 
 void ConvexDecomposer::MergeTriangles() {

@@ -120,6 +120,11 @@ class ConvexDecomposer {
 
   // The diagonal edges in the order of MergeOrder.
   std::vector<int> DiagonalMergeOrder() const;
+  // The edges that keep(edge) accepts in the order of MergeOrder.
+  template <typename Keep>
+  std::vector<int> MergeOrderOf(Keep keep) const;
+  // Every edge's length, worked out on the context's workers; `anyNaN` tells whether one is NaN.
+  std::vector<double> EdgeLengths(bool& anyNaN) const;
 
   // `line` may hold the line of `added` (see SegmentGrid::Line).
   void AddCrossingPoints(const WallSegment& added, int cutPoint, const SegmentGrid::Line* line = nullptr);
