@@ -46,9 +46,7 @@ void CutGrid::FindPlaces(int id, Places& places) {
 
 int CutGrid::LineSlot(const LineKey& key) const {
   const size_t mask = lineKeys.size() - 1;
-  // Mixes the high bits of the product in: the pair hash's low bits follow the key's low bits.
-  const unsigned long long mixed = static_cast<unsigned long long>(PairHash()(key)) * 0x9E3779B97F4A7C15ull;
-  size_t slot = static_cast<size_t>(mixed >> 32) & mask;
+  size_t slot = FirstSlot(key, mask);
   while (slotUsed[slot] && lineKeys[slot] != key) slot = (slot + 1) & mask;
   return static_cast<int>(slot);
 }

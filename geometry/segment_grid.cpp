@@ -189,9 +189,7 @@ std::vector<int> SegmentGrid::Crossing(const WallSegment& s, double reach) const
 
 int SegmentGrid::LineTable::Slot(const LineKey& key) const {
   const size_t mask = keys.size() - 1;
-  // Mixes the high bits of the product in: the pair hash's low bits follow the key's low bits.
-  const unsigned long long mixed = static_cast<unsigned long long>(PairHash()(key)) * 0x9E3779B97F4A7C15ull;
-  size_t slot = static_cast<size_t>(mixed >> 32) & mask;
+  size_t slot = FirstSlot(key, mask);
   while (heads[slot] != kNeverUsed && keys[slot] != key) slot = (slot + 1) & mask;
   return static_cast<int>(slot);
 }
