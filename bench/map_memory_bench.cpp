@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/map_generator.h"
+#include "rtm/MessageSize.h"
 #include "services/absolute_map_service.h"
 
 namespace {
@@ -33,7 +34,7 @@ constexpr double kScale = 0.1;
 
 CORBA::ORB_ptr StartOrb() {
   std::vector<std::string> words = {"map_memory_bench", "-ORBendPoint", "giop:tcp:127.0.0.1:", "-ORBgiopMaxMsgSize",
-                                    "2097152000"};
+                                    RTC::kMaxMessageSize};
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(&w[0]);
   int argc = static_cast<int>(argv.size());

@@ -55,6 +55,7 @@
 
 #include "bench/map_generator.h"
 #include "geometry/map_frame.h"
+#include "geometry/stage_clock.h"
 #include "geometry/triangulation.h"
 #include "pipeline/spatial_network_pipeline.h"
 #include "tests/vectorize/shared_maps.h"
@@ -65,6 +66,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using atlas::MillisecondsSince;
 
 constexpr double kRadius = 0.3;
 // The pipeline should take at most this many times its floor.
@@ -121,10 +123,6 @@ struct Result {
   double baselineKiB = 0.0;     // resident right before the map, after the warm-up
   double convertPeakKiB = 0.0;  // after the map's conversion alone, before the pipeline
 };
-
-double MillisecondsSince(Clock::time_point begin) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-}
 
 // Resident memory now, from /proc/self/statm (pages resident, the second figure).
 double ResidentKiB() {

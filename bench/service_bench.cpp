@@ -42,6 +42,7 @@
 #include "bench/map_generator.h"
 #include "octet_echo.hh"
 #include "pipeline/spatial_network_pipeline.h"
+#include "rtm/MessageSize.h"
 #include "services/absolute_map_service.h"
 #include "services/area_info_service.h"
 
@@ -92,7 +93,7 @@ class OneWayMapServiceSVC_impl : public virtual POA_Zirn::AbsoluteMapService {
 
 CORBA::ORB_ptr StartOrb() {
   std::vector<std::string> words = {"service_bench", "-ORBendPoint", "giop:tcp:127.0.0.1:", "-ORBgiopMaxMsgSize",
-                                    "2097152000"};
+                                    RTC::kMaxMessageSize};
   std::vector<char*> argv;
   argv.reserve(words.size());
   for (std::string& w : words) argv.push_back(&w[0]);

@@ -32,10 +32,23 @@ install(TARGETS geometry image_codecs mapio vectorize network destinations openc
         EXPORT AtlasTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/atlas
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/atlas)
-# atlas/pictures.h stays in the build tree: its library draws with Cairo (atlas/CMakeLists.txt).
+# The public headers alone, as ARCHITECTURE.md's table of installed headers lists them (the
+# install test compares the two): the values and entry points a user calls, and what they
+# include. The rest of each folder is its own business; atlas/pictures.h stays in the build tree,
+# since its library draws with Cairo.
+set(ATLAS_PUBLIC_HEADERS_geometry vec2.h wall_segment.h polygon.h map_frame.h decomposition_records.h
+    convex_decomposition.h parallel_context.h parallel_blocks.h assertion.h)
+set(ATLAS_PUBLIC_HEADERS_mapio map_loader.h map_load_options.h map_metadata.h map_occupancy.h)
+set(ATLAS_PUBLIC_HEADERS_vectorize map_converter.h conversion_observer.h farthest_free_point.h wall_file.h)
+set(ATLAS_PUBLIC_HEADERS_network subarea_list.h subarea.h make_subareas.h route_search.h area_records.h)
+set(ATLAS_PUBLIC_HEADERS_destinations destination.h entrance.h fit_line.h random.h text_checks.h)
+set(ATLAS_PUBLIC_HEADERS_pipeline spatial_network_pipeline.h pipeline_observer.h pipeline_settings.h
+    parameter_defaults.h stage_files.h)
+set(ATLAS_PUBLIC_HEADERS_networkio network_json.h network_json_reader.h world_frame.h)
+set(ATLAS_PUBLIC_HEADERS_atlas atlas.h)
 foreach(folder geometry mapio vectorize network destinations pipeline networkio atlas)
-  install(DIRECTORY ${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/atlas/${folder}
-          FILES_MATCHING PATTERN "*.h" PATTERN "detail" EXCLUDE PATTERN "pictures.h" EXCLUDE)
+  list(TRANSFORM ATLAS_PUBLIC_HEADERS_${folder} PREPEND ${folder}/ OUTPUT_VARIABLE headers)
+  install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/atlas/${folder})
 endforeach()
 install(EXPORT AtlasTargets NAMESPACE atlas:: DESTINATION ${ATLAS_INSTALL_CMAKEDIR})
 configure_package_config_file(cmake/AtlasConfig.cmake.in ${CMAKE_BINARY_DIR}/AtlasConfig.cmake

@@ -17,11 +17,11 @@ namespace atlas::fuzz {
 // piece has at least three vertices; otherwise the first broken rule. An edge may start and end
 // at one point: a zero-length wall gives one, and so does a cut from a point already on the
 // wall it faces.
-std::string DecompositionProblem(const ConvexDecomposition& decomposition);
+[[nodiscard]] std::string DecompositionProblem(const ConvexDecomposition& decomposition);
 
 // Empty when every link of `generated` names a subarea of `generated`, `kept` holds only
 // subareas of `generated` in their order, and no kept subarea links outside `kept` (what is
 // reachable is closed under links); otherwise the first broken rule.
-std::string NetworkProblem(const SubareaSequence& generated, const SubareaSequence& kept);
+[[nodiscard]] std::string NetworkProblem(const SubareaSequence& generated, const SubareaSequence& kept);
 
 }  // namespace atlas::fuzz

@@ -32,6 +32,7 @@
 #include "fuzz/scratch_folder.h"
 #include "geometry/same_bits.h"
 #include "network/area_records.h"
+#include "rtm/MessageSize.h"
 #include "services/absolute_map_service.h"
 #include "services/area_info_service.h"
 
@@ -54,7 +55,7 @@ const char kMapYaml[] = "image: map.pgm\nresolution: 0.05\nmode: scale\n";
 void InitialiseOnce() {
   static const bool done = [] {
     int argc = 5;
-    const char* argv[] = {"services_fuzz", "-ORBgiopMaxMsgSize", "2097152000", "-ORBendPoint", "giop:tcp:127.0.0.1:"};
+    const char* argv[] = {"services_fuzz", "-ORBgiopMaxMsgSize", RTC::kMaxMessageSize, "-ORBendPoint", "giop:tcp:127.0.0.1:"};
     CORBA::ORB_init(argc, const_cast<char**>(argv));
     const ScratchFolder& folder = ScratchFolder::Get();
     folder.Write("map.pgm", std::string(kMapPgm, sizeof kMapPgm - 1));

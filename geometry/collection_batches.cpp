@@ -13,8 +13,7 @@
 namespace atlas {
 namespace detail {
 
-using collection::kFacesPerBlock;
-using collection::kFacesPerWorker;
+using collection::kFacesGrain;
 
 void ConvexDecomposer::ForeseeDiagonals(const TriangleMesh& mesh, MeshFacts& facts, int batch,
                                         const std::vector<FaceCheck>& checks, BatchDiagonals& foreseen) const {
@@ -62,9 +61,9 @@ void ConvexDecomposer::TestForeseenDiagonals(const TriangleMesh& mesh, const Mes
                                              const std::vector<FaceCheck>& checks, BatchDiagonals& foreseen) {
   const long count = static_cast<long>(checks.size());
   foreseen.crossed.assign(count, 0);
-  const int workers = collectionWorkers > 0 ? collectionWorkers : PassWorkers(count, kFacesPerWorker);
-  std::vector<long> testsBy(workers, 0);
-  workerPool.ForBlocks(count, kFacesPerBlock, workers, [&](int worker, long firstFace, long lastFace) {
+  const PassPlan plan = parallel.Plan(count, kFacesGrain);
+  std::vector<long> testsBy(plan.workers, 0);
+  parallel.ForBlocks(plan, count, [&](int worker, long firstFace, long lastFace) {
     long tests = 0;
     for (long k = firstFace; k < lastFace; ++k) {
       const FaceCheck& check = checks[k];
@@ -106,10 +105,7 @@ void ConvexDecomposer::ForgetForeseen(const TriangleMesh& mesh, MeshFacts& facts
   foreseen.ends.clear();
 }
 
-void ConvexDecomposer::SetCollectionWorkers(int workers, int facesPerBatch) {
-  collectionWorkers = workers;
-  collectionBatch = std::max(facesPerBatch, 0);
-}
+void ConvexDecomposer::SetCollectionBatch(int facesPerBatch) { collectionBatch = std::max(facesPerBatch, 0); }
 
 int ConvexDecomposer::FacesPerBatch(int left) const {
   if (collectionBatch > 0) return collectionBatch;
@@ -124,9 +120,9 @@ void ConvexDecomposer::CheckFacesAhead(const TriangleMesh& mesh, const MeshFacts
                                        std::vector<FaceCheck>& checks) {
   const long count = last - first;
   checks.resize(count);
-  const int workers = collectionWorkers > 0 ? collectionWorkers : PassWorkers(count, kFacesPerWorker);
-  std::vector<long> testsBy(workers, 0);
-  workerPool.ForBlocks(count, kFacesPerBlock, workers, [&](int worker, long from, long to) {
+  const PassPlan plan = parallel.Plan(count, kFacesGrain);
+  std::vector<long> testsBy(plan.workers, 0);
+  parallel.ForBlocks(plan, count, [&](int worker, long from, long to) {
     long tests = 0;
     for (long k = from; k < to; ++k) {
       const int f = first + static_cast<int>(k);
@@ -149,7 +145,8 @@ void ConvexDecomposer::CheckFacesAhead(const TriangleMesh& mesh, const MeshFacts
       }
       for (int i = 0; i < 3; ++i) check.lines[i] = {sides[i].angle, sides[i].offset};
       for (int i = 0; i < 3; ++i) {
-        check.joining[i] = FirstEdgeJoining(facts.pointOf[face.corners[i]], facts.pointOf[face.corners[(i + 1) % 3]]);
+        check.joining[i] =
+            graph.FirstEdgeJoining(facts.pointOf[face.corners[i]], facts.pointOf[face.corners[(i + 1) % 3]]);
       }
     }
     testsBy[worker] += tests;

@@ -40,9 +40,10 @@
 #include <limits>
 #include <utility>
 
+#include "geometry/assertion.h"
 #include "geometry/detail/collection_records.h"
 #include "geometry/detail/convex_decomposer.h"
-#include "geometry/parallel_blocks.h"
+#include "geometry/detail/tolerances.h"
 #include "geometry/triangulation.h"
 
 namespace atlas {
@@ -55,24 +56,14 @@ using collection::LineDistance;
 
 namespace {
 
-constexpr double kSamePoint = 1e-6;
-constexpr double kNearReach = 2.0 * kSamePoint;
 // Bound of the relative rounding of the crossing test's products, as the line bins take it.
 constexpr double kRounding = 1e-15;
 // Coordinates beyond this could overflow the squares of lengths.
 constexpr double kLargest = 1e100;
-// The mesh's vertices are looked up in the point index in blocks of this many, on one worker
-// for every kVerticesPerWorker of them.
-constexpr long kVerticesPerBlock = 512;
-constexpr long kVerticesPerWorker = 2048;
-// The faces' heights are worked out in blocks of this many faces, on one worker for every
-// kFacesPerHeightWorker of them.
-constexpr long kFacesPerHeightBlock = 1024;
-constexpr long kFacesPerHeightWorker = 4096;
-
-bool IsSamePoint(const Vec2& a, const Vec2& b) { return a == b || (a - b).Length() < kSamePoint; }
-
-int CutFlag(int kind) { return kind == CutEdge ? 1 : 0; }
+// Handing a thread its work costs about as much as looking this many of the mesh's vertices up
+// in the point index, or as working out the heights of this many faces.
+constexpr long kVerticesGrain = 2048;
+constexpr long kHeightsGrain = 4096;
 
 // Distance of p from the segment from a to b.
 double SegmentDistance(const Vec2& p, const Vec2& a, const Vec2& b) {
@@ -115,8 +106,8 @@ bool ConvexDecomposer::ForSidesNear(const TriangleMesh& mesh, MeshFacts& facts, 
       if ((a.x < x0 && b.x < x0) || (a.x > x1 && b.x > x1) || (a.y < y0 && b.y < y0) || (a.y > y1 && b.y > y1)) {
         continue;
       }
-      const double distance = std::min({SegmentDistance(a, p, q), SegmentDistance(b, p, q), SegmentDistance(p, a, b),
-                                        SegmentDistance(q, a, b)});
+      const double distance = std::min(
+          {SegmentDistance(a, p, q), SegmentDistance(b, p, q), SegmentDistance(p, a, b), SegmentDistance(q, a, b)});
       if (distance > slack) continue;
       if (!visit(3 * g + k)) return false;
       const int next = face.across[k];
@@ -131,55 +122,69 @@ bool ConvexDecomposer::ForSidesNear(const TriangleMesh& mesh, MeshFacts& facts, 
 
 ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh) const {
   MeshFacts facts;
-  const int vertexCount = static_cast<int>(mesh.positions.size());
-  facts.pointOf.resize(vertexCount);
-  bool usable = vertexCount == static_cast<int>(points.size()) && pointIndex.Outside().empty() &&
-                !edgeGrid.AnyOutside();
-  // Each vertex's look-up reads the point index alone, so the workers share the vertices out.
-  std::atomic<bool> matches{true};
-  workerPool.ForBlocks(vertexCount, kVerticesPerBlock, PassWorkers(vertexCount, kVerticesPerWorker),
-                       [&](int, long first, long last) {
-                         bool all = true;
-                         for (int v = static_cast<int>(first); v < last; ++v) {
-                           facts.pointOf[v] = FindPoint(mesh.positions[v]);
-                           all = all && facts.pointOf[v] >= 0 && facts.pointOf[v] == mesh.pointIds[v] &&
-                                 frame.Holds(mesh.positions[v]);
-                         }
-                         if (!all) matches = false;
-                       });
-  usable = usable && matches;
-  const double magnitude = frame.Magnitude();
-  facts.usable = usable && magnitude <= kLargest;
+  facts.usable = MatchMeshVertices(mesh, facts);
   if (!facts.usable) return facts;
+  const double magnitude = frame.Magnitude();
   const double eta = 4.0 * kRounding * (magnitude + 1.0);
   const double clearance = 1e-9 + 1e-12 * magnitude;
   facts.margin = std::max(100.0 * eta, 8.0 * clearance);
+  const MeshNeighbours neighbours = MeasureClearances(mesh, facts);
+  FindNearSides(mesh, facts);
+  ListIncidentEdges(mesh, neighbours, facts);
+  facts.foreseenAt.assign(mesh.positions.size(), -1);
+  MarkCrowdedFaces(mesh, facts);
+  return facts;
+}
 
+bool ConvexDecomposer::MatchMeshVertices(const TriangleMesh& mesh, MeshFacts& facts) const {
+  const int vertexCount = static_cast<int>(mesh.positions.size());
+  facts.pointOf.resize(vertexCount);
+  const bool usable =
+      vertexCount == static_cast<int>(points.size()) && pointIndex.Outside().empty() && !edgeGrid.AnyOutside();
+  // Each vertex's look-up reads the point index alone, so the workers share the vertices out.
+  std::atomic<bool> matches{true};
+  parallel.ForBlocks(parallel.Plan(vertexCount, kVerticesGrain), vertexCount, [&](int, long first, long last) {
+    bool all = true;
+    for (int v = static_cast<int>(first); v < last; ++v) {
+      facts.pointOf[v] = FindPoint(mesh.positions[v]);
+      all = all && facts.pointOf[v] >= 0 && facts.pointOf[v] == mesh.pointIds[v] && frame.Holds(mesh.positions[v]);
+    }
+    if (!all) matches = false;
+  });
+  return usable && matches && frame.Magnitude() <= kLargest;
+}
+
+ConvexDecomposer::MeshNeighbours ConvexDecomposer::MeasureClearances(const TriangleMesh& mesh, MeshFacts& facts) const {
+  const int vertexCount = static_cast<int>(mesh.positions.size());
   std::vector<double>& vertexClearance = facts.clearance;
   vertexClearance.assign(vertexCount, INFINITY);
-  // Per point, the points that follow it round a face: neighbours[neighbourStart[p]] up to
-  // neighbours[neighbourStart[p + 1]].
-  std::vector<int> neighbourStart(vertexCount + 1, 0);
+  MeshNeighbours around;
+  std::vector<int>& neighbourStart = around.start;
+  neighbourStart.assign(vertexCount + 1, 0);
   for (const TriangleMesh::Face& face : mesh.faces) {
-    for (int v : face.corners) ++neighbourStart[facts.pointOf[v] + 1];
+    for (int v : face.corners) {
+      // A usable mesh's vertices are the graph's points, one for one.
+      ATLAS_ASSERT(facts.pointOf[v] >= 0 && facts.pointOf[v] < vertexCount);
+      ++neighbourStart[facts.pointOf[v] + 1];
+    }
   }
   for (int p = 0; p < vertexCount; ++p) neighbourStart[p + 1] += neighbourStart[p];
-  std::vector<int> neighbours(neighbourStart.back());
+  std::vector<int>& neighbours = around.points;
+  neighbours.resize(neighbourStart.back());
   std::vector<int> filled(neighbourStart.begin(), neighbourStart.end() - 1);
   // The heights of the faces over their sides on the workers; the least at each apex does not
   // depend on the order they are taken in.
   const long faceCount = static_cast<long>(mesh.faces.size());
   std::vector<double> heights(3 * faceCount);
-  workerPool.ForBlocks(faceCount, kFacesPerHeightBlock, PassWorkers(faceCount, kFacesPerHeightWorker),
-                       [&](int, long first, long last) {
-                         for (long f = first; f < last; ++f) {
-                           const TriangleMesh::Face& face = mesh.faces[f];
-                           for (int i = 0; i < 3; ++i) {
-                             heights[3 * f + i] = LineDistance(mesh.positions[Apex(face, i)], mesh.positions[face.corners[i]],
-                                                               mesh.positions[face.corners[(i + 1) % 3]]);
-                           }
-                         }
-                       });
+  parallel.ForBlocks(parallel.Plan(faceCount, kHeightsGrain), faceCount, [&](int, long first, long last) {
+    for (long f = first; f < last; ++f) {
+      const TriangleMesh::Face& face = mesh.faces[f];
+      for (int i = 0; i < 3; ++i) {
+        heights[3 * f + i] = LineDistance(mesh.positions[Apex(face, i)], mesh.positions[face.corners[i]],
+                                          mesh.positions[face.corners[(i + 1) % 3]]);
+      }
+    }
+  });
   for (long f = 0; f < faceCount; ++f) {
     const TriangleMesh::Face& face = mesh.faces[f];
     for (int i = 0; i < 3; ++i) {
@@ -189,13 +194,11 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
     }
   }
   std::vector<double>().swap(heights);
-  auto isSide = [&](int a, int b) {
-    const auto follows = [&](int p, int q) {
-      return std::find(neighbours.begin() + neighbourStart[p], neighbours.begin() + neighbourStart[p + 1], q) !=
-             neighbours.begin() + neighbourStart[p + 1];
-    };
-    return follows(a, b) || follows(b, a);
-  };
+  return around;
+}
+
+void ConvexDecomposer::FindNearSides(const TriangleMesh& mesh, MeshFacts& facts) const {
+  const int vertexCount = static_cast<int>(mesh.positions.size());
   facts.faceOf.assign(vertexCount, -1);
   for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f) {
     for (int v : mesh.faces[f].corners) facts.faceOf[facts.pointOf[v]] = f;
@@ -207,7 +210,7 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
   facts.nearStart.assign(vertexCount + 1, 0);
   for (int point = 0; point < vertexCount; ++point) {
     facts.nearStart[point] = static_cast<int>(facts.nearSides.size());
-    if (vertexClearance[point] > 2.0 * endReach) continue;
+    if (facts.clearance[point] > 2.0 * endReach) continue;
     const Vec2& p = points[point].position;
     ForSidesNear(mesh, facts, facts.faceOf[point], -1, p, p, endReach, [&](int slot) {
       facts.nearSides.push_back(slot);
@@ -215,6 +218,18 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
     });
   }
   facts.nearStart[vertexCount] = static_cast<int>(facts.nearSides.size());
+}
+
+void ConvexDecomposer::ListIncidentEdges(const TriangleMesh& mesh, const MeshNeighbours& around,
+                                         MeshFacts& facts) const {
+  const int vertexCount = static_cast<int>(mesh.positions.size());
+  auto isSide = [&](int a, int b) {
+    const auto follows = [&](int p, int q) {
+      return std::find(around.points.begin() + around.start[p], around.points.begin() + around.start[p + 1], q) !=
+             around.points.begin() + around.start[p + 1];
+    };
+    return follows(a, b) || follows(b, a);
+  };
   // An edge that is no side passes through the vertices on it, which lie within reach of it.
   std::vector<std::pair<int, int>> incidences;
   facts.newestAt.assign(vertexCount, -1);
@@ -238,14 +253,17 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
   for (const std::pair<int, int>& at : incidences) ++lists.used[at.first];
   lists.start.assign(vertexCount + 1, 0);
   for (int point = 0; point < vertexCount; ++point) {
-    const int faces = neighbourStart[point + 1] - neighbourStart[point];
+    const int faces = around.start[point + 1] - around.start[point];
     lists.start[point + 1] = lists.start[point] + lists.used[point] + faces + 1;
   }
   lists.pool.resize(lists.start.back());
   std::fill(lists.used.begin(), lists.used.end(), 0);
   for (const std::pair<int, int>& at : incidences) lists.Append(at.first, at.second);
   std::vector<std::pair<int, int>>().swap(incidences);
-  facts.foreseenAt.assign(vertexCount, -1);
+}
+
+void ConvexDecomposer::MarkCrowdedFaces(const TriangleMesh& mesh, MeshFacts& facts) {
+  const std::vector<double>& vertexClearance = facts.clearance;
   // From each vertex of small clearance, the faces that come within the margin of it: they
   // are connected through the sides that do.
   facts.crowded.assign(mesh.faces.size(), 0);
@@ -265,8 +283,8 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
           for (int i = 0; i < 3; ++i) {
             const int next = face.across[i];
             if (next < 0 || visitedBy[next] == v) continue;
-            const double distance = SegmentDistance(p, mesh.positions[face.corners[i]],
-                                                    mesh.positions[face.corners[(i + 1) % 3]]);
+            const double distance =
+                SegmentDistance(p, mesh.positions[face.corners[i]], mesh.positions[face.corners[(i + 1) % 3]]);
             if (!(distance > 2.0 * facts.margin)) {
               visitedBy[next] = v;
               queue.push_back(next);
@@ -276,13 +294,12 @@ ConvexDecomposer::MeshFacts ConvexDecomposer::StudyMesh(const TriangleMesh& mesh
       }
     }
   }
-  return facts;
 }
 
 // The sides of the mesh, each once: room for the diagonals the collection adds while the graph
 // stays the one triangulated. A constrained side takes one too where the library split a
-// constraint at a point that its edge passes through without ending there (four sides on
-// willow_garage), and a list reserved short is moved whole when merging fills it.
+// constraint at a point that its edge passes through without ending there (a few sides on a
+// large map), and a list reserved short is moved whole when merging fills it.
 int ConvexDecomposer::MeshSides(const TriangleMesh& mesh) {
   int count = 0;
   for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f) {
@@ -293,132 +310,148 @@ int ConvexDecomposer::MeshSides(const TriangleMesh& mesh) {
   return count;
 }
 
-void ConvexDecomposer::CollectTriangles() {
-  CatchUpIndexes();
-  const long gridTests = edgeGrid.TestsMade();
+CollectionStatistics ConvexDecomposer::CollectTriangles() {
+  graph.PlaceInCells();
+  const long gridTests = crossingTests;
   collectionTests = 0;
   const TriangleMesh mesh = triangulation->Mesh();
   // The mesh holds all that is read from the triangulation: its memory goes back now.
   triangulation = std::make_unique<Triangulation>();
-  MeshFacts facts = StudyMesh(mesh);
-  const int graphPoints = static_cast<int>(points.size());
+  Collection run(mesh, StudyMesh(mesh), static_cast<int>(points.size()));
   const int faceCount = static_cast<int>(mesh.faces.size());
   // Room for the merges too, one per diagonal at most, which merging puts after the triangles:
   // the list is then not moved there. Room that is never filled is never touched.
-  std::vector<ConvexPiece> collected;
   const int meshSides = MeshSides(mesh);
-  collected.reserve(faceCount + meshSides);
-  ReserveEdges(meshSides);
-  std::vector<FaceCheck> ahead;
-  BatchDiagonals foreseen;
+  run.collected.reserve(faceCount + meshSides);
+  graph.ReserveEdges(meshSides);
   for (int batch = 0, size = 0; batch < faceCount; batch += size) {
     size = FacesPerBatch(faceCount - batch);
-    const int batchEnd = std::min(faceCount, batch + size);
-    // A smaller batch than the last gives back the room of the larger.
-    if (ahead.capacity() > static_cast<size_t>(size)) {
-      std::vector<FaceCheck>().swap(ahead);
-      foreseen = BatchDiagonals();
-    }
-    // Points added by an earlier triangle's sides change the graph: the rest takes the full tests.
-    const bool checkedAhead = facts.usable && static_cast<int>(points.size()) == graphPoints;
-    const int batchEdges = static_cast<int>(edges.size());
-    bool foresight = checkedAhead;
-    if (checkedAhead) {
-      CheckFacesAhead(mesh, facts, batch, batchEnd, ahead);
-      ForeseeDiagonals(mesh, facts, batch, ahead, foreseen);
-      TestForeseenDiagonals(mesh, facts, batch, ahead, foreseen);
-    }
-    for (int f = batch; f < batchEnd; ++f) {
-      const TriangleMesh::Face& face = mesh.faces[f];
-      std::array<Vec2, 3> corners;
-      std::array<int, 3> ends;
-      const bool unchanged = static_cast<int>(points.size()) == graphPoints;
-      for (int i = 0; i < 3; ++i) {
-        corners[i] = mesh.positions[face.corners[i]];
-        ends[i] = unchanged ? facts.pointOf[face.corners[i]] : FindPoint(corners[i]);
-      }
-      if (ends[0] == -1 || ends[1] == -1 || ends[2] == -1) continue;
-      const bool inMesh = unchanged && facts.usable;
-      FaceCheck* check = checkedAhead && inMesh && ahead[f - batch].checked ? &ahead[f - batch] : nullptr;
-      ConvexPiece piece;
-      std::array<SegmentGrid::Line, 3> sides;
-      bool clean = false;
-      // The foresight holds up to a face that does not pass as foreseen, and not after it.
-      auto endForesight = [&] {
-        if (!foresight) return;
-        ForgetForeseen(mesh, facts, foreseen, static_cast<int>(edges.size()));
-        foresight = false;
-      };
-      if (!unchanged || !facts.usable) endForesight();
-      if (check) {
-        sides = check->Sides(mesh, face);
-        // An edge that crossed a side then crosses it still; only the diagonals added since are new.
-        if (foresight) {
-          clean = check->clean && !foreseen.crossed[f - batch];
-          if (check->clean && !clean) endForesight();
-        } else {
-          clean = check->clean &&
-                  !SidesCrossEdgesSince(mesh, facts, f, sides, batchEdges, collectionTests);
-        }
-        piece = std::move(check->piece);
-      } else {
-        // Not tested ahead: a crowded face, or any face once the graph has changed.
-        piece = ConvexPiece(std::vector<Vec2>(corners.begin(), corners.end()));
-        clean = inMesh ? IsCleanCrowded(mesh, facts, f, piece, sides) : IsClean(piece, &sides);
-        if (!clean) endForesight();
-      }
-      if (!clean) continue;
-      const int index = static_cast<int>(collected.size());
-      const CleanGraph graph{static_cast<int>(points.size()), static_cast<int>(edges.size())};
-      bool mismatched = false;
-      piece.edges.reserve(3);
-      for (int i = 0; i < 3; ++i) {
-        // Since the batch began only the face across a side can have added an edge joining its
-        // corners, and it noted it on the side.
-        int joining = -1;
-        if (foresight) {
-          const int foreseenEdge = foreseen.sideEdge[3 * (f - batch) + i];
-          joining = foreseenEdge < static_cast<int>(edges.size()) ? foreseenEdge : -1;
-        } else if (check) {
-          const int noted = facts.diagonalOfSide[3 * f + i];
-          joining = noted >= 0 ? noted : check->joining[i];
-        }
-        const int e = AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], graph, sides[i],
-                                      inMesh, foresight || check ? &joining : nullptr);
-        if (edges[e].sideA == -1) {
-          edges[e].sideA = index;
-        } else {
-          edges[e].sideB = index;
-        }
-        piece.edges.push_back(e);
-        // A diagonal added as foreseen was noted on its sides when it was foreseen.
-        const bool asForeseen = foresight && e == foreseen.sideEdge[3 * (f - batch) + i];
-        if (inMesh && e >= graph.edges && !asForeseen) NoteDiagonal(mesh, facts, f, i, e);
-        mismatched = mismatched || (foresight && !asForeseen);
-      }
-      if (mismatched) {
-        // Not as foreseen (the graph changed): the rest takes the tests in order.
-        ForgetForeseen(mesh, facts, foreseen, graph.edges);
-        for (int i = 0; i < 3; ++i) {
-          if (piece.edges[i] >= graph.edges) NoteDiagonal(mesh, facts, f, i, piece.edges[i]);
-        }
-        foresight = false;
-      }
-      if (inMesh && static_cast<int>(points.size()) == graphPoints) {
-        for (int e = graph.edges; e < static_cast<int>(edges.size()); ++e) {
-          for (int point : {edges[e].first, edges[e].second}) {
-            // A full list (more edges at a point than the mesh has sides there) ends the shortcuts.
-            facts.usable = facts.usable && facts.incident.Append(point, e);
-            facts.newestAt[point] = e;
-          }
-        }
-      }
-      collected.push_back(std::move(piece));
-    }
-    if (foresight) ForgetForeseen(mesh, facts, foreseen, static_cast<int>(edges.size()));
+    CollectBatch(run, batch, size);
   }
-  pieces = std::move(collected);
-  collectionTests += edgeGrid.TestsMade() - gridTests;
+  pieces = std::move(run.collected);
+  collectionTests += crossingTests - gridTests;
+  return CollectionStatistics{collectionTests};
+}
+
+void ConvexDecomposer::CollectBatch(Collection& run, int batch, int size) {
+  const int faceCount = static_cast<int>(run.mesh.faces.size());
+  const int batchEnd = std::min(faceCount, batch + size);
+  // A smaller batch than the last gives back the room of the larger.
+  if (run.ahead.capacity() > static_cast<size_t>(size)) {
+    std::vector<FaceCheck>().swap(run.ahead);
+    run.foreseen = BatchDiagonals();
+  }
+  run.batch = batch;
+  // Points added by an earlier triangle's sides change the graph: the rest takes the full tests.
+  run.checkedAhead = run.facts.usable && static_cast<int>(points.size()) == run.graphPoints;
+  run.batchEdges = static_cast<int>(edges.size());
+  run.foresight = run.checkedAhead;
+  if (run.checkedAhead) {
+    CheckFacesAhead(run.mesh, run.facts, batch, batchEnd, run.ahead);
+    ForeseeDiagonals(run.mesh, run.facts, batch, run.ahead, run.foreseen);
+    TestForeseenDiagonals(run.mesh, run.facts, batch, run.ahead, run.foreseen);
+  }
+  for (int f = batch; f < batchEnd; ++f) CollectFace(run, f);
+  EndForesight(run);
+}
+
+// The foresight holds up to a face that does not pass as foreseen, and not after it.
+void ConvexDecomposer::EndForesight(Collection& run) {
+  if (!run.foresight) return;
+  ForgetForeseen(run.mesh, run.facts, run.foreseen, static_cast<int>(edges.size()));
+  run.foresight = false;
+}
+
+void ConvexDecomposer::CollectFace(Collection& run, int f) {
+  const TriangleMesh::Face& face = run.mesh.faces[f];
+  std::array<Vec2, 3> corners;
+  std::array<int, 3> ends;
+  const bool unchanged = static_cast<int>(points.size()) == run.graphPoints;
+  for (int i = 0; i < 3; ++i) {
+    corners[i] = run.mesh.positions[face.corners[i]];
+    ends[i] = unchanged ? run.facts.pointOf[face.corners[i]] : FindPoint(corners[i]);
+  }
+  if (ends[0] == -1 || ends[1] == -1 || ends[2] == -1) return;
+  const bool inMesh = unchanged && run.facts.usable;
+  FaceCheck* check =
+      run.checkedAhead && inMesh && run.ahead[f - run.batch].checked ? &run.ahead[f - run.batch] : nullptr;
+  if (!unchanged || !run.facts.usable) EndForesight(run);
+  ConvexPiece piece;
+  std::array<SegmentGrid::Line, 3> sides;
+  if (!IsFaceClean(run, f, corners, inMesh, check, piece, sides)) return;
+  AddFacePiece(run, f, corners, ends, inMesh, check, std::move(piece), sides);
+}
+
+bool ConvexDecomposer::IsFaceClean(Collection& run, int f, const std::array<Vec2, 3>& corners, bool inMesh,
+                                   FaceCheck* check, ConvexPiece& piece, std::array<SegmentGrid::Line, 3>& sides) {
+  bool clean = false;
+  if (check) {
+    sides = check->Sides(run.mesh, run.mesh.faces[f]);
+    // An edge that crossed a side then crosses it still; only the diagonals added since are new.
+    if (run.foresight) {
+      clean = check->clean && !run.foreseen.crossed[f - run.batch];
+      if (check->clean && !clean) EndForesight(run);
+    } else {
+      clean = check->clean && !SidesCrossEdgesSince(run.mesh, run.facts, f, sides, run.batchEdges, collectionTests);
+    }
+    piece = std::move(check->piece);
+  } else {
+    // Not tested ahead: a crowded face, or any face once the graph has changed.
+    piece = ConvexPiece(std::vector<Vec2>(corners.begin(), corners.end()));
+    clean = inMesh ? IsCleanCrowded(run.mesh, run.facts, f, piece, sides) : IsClean(piece, &sides);
+    if (!clean) EndForesight(run);
+  }
+  return clean;
+}
+
+void ConvexDecomposer::AddFacePiece(Collection& run, int f, const std::array<Vec2, 3>& corners,
+                                    const std::array<int, 3>& ends, bool inMesh, const FaceCheck* check,
+                                    ConvexPiece piece, const std::array<SegmentGrid::Line, 3>& sides) {
+  const TriangleMesh& mesh = run.mesh;
+  MeshFacts& facts = run.facts;
+  const int index = static_cast<int>(run.collected.size());
+  const CleanGraph before{static_cast<int>(points.size()), static_cast<int>(edges.size())};
+  bool mismatched = false;
+  piece.edges.reserve(3);
+  for (int i = 0; i < 3; ++i) {
+    // Since the batch began only the face across a side can have added an edge joining its
+    // corners, and it noted it on the side.
+    int joining = -1;
+    const int slot = 3 * (f - run.batch) + i;
+    if (run.foresight) {
+      const int foreseenEdge = run.foreseen.sideEdge[slot];
+      joining = foreseenEdge < static_cast<int>(edges.size()) ? foreseenEdge : -1;
+    } else if (check) {
+      const int noted = facts.diagonalOfSide[3 * f + i];
+      joining = noted >= 0 ? noted : check->joining[i];
+    }
+    const int e = AddTriangleSide(corners[i], corners[(i + 1) % 3], ends[i], ends[(i + 1) % 3], before, sides[i],
+                                  inMesh, run.foresight || check ? &joining : nullptr);
+    graph.RecordSide(e, index);
+    piece.edges.push_back(e);
+    // A diagonal added as foreseen was noted on its sides when it was foreseen.
+    const bool asForeseen = run.foresight && e == run.foreseen.sideEdge[slot];
+    if (inMesh && e >= before.edges && !asForeseen) NoteDiagonal(mesh, facts, f, i, e);
+    mismatched = mismatched || (run.foresight && !asForeseen);
+  }
+  if (mismatched) {
+    // Not as foreseen (the graph changed): the rest takes the tests in order.
+    ForgetForeseen(mesh, facts, run.foreseen, before.edges);
+    for (int i = 0; i < 3; ++i) {
+      if (piece.edges[i] >= before.edges) NoteDiagonal(mesh, facts, f, i, piece.edges[i]);
+    }
+    run.foresight = false;
+  }
+  if (inMesh && static_cast<int>(points.size()) == run.graphPoints) {
+    for (int e = before.edges; e < static_cast<int>(edges.size()); ++e) {
+      for (int point : {edges[e].first, edges[e].second}) {
+        // A full list (more edges at a point than the mesh has sides there) ends the shortcuts.
+        facts.usable = facts.usable && facts.incident.Append(point, e);
+        facts.newestAt[point] = e;
+      }
+    }
+  }
+  run.collected.push_back(std::move(piece));
 }
 
 // IsClean of a face that is not crowded, for a usable mesh (see the top): the points it can
@@ -464,7 +497,8 @@ bool ConvexDecomposer::IsCleanInMesh(const TriangleMesh& mesh, const MeshFacts& 
       if (triangle.Contains(position)) return false;
     }
   }
-  for (int i = 0; i < 3; ++i) sides[i] = SegmentGrid::LineOf(WallSegment(corners[i], corners[(i + 1) % 3] - corners[i]));
+  for (int i = 0; i < 3; ++i)
+    sides[i] = SegmentGrid::LineOf(WallSegment(corners[i], corners[(i + 1) % 3] - corners[i]));
   return !SidesCrossEdgesSince(mesh, facts, f, sides, 0, tests);
 }
 
@@ -492,7 +526,8 @@ bool ConvexDecomposer::SidesCrossEdgesSince(const TriangleMesh& mesh, const Mesh
              NearDiagonalCrosses(facts, point, side, since, edgeCount, segmentOf, tests);
     });
     // The diagonals went to the line bins in the order of their indices, after every other edge.
-    if (crossed || edgeGrid.AnyCrossesAlongLineBetween(side, &sides[i], since, std::numeric_limits<int>::max(), tests)) {
+    if (crossed ||
+        edgeGrid.AnyCrossesAlongLineBetween(side, &sides[i], since, std::numeric_limits<int>::max(), tests)) {
       return true;
     }
   }
@@ -512,14 +547,14 @@ int ConvexDecomposer::AddTriangleSide(const Vec2& from, const Vec2& to, int firs
   if (!unchanged || points[first].position != from || points[second].position != to) {
     return AddSegment(from, to, DiagonalEdge);
   }
-  const int existing = joining ? *joining : FirstEdgeJoining(first, second);
+  const int existing = joining ? *joining : graph.FirstEdgeJoining(first, second);
   if (existing != -1) return existing;
   const GraphEdge diagonal{DiagonalEdge, first, second, -1, -1};
-  const int added = keepOutOfCells ? AppendEdgeToLines(diagonal, line) : AppendEdge(diagonal, &line);
+  const int added = keepOutOfCells ? graph.AppendEdgeToLines(diagonal, line) : graph.AppendEdge(diagonal, &line);
   const WallSegment side = EdgeSegment(added);
   for (int j = clean.edges; j < added; ++j) {
     if (EdgeSegment(j).Crosses(side)) {
-      CatchUpIndexes();
+      graph.PlaceInCells();
       AddCrossingPoints(side, CutFlag(DiagonalEdge));
       return static_cast<int>(edges.size()) - 1;
     }
@@ -527,10 +562,10 @@ int ConvexDecomposer::AddTriangleSide(const Vec2& from, const Vec2& to, int firs
   return added;
 }
 
-bool ConvexDecomposer::IsClean(const ConvexPiece& triangle) const { return IsClean(triangle, nullptr); }
+bool ConvexDecomposer::IsClean(const ConvexPiece& triangle) { return IsClean(triangle, nullptr); }
 
-bool ConvexDecomposer::IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) const {
-  CatchUpIndexes();
+bool ConvexDecomposer::IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) {
+  graph.PlaceInCells();
   if (!HoldsNoPoint(triangle)) return false;
   const std::vector<Vec2>& corners = triangle.vertices;
   const size_t n = corners.size();
@@ -539,15 +574,15 @@ bool ConvexDecomposer::IsClean(const ConvexPiece& triangle, std::array<SegmentGr
     // Crosses is symmetric: the other order computes the same four products.
     if (sides && n == 3) {
       (*sides)[i] = SegmentGrid::LineOf(side);
-      if (edgeGrid.AnyCrosses(side, kNearReach, &(*sides)[i])) return false;
-    } else if (edgeGrid.AnyCrosses(side, kNearReach)) {
+      if (edgeGrid.AnyCrosses(side, kNearReach, &(*sides)[i], &crossingTests)) return false;
+    } else if (edgeGrid.AnyCrosses(side, kNearReach, nullptr, &crossingTests)) {
       return false;
     }
   }
   return true;
 }
 
-bool ConvexDecomposer::HoldsNoPoint(const ConvexPiece& triangle) const {
+bool ConvexDecomposer::HoldsNoPoint(const ConvexPiece& triangle) {
   const std::vector<Vec2>& corners = triangle.vertices;
   auto holds = [&](int i) {
     const Vec2& position = points[i].position;
@@ -577,7 +612,7 @@ bool ConvexDecomposer::HoldsNoPoint(const ConvexPiece& triangle) const {
 // IsClean with the diagonals kept out of the cells found near each side by a walk: the cells
 // would answer the edges within their register reach of the side.
 bool ConvexDecomposer::IsCleanCrowded(const TriangleMesh& mesh, MeshFacts& facts, int f, const ConvexPiece& triangle,
-                                      std::array<SegmentGrid::Line, 3>& sides) const {
+                                      std::array<SegmentGrid::Line, 3>& sides) {
   if (!HoldsNoPoint(triangle)) return false;
   const std::vector<Vec2>& corners = triangle.vertices;
   const double reach = edgeGrid.RegisterReach() + kNearReach;
@@ -586,7 +621,7 @@ bool ConvexDecomposer::IsCleanCrowded(const TriangleMesh& mesh, MeshFacts& facts
     const Vec2& b = corners[(i + 1) % 3];
     const WallSegment side(a, b - a);
     sides[i] = SegmentGrid::LineOf(side);
-    if (edgeGrid.AnyCrosses(side, kNearReach, &sides[i]) ||
+    if (edgeGrid.AnyCrosses(side, kNearReach, &sides[i], &crossingTests) ||
         OutOfCellsCrosses(mesh, facts, f, mesh.faces[f].across[i], a, b, reach, side)) {
       return false;
     }
@@ -597,7 +632,7 @@ bool ConvexDecomposer::IsCleanCrowded(const TriangleMesh& mesh, MeshFacts& facts
 // The faces that meet the region within `reach` of the segment are connected through the sides
 // that meet it, and every side there is a side of such a face.
 bool ConvexDecomposer::OutOfCellsCrosses(const TriangleMesh& mesh, MeshFacts& facts, int first, int second,
-                                         const Vec2& p, const Vec2& q, double reach, const WallSegment& side) const {
+                                         const Vec2& p, const Vec2& q, double reach, const WallSegment& side) {
   if (outOfCells.empty()) return false;
   return !ForSidesNear(mesh, facts, first, second, p, q, reach, [&](int slot) {
     // A side may note a diagonal foreseen and not yet added.

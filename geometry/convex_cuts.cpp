@@ -8,30 +8,21 @@
 #include "geometry/cut_blockers.h"
 #include "geometry/cut_grid.h"
 #include "geometry/detail/convex_decomposer.h"
-#include "geometry/parallel_blocks.h"
+#include "geometry/detail/tolerances.h"
 
 namespace atlas {
 namespace detail {
 
 namespace {
 
-constexpr double kSamePoint = 1e-6;
-// A cut meets its wall at a right angle when the unnormalised dot product stays within this.
-constexpr double kSquare = 1e-7;
-// The indexes are asked for twice the distance that is tested, which rounds.
-constexpr double kNearReach = 2.0 * kSamePoint;
 // Below this length the band of points square to a wall is wide: such walls face every point.
 constexpr double kShortWall = 1e-3;
 // Covers the rounding of a slab's midline, far below a cell.
 constexpr double kSlabSlack = 1e-9;
 // Handing a parked thread its part of the cut pass costs about as much as the candidates of
-// this many walls.
-constexpr long kWallsPerWorker = 32;
-// Walls per block handed out, at most and at least.
-constexpr long kWallsPerBlock = 64;
-constexpr long kFewestWallsPerBlock = 8;
-// GraphPoint::cutPoint of a point made while a cut is added.
-constexpr int kMadeByCut = 1;
+// this many walls, and as the crossing tests of four times as many candidates.
+constexpr long kWallsGrain = 32;
+constexpr long kCandidatesGrain = 4 * kWallsGrain;
 
 // Tells the points that lie clearly farther than kSamePoint from a cut's line, with one cross
 // product instead of a ShortestConnection: the connection to the segment is no shorter than
@@ -75,39 +66,26 @@ void ConvexDecomposer::AddCuts(const std::vector<WallSegment>& walls) {
   // adds at most one edge per side of the triangulation, which has under three sides per point.
   // Room for both now, while the lists are short: reserved again there, they would be copied.
   const int cuts = static_cast<int>(survivors.size());
-  ReserveEdges(2 * cuts + 3 * (static_cast<int>(points.size()) + cuts));
+  graph.ReserveEdges(2 * cuts + 3 * (static_cast<int>(points.size()) + cuts));
   for (int m : survivors) AddCutFrom(starts[m], candidates[m]);
 }
 
 // AddSegment(cut, CutEdge) for a cut that starts exactly at graph point `point`: every point was
 // added at least 1e-6 from all points before it, so the look-up of the start would find it.
 void ConvexDecomposer::AddCutFrom(int point, const WallSegment& cut) {
-  const int foot = AddPoint(cut.End(), kMadeByCut);
+  const int foot = AddPoint(cut.End(), CutFlag(CutEdge));
   AddEdge(GraphEdge{CutEdge, point, foot, -1, -1});
 }
 
-void ConvexDecomposer::SetCutPassWorkers(int workers, int wallsPerBlock) {
-  cutPassWorkers = workers;
-  cutPassBlock = wallsPerBlock;
-}
-
-int ConvexDecomposer::CutPassWorkers(long walls) const {
-  return cutPassWorkers > 0 ? cutPassWorkers : PassWorkers(walls, kWallsPerWorker);
-}
-
-long ConvexDecomposer::WallsPerBlock(long walls, int workers) const {
-  if (cutPassBlock > 0) return cutPassBlock;
-  // Blocks small enough that each worker takes several, since walls differ in cost; on large
-  // maps blocks of kWallsPerBlock cost less to hand out.
-  return std::clamp(walls / (8L * workers), kFewestWallsPerBlock, kWallsPerBlock);
-}
+PassPlan ConvexDecomposer::CutPassPlan(long walls) const { return parallel.Plan(walls, kWallsGrain); }
 
 std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallSegment>& walls,
                                                          std::vector<int>& starts) {
-  CatchUpIndexes();
+  graph.PlaceInCells();
   const long count = static_cast<long>(walls.size());
-  const int workers = CutPassWorkers(count);
-  const CutBlockers blockers(walls, frame, points, pointIndex, workerPool, workers);
+  const PassPlan plan = CutPassPlan(count);
+  const int workers = plan.workers;
+  const CutBlockers blockers(walls, frame, points, pointIndex, parallel);
   // The test of a pair changes nothing, so the pairs are tested wall by wall, on as many
   // workers as there are, and only the candidates are put in point then wall order.
   using Kept = std::pair<std::pair<int, int>, WallSegment>;
@@ -115,7 +93,7 @@ std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallS
   // Each worker sets up its own marks, on its own thread, when it takes its first block.
   std::vector<std::unique_ptr<CutBlockers::Marks>> marksBy(workers);
   std::vector<BandCover> coverBy(workers);
-  workerPool.ForBlocks(count, WallsPerBlock(count, workers), workers, [&](int worker, long first, long last) {
+  parallel.ForBlocks(plan, count, [&](int worker, long first, long last) {
     if (!marksBy[worker]) marksBy[worker] = std::make_unique<CutBlockers::Marks>(blockers);
     CutBlockers::Marks& marks = *marksBy[worker];
     for (int j = static_cast<int>(first); j < last; ++j) {
@@ -258,7 +236,7 @@ bool ConvexDecomposer::IsCutCandidate(int from, const WallSegment& wall, const W
   if (crossesOtherWall()) return false;
   // The foot is an existing point already joined to `from`; one look-up finds it.
   const int existing = FindPoint(foot);
-  if (existing != -1 && FirstEdgeJoining(from, existing) != -1) return false;
+  if (existing != -1 && graph.FirstEdgeJoining(from, existing) != -1) return false;
   // A cut through another point would be two cuts; the one from that point is found on its own.
   const LineClearance clearance(cut);
   return !pointIndex.AnyNear(cut, kNearReach, [&](int d) {
@@ -270,16 +248,13 @@ bool ConvexDecomposer::IsCutCandidate(int from, const WallSegment& wall, const W
 
 std::vector<int> ConvexDecomposer::SurvivingCuts(const std::vector<WallSegment>& candidates) const {
   const int count = static_cast<int>(candidates.size());
-  const int workers = cutPassWorkers > 0 ? cutPassWorkers : PassWorkers(count, 4 * kWallsPerWorker);
-  const CutGrid grid(frame, candidates, workerPool, workers);
+  const CutGrid grid(frame, candidates, parallel);
   std::vector<double> lengths(count);
   for (int m = 0; m < count; ++m) lengths[m] = candidates[m].Length();
   // Whether a candidate is dropped depends on the candidates alone, so the workers share them
   // out; each writes the verdicts of its own block.
   std::vector<char> dropped(count, 0);
-  // About the candidates of a block of walls.
-  const long block = 4L * WallsPerBlock(count / 4, workers);
-  workerPool.ForBlocks(count, block, workers, [&](int, long first, long last) {
+  parallel.ForBlocks(parallel.Plan(count, kCandidatesGrain), count, [&](int, long first, long last) {
     // The candidate that dropped the previous one often drops the next one from the same point
     // too; "some candidate drops this one" does not depend on the order they are tried in.
     int lastDropper = -1;

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "geometry/assertion.h"
+#include "geometry/detail/tolerances.h"
 #include "geometry/triangulation.h"
 
 namespace atlas {
@@ -14,36 +16,32 @@ namespace detail {
 
 namespace {
 
-// Points closer than this are one point; a connection shorter than this passes through a point.
-constexpr double kSamePoint = 1e-6;
-// The look-ups ask the indexes for twice the distance they test: the indexes' cells are exact,
-// the distance test rounds.
-constexpr double kNearReach = 2.0 * kSamePoint;
-
 // The crossing test rounds: two nearly collinear segments (pieces of one wall, or segments far
 // apart on one line) can be reported as crossing where their lines do not meet, and the crossing
 // point is then infinite or undefined. Such a point is not added; it would end up on every edge
 // and in the triangulation, which cannot take it.
 bool IsFinitePoint(const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-bool IsSamePoint(const Vec2& a, const Vec2& b) { return a == b || (a - b).Length() < kSamePoint; }
-
-int CutFlag(int kind) { return kind == CutEdge ? 1 : 0; }
-
 }  // namespace
 
-ConvexDecomposer::ConvexDecomposer(const std::vector<WallSegment>& walls)
-    : triangulation(std::make_unique<Triangulation>()),
+ConvexDecomposer::ConvexDecomposer(const std::vector<WallSegment>& walls, const ParallelContext& parallelContext)
+    : parallel(parallelContext),
+      triangulation(std::make_unique<Triangulation>()),
       frame(GridFrame::Around(walls)),
-      pointIndex(frame),
-      edgeGrid(frame) {
+      graph(frame) {
   // The threads start while the graph is built; the cut pass is the first to need them.
-  workerPool.StartInBackground(CutPassWorkers(static_cast<long>(walls.size())));
+  parallel.StartInBackground(CutPassPlan(static_cast<long>(walls.size())));
 }
 
 ConvexDecomposer::~ConvexDecomposer() = default;
 
-ConvexDecomposition ConvexDecomposer::TakeRecords() { return std::move(static_cast<ConvexDecomposition&>(*this)); }
+ConvexDecomposition ConvexDecomposer::TakeRecords() {
+  ConvexDecomposition records;
+  records.points = graph.TakePoints();
+  records.edges = graph.TakeEdges();
+  records.pieces = std::move(pieces);
+  return records;
+}
 
 void ConvexDecomposer::LimitPoints(long limit, int wallCount) {
   pointLimit = limit;
@@ -51,7 +49,7 @@ void ConvexDecomposer::LimitPoints(long limit, int wallCount) {
 }
 
 int ConvexDecomposer::AddPoint(const Vec2& p, int cutPoint) {
-  CatchUpIndexes();
+  graph.PlaceInCells();
   const int found = FindPoint(p);
   if (found != -1) return found;
   if (pointLimit >= 0 && static_cast<long>(points.size()) >= pointLimit) {
@@ -60,16 +58,13 @@ int ConvexDecomposer::AddPoint(const Vec2& p, int cutPoint) {
                                   std::to_string(kGraphPointsPerWall) + " per wall and " +
                                   std::to_string(kSpareGraphPoints) + "); walls nearly coincide");
   }
-  points.push_back(GraphPoint{p, cutPoint});
-  const int added = static_cast<int>(points.size()) - 1;
-  pointIndex.Add(added, p);
-  indexedPoints = added + 1;
+  const int added = graph.AppendPoint(p, cutPoint);
   SplitEdgesAt(added);
   return added;
 }
 
 bool ConvexDecomposer::SplitEdgesAt(int point) {
-  CatchUpIndexes();
+  graph.PlaceInCells();
   const Vec2 p = points[point].position;
   // The edges are tested before any is split: a split changes only the edge split and appends
   // edges, which are not asked about.
@@ -89,22 +84,24 @@ bool ConvexDecomposer::SplitEdgesAt(int point) {
   SortUnique(through);
   for (int i : through) {
     const GraphEdge old = edges[i];
-    ReplaceEdge(i, GraphEdge{old.kind, old.first, point, -1, -1});
-    AppendEdge(GraphEdge{old.kind, old.second, point, -1, -1});
+    graph.ReplaceEdge(i, GraphEdge{old.kind, old.first, point, -1, -1});
+    graph.AppendEdge(GraphEdge{old.kind, old.second, point, -1, -1});
   }
   return !through.empty();
 }
 
 int ConvexDecomposer::AddEdge(const GraphEdge& e) {
-  CatchUpIndexes();
-  const int existing = FirstEdgeJoining(e.first, e.second);
+  graph.PlaceInCells();
+  ATLAS_ASSERT(e.first >= 0 && e.first < static_cast<int>(points.size()));
+  ATLAS_ASSERT(e.second >= 0 && e.second < static_cast<int>(points.size()));
+  const int existing = graph.FirstEdgeJoining(e.first, e.second);
   if (existing != -1) return existing;
   // The edge's line, worked out once, serves both its place in the grid and the search for the
   // edges it crosses.
   const Vec2& a = points[e.first].position;
   const WallSegment added(a, points[e.second].position - a);
   const SegmentGrid::Line line = SegmentGrid::LineOf(added);
-  AppendEdge(e, &line);
+  graph.AppendEdge(e, &line);
   AddCrossingPoints(added, CutFlag(e.kind), &line);
   return static_cast<int>(edges.size()) - 1;
 }
@@ -114,7 +111,7 @@ int ConvexDecomposer::AddEdge(const GraphEdge& e) {
 // list would test them.
 void ConvexDecomposer::AddCrossingPoints(const WallSegment& added, int cutPoint, const SegmentGrid::Line* line) {
   // Most edges cross nothing: then no point is added and the ordered pass below is not needed.
-  if (!edgeGrid.AnyCrosses(added, kNearReach, line)) return;
+  if (!edgeGrid.AnyCrosses(added, kNearReach, line, &crossingTests)) return;
   const std::vector<int> near = edgeGrid.Crossing(added, kNearReach);
   // Edges that came into question during the pass; rare, so kept apart from `near`.
   std::set<int> pending;
@@ -155,121 +152,14 @@ int ConvexDecomposer::AddSegment(const Vec2& a, const Vec2& b, int kind) {
   return AddEdge(GraphEdge{kind, first, second, -1, -1});
 }
 
-bool ConvexDecomposer::HasPoint(const Vec2& p) const {
-  CatchUpIndexes();
-  return FindPoint(p) != -1;
-}
+bool ConvexDecomposer::HasPoint(const Vec2& p) const { return FindPoint(p) != -1; }
 
 // The first point in index order at p or within 1e-6 of it; -1 for none.
 int ConvexDecomposer::FindPoint(const Vec2& p) const {
-  return pointIndex.FirstNear(p, kNearReach, [&](int i) { return IsSamePoint(points[i].position, p); });
+  return graph.FirstPointNear(p, kNearReach, [&](int i) { return IsSamePoint(points[i].position, p); });
 }
 
-bool ConvexDecomposer::HasEdge(int a, int b) const {
-  CatchUpIndexes();
-  return FirstEdgeJoining(a, b) != -1;
-}
-
-void ConvexDecomposer::ReleaseLookups() {
-  pointIndex = PointIndex();
-  edgeGrid = SegmentGrid();
-  std::vector<int>().swap(firstByLowerEnd);
-  std::vector<int>().swap(nextByLowerEnd);
-  std::vector<int>().swap(outOfCells);
-  lookupsReleased = true;
-}
-
-void ConvexDecomposer::CatchUpIndexes() const {
-  if (lookupsReleased || indexedPoints > static_cast<int>(points.size()) ||
-      indexedEdges > static_cast<int>(edges.size())) {
-    // Released, or lists replaced by hand: index them afresh.
-    lookupsReleased = false;
-    pointIndex = PointIndex(frame);
-    edgeGrid = SegmentGrid(frame);
-    firstByLowerEnd.clear();
-    nextByLowerEnd.clear();
-    outOfCells.clear();
-    indexedPoints = 0;
-    indexedEdges = 0;
-  }
-  for (int edge : outOfCells) edgeGrid.PlaceInCells(edge);
-  outOfCells.clear();
-  for (; indexedPoints < static_cast<int>(points.size()); ++indexedPoints) {
-    pointIndex.Add(indexedPoints, points[indexedPoints].position);
-  }
-  for (; indexedEdges < static_cast<int>(edges.size()); ++indexedEdges) IndexEdge(indexedEdges);
-}
-
-int ConvexDecomposer::FirstEdgeJoining(int a, int b) const {
-  const auto [lower, higher] = std::minmax(a, b);
-  const int list = std::max(lower, 0);
-  if (list >= static_cast<int>(firstByLowerEnd.size())) return -1;
-  int first = -1;
-  for (int edge = firstByLowerEnd[list]; edge != -1; edge = nextByLowerEnd[edge]) {
-    const auto [edgeLower, edgeHigher] = std::minmax(edges[edge].first, edges[edge].second);
-    if (edgeLower == lower && edgeHigher == higher && (first == -1 || edge < first)) first = edge;
-  }
-  return first;
-}
-
-void ConvexDecomposer::LinkByLowerEnd(int edge) const {
-  const int list = std::max(std::min(edges[edge].first, edges[edge].second), 0);
-  if (list >= static_cast<int>(firstByLowerEnd.size())) firstByLowerEnd.resize(list + 1, -1);
-  if (edge >= static_cast<int>(nextByLowerEnd.size())) nextByLowerEnd.resize(edge + 1, -1);
-  nextByLowerEnd[edge] = firstByLowerEnd[list];
-  firstByLowerEnd[list] = edge;
-}
-
-void ConvexDecomposer::UnlinkByLowerEnd(int edge) const {
-  const int list = std::max(std::min(edges[edge].first, edges[edge].second), 0);
-  if (list >= static_cast<int>(firstByLowerEnd.size())) return;
-  for (int* link = &firstByLowerEnd[list]; *link != -1; link = &nextByLowerEnd[*link]) {
-    if (*link == edge) {
-      *link = nextByLowerEnd[edge];
-      return;
-    }
-  }
-}
-
-void ConvexDecomposer::IndexEdge(int edge, const SegmentGrid::Line* line) const {
-  const GraphEdge& e = edges[edge];
-  LinkByLowerEnd(edge);
-  const int count = static_cast<int>(points.size());
-  const bool placed = e.first >= 0 && e.second >= 0 && e.first < count && e.second < count;
-  // An edge naming a point that does not exist is answered by every query.
-  edgeGrid.Add(edge, placed ? EdgeSegment(edge) : WallSegment(Vec2(NAN, NAN), Vec2()), line);
-}
-
-int ConvexDecomposer::AppendEdge(const GraphEdge& e, const SegmentGrid::Line* line) {
-  edges.push_back(e);
-  const int added = static_cast<int>(edges.size()) - 1;
-  IndexEdge(added, line);
-  indexedEdges = added + 1;
-  return added;
-}
-
-int ConvexDecomposer::AppendEdgeToLines(const GraphEdge& e, const SegmentGrid::Line& line) {
-  edges.push_back(e);
-  const int added = static_cast<int>(edges.size()) - 1;
-  LinkByLowerEnd(added);
-  edgeGrid.AddToLines(added, EdgeSegment(added), &line);
-  outOfCells.push_back(added);
-  indexedEdges = added + 1;
-  return added;
-}
-
-void ConvexDecomposer::ReplaceEdge(int edge, const GraphEdge& replacement) {
-  UnlinkByLowerEnd(edge);
-  edges[edge] = replacement;
-  IndexEdge(edge);
-}
-
-void ConvexDecomposer::ReserveEdges(int more) {
-  const int room = static_cast<int>(edges.size()) + more;
-  edges.reserve(room);
-  nextByLowerEnd.reserve(room);
-  edgeGrid.Reserve(room);
-}
+bool ConvexDecomposer::HasEdge(int a, int b) const { return graph.FirstEdgeJoining(a, b) != -1; }
 
 void ConvexDecomposer::Triangulate() {
   auto fresh = std::make_unique<Triangulation>();

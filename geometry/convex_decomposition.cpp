@@ -4,16 +4,13 @@
 #include <utility>
 
 #include "geometry/detail/convex_decomposer.h"
+#include "geometry/stage_clock.h"
 
 namespace atlas {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Runs one stage and adds its time to `slot` when timings are recorded.
 template <typename Stage>
@@ -38,11 +35,17 @@ int ConvexDecomposition::Root(int piece) const {
 
 ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, DecompositionObserver* observer,
                                     DecompositionTimings* timings) {
+  WorkerPool pool;
+  return DecomposeConvex(std::move(walls), ParallelContext(pool, AvailableWorkers()), observer, timings);
+}
+
+ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, const ParallelContext& parallel,
+                                    DecompositionObserver* observer, DecompositionTimings* timings) {
   DecompositionObserver unobserved;
   DecompositionObserver& watch = observer != nullptr ? *observer : unobserved;
   ConvexDecomposition result;
   {
-    detail::ConvexDecomposer builder(walls);
+    detail::ConvexDecomposer builder(walls, parallel);
     const long wallCount = static_cast<long>(walls.size());
     builder.LimitPoints(kGraphPointsPerWall * wallCount + kSpareGraphPoints, static_cast<int>(wallCount));
     Timed(timings, &DecompositionTimings::graph, [&] {
@@ -52,8 +55,9 @@ ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, Decompositio
     Timed(timings, &DecompositionTimings::cuts, [&] { builder.AddCuts(walls); });
     Timed(timings, &DecompositionTimings::images, [&] { watch.GraphStage(1, builder.points, builder.edges); });
     Timed(timings, &DecompositionTimings::triangulation, [&] { builder.Triangulate(); });
-    Timed(timings, &DecompositionTimings::collection, [&] { builder.CollectTriangles(); });
-    if (timings) timings->collectionTests += builder.CollectionTests();
+    detail::CollectionStatistics collected;
+    Timed(timings, &DecompositionTimings::collection, [&] { collected = builder.CollectTriangles(); });
+    if (timings) timings->collectionTests += collected.exactTests;
     Timed(timings, &DecompositionTimings::images, [&] { watch.GraphStage(2, builder.points, builder.edges); });
     Timed(timings, &DecompositionTimings::merging, [&] {
       watch.MergeStarted();

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "geometry/decomposition_records.h"
+#include "geometry/parallel_context.h"
 #include "geometry/wall_segment.h"
 
 namespace atlas {
@@ -75,9 +76,13 @@ class DecompositionObserver {
   virtual void Finished(const ConvexDecomposition& /*result*/) {}
 };
 
-// `observer` and `timings` may be null; `timings` receives the time of each stage. Throws
-// DecompositionLimitError when the graph outgrows its bound (see above).
+// `observer` and `timings` may be null; `timings` receives the time of each stage. The passes
+// run on the threads of `parallel` (the first form: on a pool of its own, with as many workers
+// as AvailableWorkers gives). Throws DecompositionLimitError when the graph outgrows its bound
+// (see above).
 ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, DecompositionObserver* observer = nullptr,
                                     DecompositionTimings* timings = nullptr);
+ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, const ParallelContext& parallel,
+                                    DecompositionObserver* observer = nullptr, DecompositionTimings* timings = nullptr);
 
 }  // namespace atlas

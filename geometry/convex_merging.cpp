@@ -8,26 +8,23 @@
 #include <numeric>
 #include <utility>
 
+#include "geometry/assertion.h"
 #include "geometry/detail/convex_decomposer.h"
-#include "geometry/parallel_blocks.h"
 
 namespace atlas {
 namespace detail {
 
 namespace {
 
-// Pieces merged per worker at least (waking a parked thread costs about as much as merging
-// that many), and groups per block handed out.
-constexpr long kPiecesPerWorker = 256;
+// Waking a parked thread costs about as much as merging this many pieces, or as working out
+// the lengths of this many edges (which is also the shortest slice of the diagonals one worker
+// sorts).
+constexpr long kPiecesGrain = 256;
+constexpr long kEdgesGrain = 4096;
 // The merges' outlines are allocated on the worker that makes them, and each worker's heap keeps
-// some memory spare: on willow_garage four more workers add about 50 bytes a wall to the peak,
-// which falls at the end of the merge, for a quarter less merging time.
+// some memory spare until the peak at the end of the merge: beyond four workers the peak grows
+// by more than the merging time shrinks.
 constexpr int kMaxMergeWorkers = 4;
-// Edges whose lengths one worker works out at least, and per block handed out; slices of the
-// diagonals sorted by one worker are at least kEdgesPerWorker long.
-constexpr long kEdgesPerWorker = 4096;
-constexpr long kEdgesPerBlock = 2048;
-constexpr long kGroupsPerBlock = 32;
 
 void AppendWithoutEdge(std::vector<int>& kept, const std::vector<int>& list, int edge) {
   for (int e : list) {
@@ -113,8 +110,8 @@ class AngleMerger {
       const Vec2& ownPrevious = own[(at + size - 1) % size];
       const Vec2& ownNext = own[(at + 1) % size];
       const bool kept = (previous == ownPrevious && next == ownNext) || (previous == ownNext && next == ownPrevious);
-      joined[k] = kept ? (slot.first == 0 ? mineAngles : theirAngles)[at]
-                       : Polygon::VertexAngle(previous, vertex(slot), next);
+      joined[k] =
+          kept ? (slot.first == 0 ? mineAngles : theirAngles)[at] : Polygon::VertexAngle(previous, vertex(slot), next);
     }
     if (!Polygon::AnglesPassConvexTest(joined)) return false;
     std::vector<Vec2> outline;
@@ -167,7 +164,7 @@ class AngleMerger {
 // the group's pieces by increasing index.
 class MergeGroups {
  public:
-  MergeGroups(const ConvexDecomposition& d, const std::vector<int>& order) {
+  MergeGroups(const ConvexDecomposer& d, const std::vector<int>& order) {
     const int count = static_cast<int>(d.pieces.size());
     auto joins = [&](int e) {
       const GraphEdge& edge = d.edges[e];
@@ -248,7 +245,7 @@ class MergeGroups {
 // merge order makes them within the group. The merge across the diagonal at place r of `order`
 // goes to merged[r], and the two pieces it joins to parts[r]: an index of the records, or -2 - r'
 // for the merge across the diagonal at place r'; the other places are left alone.
-void MergeGroup(const ConvexDecomposition& d, const MergeGroups& groups, int group, const std::vector<int>& order,
+void MergeGroup(const ConvexDecomposer& d, const MergeGroups& groups, int group, const std::vector<int>& order,
                 ConvexPiece* merged, std::vector<std::pair<int, int>>& parts) {
   const int size = groups.MemberCount(group);
   std::vector<int> links(size, -1);
@@ -288,14 +285,14 @@ void MergeGroup(const ConvexDecomposition& d, const MergeGroups& groups, int gro
   }
 }
 
-// Sorts `ranked` in up to `slices` slices on the pool's workers, then merges the slices. No two
-// entries are equal, so the order is that of one sort.
-void SortInSlices(std::vector<std::pair<double, int>>& ranked, long slices, WorkerPool& pool) {
-  slices = std::max(1L, slices);
+// Sorts `ranked` in one slice per worker of `parallel`'s plan for it, then merges the slices.
+// No two entries are equal, so the order is that of one sort.
+void SortInSlices(std::vector<std::pair<double, int>>& ranked, const ParallelContext& parallel) {
   const long size = static_cast<long>(ranked.size());
+  const long slices = parallel.Plan(size, kEdgesGrain).workers;
   const long slice = (size + slices - 1) / slices;
   const auto bound = [&](long k) { return ranked.begin() + std::min(k * slice, size); };
-  pool.ForBlocks(slices, 1, static_cast<int>(slices), [&](int, long first, long last) {
+  parallel.ForBlocks(PassPlan{static_cast<int>(slices), 1}, slices, [&](int, long first, long last) {
     for (long k = first; k < last; ++k) std::sort(bound(k), bound(k + 1));
   });
   for (long width = 1; width < slices; width *= 2) {
@@ -307,64 +304,53 @@ void SortInSlices(std::vector<std::pair<double, int>>& ranked, long slices, Work
 
 }  // namespace
 
-std::vector<int> ConvexDecomposer::MergeOrder() const {
-  std::vector<double> lengths;
-  std::vector<int> order;
-  bool comparable = true;
-  for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
-    lengths.push_back(EdgeSegment(e).Length());
-    order.push_back(e);
-    comparable = comparable && !std::isnan(lengths.back());
-  }
-  if (comparable) {
-    // Without a NaN, decreasing length is a strict weak order, whose stable sort is the sort by
-    // decreasing length and then increasing index; sorting the pairs saves the look-ups.
-    std::vector<std::pair<double, int>> ranked;
-    ranked.reserve(order.size());
-    for (int e : order) ranked.emplace_back(-lengths[e], e);
-    std::sort(ranked.begin(), ranked.end());
-    for (size_t i = 0; i < ranked.size(); ++i) order[i] = ranked[i].second;
-    return order;
-  }
-  // Stable: of two edges of equal length the lower index stays first.
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return lengths[a] > lengths[b]; });
-  return order;
-}
-
-std::vector<int> ConvexDecomposer::DiagonalMergeOrder() const {
+std::vector<double> ConvexDecomposer::EdgeLengths(bool& anyNaN) const {
   const int count = static_cast<int>(edges.size());
-  const int workers = mergeWorkers > 0 ? mergeWorkers : PassWorkers(count, kEdgesPerWorker);
   std::vector<double> lengths(count);
-  std::atomic<bool> anyNaN{false};
-  workerPool.ForBlocks(count, kEdgesPerBlock, workers, [&](int, long first, long last) {
+  std::atomic<bool> nan{false};
+  parallel.ForBlocks(parallel.Plan(count, kEdgesGrain), count, [&](int, long first, long last) {
     for (int e = static_cast<int>(first); e < last; ++e) {
       lengths[e] = EdgeSegment(e).Length();
-      if (std::isnan(lengths[e])) anyNaN = true;
+      if (std::isnan(lengths[e])) nan = true;
     }
   });
-  // A NaN of any edge leaves MergeOrder's stable sort no strict weak order: its own order is
-  // taken.
+  anyNaN = nan;
+  return lengths;
+}
+
+template <typename Keep>
+std::vector<int> ConvexDecomposer::MergeOrderOf(Keep keep) const {
+  bool anyNaN = false;
+  const std::vector<double> lengths = EdgeLengths(anyNaN);
+  std::vector<int> order;
   if (anyNaN) {
-    std::vector<int> order = MergeOrder();
-    order.erase(std::remove_if(order.begin(), order.end(), [&](int d) { return edges[d].kind != DiagonalEdge; }),
-                order.end());
+    // A NaN leaves decreasing length no strict weak order: the stable sort of every edge gives
+    // an order all the same, the same every time, and the edges kept are taken from it.
+    order.resize(edges.size());
+    for (int e = 0; e < static_cast<int>(order.size()); ++e) order[e] = e;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return lengths[a] > lengths[b]; });
+    order.erase(std::remove_if(order.begin(), order.end(), [&](int e) { return !keep(edges[e]); }), order.end());
     return order;
   }
+  // Without a NaN, decreasing length is a strict weak order, whose stable sort is the sort by
+  // decreasing length and then increasing index; sorting the pairs saves the look-ups.
   std::vector<std::pair<double, int>> ranked;
-  for (int e = 0; e < count; ++e) {
-    if (edges[e].kind == DiagonalEdge) ranked.emplace_back(-lengths[e], e);
+  for (int e = 0; e < static_cast<int>(edges.size()); ++e) {
+    if (keep(edges[e])) ranked.emplace_back(-lengths[e], e);
   }
-  // Decreasing length, then increasing index: MergeOrder's order of these edges. Set workers
-  // sort in as many slices, so that the tests that set them see slices on small maps.
-  const long perSlice = mergeWorkers > 0 ? 1 : kEdgesPerWorker;
-  SortInSlices(ranked, std::min(static_cast<long>(workers), static_cast<long>(ranked.size()) / perSlice), workerPool);
-  std::vector<int> order;
+  SortInSlices(ranked, parallel);
   order.reserve(ranked.size());
   for (const std::pair<double, int>& entry : ranked) order.push_back(entry.second);
   return order;
 }
 
-void ConvexDecomposer::SetMergeWorkers(int workers) { mergeWorkers = workers; }
+std::vector<int> ConvexDecomposer::MergeOrder() const {
+  return MergeOrderOf([](const GraphEdge&) { return true; });
+}
+
+std::vector<int> ConvexDecomposer::DiagonalMergeOrder() const {
+  return MergeOrderOf([](const GraphEdge& e) { return e.kind == DiagonalEdge; });
+}
 
 void ConvexDecomposer::MergeTriangles() {
   const int count = static_cast<int>(pieces.size());
@@ -377,10 +363,14 @@ void ConvexDecomposer::MergeTriangles() {
   {
     const MergeGroups groups(*this, order);
     ConvexPiece* merged = pieces.data() + count;
-    const int workers = mergeWorkers > 0 ? mergeWorkers : std::min(kMaxMergeWorkers, PassWorkers(count, kPiecesPerWorker));
-    workerPool.ForBlocks(groups.Count(), kGroupsPerBlock, workers, [&](int, long first, long last) {
-      for (long g = first; g < last; ++g) MergeGroup(*this, groups, static_cast<int>(g), order, merged, parts);
-    });
+    // The groups, shared out as if each held as many pieces as the groups hold on average.
+    const long groupCount = groups.Count();
+    const long groupsGrain = std::max(1L, kPiecesGrain * groupCount / std::max(count, 1));
+    parallel.ForBlocks(parallel.Plan(groupCount, groupsGrain, kMaxMergeWorkers), groupCount,
+                       [&](int, long first, long last) {
+                         for (long g = first; g < last; ++g)
+                           MergeGroup(*this, groups, static_cast<int>(g), order, merged, parts);
+                       });
   }
   // The merges in the merge order of their diagonals, numbered after the pieces as one pass over
   // that order numbers them: each moves down to its number, over places already read.
@@ -388,10 +378,13 @@ void ConvexDecomposer::MergeTriangles() {
   int next = count;
   for (int rank = 0; rank < places; ++rank) {
     if (parts[rank].first == -1) continue;
+    // Every merge moves down, never over a place not yet read.
+    ATLAS_ASSERT(next <= count + rank);
     const int index = next++;
     numberAt[rank] = index;
     if (index != count + rank) pieces[index] = std::move(pieces[count + rank]);
-    for (int part : {parts[rank].first, parts[rank].second}) pieces[part >= 0 ? part : numberAt[-2 - part]].mergedInto = index;
+    for (int part : {parts[rank].first, parts[rank].second})
+      pieces[part >= 0 ? part : numberAt[-2 - part]].mergedInto = index;
   }
   pieces.resize(next);
 }

@@ -2,20 +2,21 @@
 
 #include <utility>
 
+#include "geometry/detail/tolerances.h"
+
 namespace atlas {
 
 namespace {
 
-// Two segments that cross come closer than this; the crossing test rounds far less.
-constexpr double kCrossReach = 1e-6;
-// Walls per block of the workers that find the walls' cells.
-constexpr long kWallsPerBlock = 256;
+using detail::kCrossReach;
+// Finding a wall's cells is cheap: handing a thread its work costs as much as this many.
+constexpr long kWallsGrain = 256;
 
 }  // namespace
 
 CutBlockers::CutBlockers(const std::vector<WallSegment>& allWalls, const GridFrame& gridFrame,
-                         const std::vector<GraphPoint>& points, const PointIndex& pointIndex, WorkerPool& pool,
-                         int workers)
+                         const std::vector<GraphPoint>& points, const PointIndex& pointIndex,
+                         const ParallelContext& parallel)
     : walls(allWalls),
       pointCount(static_cast<int>(points.size())),
       cellCount(gridFrame.CellCount()),
@@ -25,9 +26,10 @@ CutBlockers::CutBlockers(const std::vector<WallSegment>& allWalls, const GridFra
   const long count = static_cast<long>(walls.size());
   // A wall's cells and whether its ends are points depend on it alone: the workers find them
   // block by block, and the cells' lists are filled in wall order.
-  std::vector<std::vector<std::pair<int, int>>> placesOf((count + kWallsPerBlock - 1) / kWallsPerBlock);
-  pool.ForBlocks(count, kWallsPerBlock, workers, [&](int, long first, long last) {
-    std::vector<std::pair<int, int>>& places = placesOf[first / kWallsPerBlock];
+  const PassPlan plan = parallel.Plan(count, kWallsGrain);
+  std::vector<std::vector<std::pair<int, int>>> placesOf((count + plan.block - 1) / plan.block);
+  parallel.ForBlocks(plan, count, [&](int, long first, long last) {
+    std::vector<std::pair<int, int>>& places = placesOf[first / plan.block];
     for (int j = static_cast<int>(first); j < last; ++j) {
       const WallSegment& wall = walls[j];
       if (gridFrame.Holds(wall)) {

@@ -13,7 +13,7 @@
 
 #include "geometry/decomposition_records.h"
 #include "geometry/grid_frame.h"
-#include "geometry/parallel_blocks.h"
+#include "geometry/parallel_context.h"
 #include "geometry/point_index.h"
 #include "geometry/segment_grid.h"
 #include "geometry/wall_segment.h"
@@ -57,9 +57,9 @@ class CutBlockers {
   };
 
   // `walls` must outlive the object; `points` are the graph points the cuts start from. The
-  // walls' cells are found on up to `workers` threads of `pool`.
+  // walls' cells are found on the threads of `parallel`.
   CutBlockers(const std::vector<WallSegment>& walls, const GridFrame& frame, const std::vector<GraphPoint>& points,
-              const PointIndex& pointIndex, WorkerPool& pool, int workers);
+              const PointIndex& pointIndex, const ParallelContext& parallel);
 
   // Whether some wall other than `wall` crosses `cut`, the cut from point `from` onto `wall`.
   bool AnyCrossing(Marks& marks, int from, int wall, const WallSegment& cut) const;

@@ -4,14 +4,15 @@
 
 namespace atlas {
 
-CutGrid::CutGrid(const GridFrame& gridFrame, const std::vector<WallSegment>& allCuts, WorkerPool& pool, int workers)
+CutGrid::CutGrid(const GridFrame& gridFrame, const std::vector<WallSegment>& allCuts, const ParallelContext& parallel)
     : frame(gridFrame), binning(gridFrame), cuts(allCuts), held(allCuts.size()), lines(allCuts.size()) {
   const long count = static_cast<long>(cuts.size());
   // A candidate's places depend on it alone: the workers find them block by block, and the
   // blocks' places are put together in candidate order.
-  std::vector<Places> placesOf((count + kCandidatesPerBlock - 1) / kCandidatesPerBlock);
-  pool.ForBlocks(count, kCandidatesPerBlock, workers, [&](int, long first, long last) {
-    Places& places = placesOf[first / kCandidatesPerBlock];
+  const PassPlan plan = parallel.Plan(count, kCandidatesGrain);
+  std::vector<Places> placesOf((count + plan.block - 1) / plan.block);
+  parallel.ForBlocks(plan, count, [&](int, long first, long last) {
+    Places& places = placesOf[first / plan.block];
     for (int id = static_cast<int>(first); id < last; ++id) FindPlaces(id, places);
   });
   for (int id = 0; id < static_cast<int>(count); ++id) {
@@ -28,7 +29,9 @@ void CutGrid::FindPlaces(int id, Places& places) {
   // A segment of length 0 crosses nothing.
   if (s.direction.x != 0.0 || s.direction.y != 0.0) {
     lines[id] = Line{LineBinning::LineOf(s), true};
-    binning.ForEachKey(lines[id].line, [&](long long angle, long long offset) { places.lines.push_back({{angle, offset}, id}); });
+    binning.ForEachKey(lines[id].line, [&](long long angle, long long offset) {
+      places.lines.push_back({{angle, offset}, id});
+    });
   }
   // A walk may visit a cell again, which counts once.
   const size_t own = places.cells.size();
@@ -43,9 +46,7 @@ void CutGrid::FindPlaces(int id, Places& places) {
 
 int CutGrid::LineSlot(const LineKey& key) const {
   const size_t mask = lineKeys.size() - 1;
-  // Mixes the high bits of the product in: the pair hash's low bits follow the key's low bits.
-  const unsigned long long mixed = static_cast<unsigned long long>(PairHash()(key)) * 0x9E3779B97F4A7C15ull;
-  size_t slot = static_cast<size_t>(mixed >> 32) & mask;
+  size_t slot = FirstSlot(key, mask);
   while (slotUsed[slot] && lineKeys[slot] != key) slot = (slot + 1) & mask;
   return static_cast<int>(slot);
 }

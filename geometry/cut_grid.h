@@ -13,18 +13,19 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/detail/tolerances.h"
 #include "geometry/grid_frame.h"
 #include "geometry/line_binning.h"
-#include "geometry/parallel_blocks.h"
+#include "geometry/parallel_context.h"
 #include "geometry/wall_segment.h"
 
 namespace atlas {
 
 class CutGrid {
  public:
-  // `cuts` must outlive the object. The candidates' places are found on up to `workers` threads
-  // of `pool`.
-  CutGrid(const GridFrame& frame, const std::vector<WallSegment>& cuts, WorkerPool& pool, int workers);
+  // `cuts` must outlive the object. The candidates' places are found on the threads of
+  // `parallel`.
+  CutGrid(const GridFrame& frame, const std::vector<WallSegment>& cuts, const ParallelContext& parallel);
 
   // Whether test(n) holds for some candidate n that may cross candidate m; n = m among them,
   // and a candidate may be tested more than once.
@@ -34,7 +35,7 @@ class CutGrid {
     for (int n : outside) {
       if (test(n)) return true;
     }
-    if (!frame.ForCellsNearSegment(cuts[m], kCrossReach, [&](int cell) {
+    if (!frame.ForCellsNearSegment(cuts[m], detail::kCrossReach, [&](int cell) {
           for (int i = cellStart[cell]; i < cellStart[cell + 1]; ++i) {
             if (test(cellIds[i])) return false;
           }
@@ -47,9 +48,6 @@ class CutGrid {
 
  private:
   using LineKey = std::pair<long long, long long>;
-
-  // Two segments that cross come closer than this; the crossing test rounds far less.
-  static constexpr double kCrossReach = 1e-6;
 
   struct LineEntry {
     LineKey key;
@@ -64,7 +62,8 @@ class CutGrid {
     std::vector<std::pair<int, int>> cells;  // (cell, candidate)
     std::vector<LineEntry> lines;
   };
-  static constexpr long kCandidatesPerBlock = 256;
+  // Finding a candidate's places is cheap: handing a thread its work costs as much as this many.
+  static constexpr long kCandidatesGrain = 256;
 
   template <typename Test>
   static bool AnyOf(int first, int last, Test test) {

@@ -106,6 +106,15 @@ struct PairHash {
   }
 };
 
+// The slot of an open-addressed table of `mask` + 1 slots (a power of two) where the probe for
+// pair `p` starts. The high bits of the product are mixed in: the pair hash's low bits follow
+// the pair's low bits.
+template <typename A, typename B>
+size_t FirstSlot(const std::pair<A, B>& p, size_t mask) {
+  const unsigned long long mixed = static_cast<unsigned long long>(PairHash()(p)) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(mixed >> 32) & mask;
+}
+
 // Sorts `ids` and removes repeats: the look-ups answer candidates in index order.
 void SortUnique(std::vector<int>& ids);
 

@@ -27,17 +27,14 @@
 #include <thread>
 #include <vector>
 
+#include "geometry/assertion.h"
+
 namespace atlas {
 
 // At most this many workers: a robot's computer runs other programs beside this one. On a large
 // map the cut pass and the collection still gain from eight workers over four (a fifth less
 // time), and each worker's own marks cost memory.
 constexpr int kMaxWorkers = 8;
-
-// Workers for a pass over `count` items: one per core, at most kMaxWorkers, and one for every
-// `perWorker` items at most, since handing a thread its work costs about as much as that many
-// items.
-int PassWorkers(long count, long perWorker);
 
 // Threads started as passes first need them and kept, parked, until the pool ends. A pass must
 // not start another pass of the same pool from inside its work.
@@ -97,6 +94,8 @@ class WorkerPool {
 
 template <typename Work>
 void WorkerPool::ForBlocks(long count, long block, int workers, Work work) {
+  // A block of no items would hand out the same items without end.
+  ATLAS_ASSERT(block > 0);
   workers = std::max(workers, 1);
   std::atomic<long> next{0};
   std::atomic<bool> failed{false};

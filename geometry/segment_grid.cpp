@@ -189,9 +189,7 @@ std::vector<int> SegmentGrid::Crossing(const WallSegment& s, double reach) const
 
 int SegmentGrid::LineTable::Slot(const LineKey& key) const {
   const size_t mask = keys.size() - 1;
-  // Mixes the high bits of the product in: the pair hash's low bits follow the key's low bits.
-  const unsigned long long mixed = static_cast<unsigned long long>(PairHash()(key)) * 0x9E3779B97F4A7C15ull;
-  size_t slot = static_cast<size_t>(mixed >> 32) & mask;
+  size_t slot = FirstSlot(key, mask);
   while (heads[slot] != kNeverUsed && keys[slot] != key) slot = (slot + 1) & mask;
   return static_cast<int>(slot);
 }
@@ -249,14 +247,17 @@ void SegmentGrid::LineTable::Erase(const LineKey& key, int id) {
   }
 }
 
-bool SegmentGrid::AnyCrosses(const WallSegment& s, double reach, const Line* known) const {
-  return AnyCandidate(
+bool SegmentGrid::AnyCrosses(const WallSegment& s, double reach, const Line* known, long* tests) const {
+  long made = 0;
+  const bool any = AnyCandidate(
       s, reach,
       [&](int id) {
-        ++testsMade;
+        ++made;
         return placed[id].Crosses(s);
       },
       known, true);
+  if (tests != nullptr) *tests += made;
+  return any;
 }
 
 bool SegmentGrid::AnyCrossesAround(const WallSegment& s, const Vec2& p, double reach, long& tests) const {
@@ -297,8 +298,8 @@ bool SegmentGrid::AnyCrossesAlongLineBetween(const WallSegment& s, const Line* k
   if (std::any_of(outside.begin(), outside.end(), crosses)) return true;
   const AxisLine axis = AxisOf(s);
   for (const std::pair<long long, long long>& key : NearbyLines(LineOf(s, known))) {
-    if (MayHoldLine(key) &&
-        byLine.AnyIn(key, [&](int id) { return !axis.Same(AxisOf(placed[id])) && crosses(id); }, first)) {
+    if (MayHoldLine(key) && byLine.AnyIn(
+                                key, [&](int id) { return !axis.Same(AxisOf(placed[id])) && crosses(id); }, first)) {
       return true;
     }
   }

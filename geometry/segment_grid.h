@@ -83,8 +83,8 @@ class SegmentGrid {
     return AnyCandidate(s, reach, test, nullptr, crossing);
   }
   // Whether some segment as last added crosses s by WallSegment::Crosses; `known` may hold s's
-  // line.
-  bool AnyCrosses(const WallSegment& s, double reach, const Line* known = nullptr) const;
+  // line. The crossing tests made are added to `tests` when given.
+  bool AnyCrosses(const WallSegment& s, double reach, const Line* known = nullptr, long* tests = nullptr) const;
   // The parts of AnyCrosses for a caller that finds the other candidates itself: the segments
   // that may come within `reach` of p, and those outside the frame or on almost s's line. They
   // add the crossing tests they make to `tests`, so that callers on several threads each keep
@@ -95,8 +95,6 @@ class SegmentGrid {
   // that got those from `first` on in increasing order of id after every other segment, and none
   // of them again: a bin lists them first, newest first.
   bool AnyCrossesAlongLineBetween(const WallSegment& s, const Line* known, int first, int last, long& tests) const;
-  // How many crossing tests AnyCrosses has made, for the benchmarks.
-  long TestsMade() const { return testsMade; }
   // The reach the cells register segments within (see LineBinning).
   double RegisterReach() const { return binning.registerReach; }
   // Whether some segment added lies outside the frame (every query then tests it).
@@ -221,7 +219,6 @@ class SegmentGrid {
   // By id: the segment as last added, and whether the id was ever added.
   std::vector<WallSegment> placed;
   std::vector<bool> added;
-  mutable long testsMade = 0;
 };
 
 }  // namespace atlas

@@ -22,6 +22,6 @@ struct PipelineSettings {
 // be a finite number above 0 when it is used (not for a map YAML, see map_scale.h), the radius
 // finite and the pixel limit at least 1; a negative radius is accepted and links like 0, across
 // every shared border that is not a wall.
-std::string SettingsProblem(const PipelineSettings& settings);
+[[nodiscard]] std::string SettingsProblem(const PipelineSettings& settings);
 
 }  // namespace atlas

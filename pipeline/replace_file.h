@@ -14,6 +14,6 @@
 
 namespace atlas {
 
-std::string ReplaceFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] std::string ReplaceFile(const std::string& path, std::string_view bytes);
 
 }  // namespace atlas

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "geometry/map_frame.h"
+#include "geometry/stage_clock.h"
 #include "network/make_subareas.h"
 #include "pipeline/map_scale.h"
 #include "vectorize/farthest_free_point.h"
@@ -19,10 +20,6 @@ namespace atlas {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point begin) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-}
 
 // What the decomposition shows: the merge line for the observer, the stage images for the files.
 class DecompositionViews : public DecompositionObserver {
@@ -180,7 +177,11 @@ PipelineResult BuildNetwork(const PipelineSettings& settings, std::optional<Load
   }
   try {
     Clock::time_point begin = Clock::now();
+    // One pool for the run: the threads the converter starts serve the decomposition too.
+    WorkerPool pool;
+    const ParallelContext parallel(pool, AvailableWorkers());
     MapConverter converter(kDefaultTurnWindow, kDefaultCornerCosine, settings.scale);
+    converter.parallel = &parallel;
     const std::vector<WallSegment> imageWalls =
         TraceMap(converter, settings, std::move(given), observer, files, report);
     const std::vector<WallSegment> walls = MapFrame(converter.freeSpace.rows, report.scale).FromImage(imageWalls);
@@ -191,7 +192,7 @@ PipelineResult BuildNetwork(const PipelineSettings& settings, std::optional<Load
 
     begin = Clock::now();
     DecompositionViews views(observer, files, report);
-    const ConvexDecomposition decomposition = DecomposeConvex(walls, &views, &report.decomposition);
+    const ConvexDecomposition decomposition = DecomposeConvex(walls, parallel, &views, &report.decomposition);
     report.decomposeMs = MillisecondsSince(begin);
     CountGraph(decomposition, report);
 

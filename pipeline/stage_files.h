@@ -25,13 +25,13 @@ struct StageFiles {
   std::string imageFolder;  // empty: no images
 
   // Writes the wall file; answers why it could not be written, or an empty text.
-  std::string WriteWalls(const std::vector<WallSegment>& walls) const;
+  [[nodiscard]] std::string WriteWalls(const std::vector<WallSegment>& walls) const;
   // The image of the graph after stage 0, 1 or 2 of the decomposition, as "NNNN.png", and the
   // final pieces, as "Polygons.png". Each answers why the image could not be written, or an
   // empty text when it was (or none was wanted); `file` receives the image's file name.
-  std::string SaveGraphStage(int stage, const std::vector<GraphPoint>& points, const std::vector<GraphEdge>& edges,
+  [[nodiscard]] std::string SaveGraphStage(int stage, const std::vector<GraphPoint>& points, const std::vector<GraphEdge>& edges,
                              std::string& file) const;
-  std::string SavePieces(const ConvexDecomposition& decomposition, std::string& file) const;
+  [[nodiscard]] std::string SavePieces(const ConvexDecomposition& decomposition, std::string& file) const;
 };
 
 // What the component and `atlas network` leave in the working directory: "atlas.txt", and the

@@ -8,22 +8,15 @@
 
 #include "rtm/NVUtil.h"
 #include "rtm/RTC.h"
-#include "rtm/RtcDirectory.h"
 #include "tools/commands.h"
+#include "tools/service_client.h"
 
 namespace atlas {
 
 namespace {
 
-constexpr int kRemoteFailure = 1;
 // Calls give up after this long rather than hang on a stuck peer.
 constexpr int kCallTimeoutSeconds = 10;
-
-// A failure with the exit status it gives.
-struct CommandError {
-  int status;
-  std::string message;
-};
 
 struct ComponentOptions {
   std::string nameServer = "localhost:2809";
@@ -37,52 +30,29 @@ struct Target {
   RTC::RTObject_var rtc;
 };
 
-CORBA::ORB_ptr clientOrb() {
-  std::vector<std::string> words = {"atlas", "-ORBgiopMaxMsgSize", "2097152000", "-ORBclientCallTimeOutPeriod",
-                                    std::to_string(kCallTimeoutSeconds * 1000), "-ORBclientConnectTimeOutPeriod",
-                                    "5000"};
-  std::vector<char*> argv;
-  argv.reserve(words.size());
-  for (std::string& w : words) argv.push_back(&w[0]);
-  int argc = static_cast<int>(argv.size());
-  return CORBA::ORB_init(argc, argv.data(), "omniORB4");
-}
-
-const char* stateName(RTC::LifeCycleState state) {
+const char* StateName(RTC::LifeCycleState state) {
   switch (state) {
-    case RTC::CREATED_STATE: return "Created";
-    case RTC::INACTIVE_STATE: return "Inactive";
-    case RTC::ACTIVE_STATE: return "Active";
-    case RTC::ERROR_STATE: return "Error";
-    default: return "Unknown";
+    case RTC::CREATED_STATE:
+      return "Created";
+    case RTC::INACTIVE_STATE:
+      return "Inactive";
+    case RTC::ACTIVE_STATE:
+      return "Active";
+    case RTC::ERROR_STATE:
+      return "Error";
+    default:
+      return "Unknown";
   }
 }
 
-const char* returnCodeName(RTC::ReturnCode_t rc) {
-  const char* names[] = {"RTC_OK", "RTC_ERROR", "BAD_PARAMETER", "UNSUPPORTED", "OUT_OF_RESOURCES",
-                         "PRECONDITION_NOT_MET"};
-  return rc <= RTC::PRECONDITION_NOT_MET ? names[rc] : "unknown return code";
-}
-
-std::string lastComponent(const std::string& path) {
-  std::string name = path.substr(path.rfind('/') + 1);
-  const size_t dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-std::vector<Target> targetsFromNameServer(CORBA::ORB_ptr orb, const std::string& name_server) {
-  std::vector<RTC::DirectoryEntry> entries;
-  try {
-    entries = RTC::listComponents(orb, name_server);
-  } catch (const CORBA::Exception& e) {
-    throw CommandError{kRemoteFailure, "name server " + name_server + " does not answer (" + e._name() + ")"};
-  }
+// The components of the name server, those that are no RT-Component (or do not answer) nil.
+std::vector<Target> TargetsFromNameServer(CORBA::ORB_ptr orb, const std::string& nameServer) {
   std::vector<Target> targets;
-  for (RTC::DirectoryEntry& e : entries) {
+  for (const RTC::DirectoryEntry& entry : ComponentsIn(orb, nameServer)) {
     Target t;
-    t.path = e.path;
+    t.path = entry.path;
     try {
-      t.rtc = RTC::RTObject::_narrow(e.object);
+      t.rtc = RTC::RTObject::_narrow(entry.object);
     } catch (const CORBA::Exception&) {
       t.rtc = RTC::RTObject::_nil();
     }
@@ -91,62 +61,51 @@ std::vector<Target> targetsFromNameServer(CORBA::ORB_ptr orb, const std::string&
   return targets;
 }
 
-Target targetFromIor(CORBA::ORB_ptr orb, const std::string& ior) {
+Target TargetFromIor(CORBA::ORB_ptr orb, const std::string& ior) {
   Target t;
   t.path = ior.size() > 24 ? ior.substr(0, 24) + "..." : ior;
-  CORBA::Object_var obj;
-  try {
-    obj = orb->string_to_object(ior.c_str());
-  } catch (const CORBA::Exception&) {
-    throw CommandError{kBadInput, "--ior: not a valid object reference"};
-  }
-  try {
-    t.rtc = RTC::RTObject::_narrow(obj);
-  } catch (const CORBA::Exception& e) {
-    throw CommandError{kRemoteFailure, std::string("the component does not answer (") + e._name() + ")"};
-  }
-  if (CORBA::is_nil(t.rtc)) throw CommandError{kBadInput, "--ior: the object is not an RT-Component"};
+  t.rtc = ComponentFromIor(orb, ior);
   return t;
 }
 
 // The one component named by `name`: its instance name, or its full naming path.
-Target selectTarget(CORBA::ORB_ptr orb, const ComponentOptions& options, const std::string& name) {
-  if (!options.ior.empty()) return targetFromIor(orb, options.ior);
-  if (name.empty()) throw CommandError{kBadInput, "component " + options.action + ": name the component"};
-  for (Target& t : targetsFromNameServer(orb, options.nameServer)) {
-    if (t.path == name || lastComponent(t.path) == name) {
-      if (CORBA::is_nil(t.rtc)) throw CommandError{kRemoteFailure, t.path + " is not an RT-Component"};
-      return t;
-    }
-  }
-  throw CommandError{kBadInput, "no component " + name + " in name server " + options.nameServer};
+Target SelectTarget(CORBA::ORB_ptr orb, const ComponentOptions& options, const std::string& name) {
+  if (!options.ior.empty()) return TargetFromIor(orb, options.ior);
+  if (name.empty()) throw ClientError{kBadInput, "component " + options.action + ": name the component"};
+  const std::vector<RTC::DirectoryEntry> entries = ComponentsIn(orb, options.nameServer);
+  const int found = FindNamed(entries, name);
+  if (found == -1) throw ClientError{kBadInput, "no component " + name + " in name server " + options.nameServer};
+  Target t;
+  t.path = entries[found].path;
+  t.rtc = NarrowComponent(entries[found].object, t.path);
+  return t;
 }
 
-RTC::ExecutionContext_ptr ownedContext(RTC::RTObject_ptr rtc) {
+RTC::ExecutionContext_ptr OwnedContext(RTC::RTObject_ptr rtc) {
   RTC::ExecutionContextList_var owned = rtc->get_owned_contexts();
-  if (owned->length() == 0) throw CommandError{kRemoteFailure, "the component owns no execution context"};
+  if (owned->length() == 0) throw ClientError{kRemoteFailure, "the component owns no execution context"};
   return RTC::ExecutionContext::_duplicate(owned[0]);
 }
 
-std::string stateOf(RTC::RTObject_ptr rtc) {
-  RTC::ExecutionContext_var ec = ownedContext(rtc);
-  return stateName(ec->get_component_state(rtc));
+std::string StateOf(RTC::RTObject_ptr rtc) {
+  RTC::ExecutionContext_var ec = OwnedContext(rtc);
+  return StateName(ec->get_component_state(rtc));
 }
 
-int listComponents(CORBA::ORB_ptr orb, const ComponentOptions& options) {
+int ListComponents(CORBA::ORB_ptr orb, const ComponentOptions& options) {
   std::vector<Target> targets;
   if (options.ior.empty()) {
-    targets = targetsFromNameServer(orb, options.nameServer);
+    targets = TargetsFromNameServer(orb, options.nameServer);
   } else {
-    targets.push_back(targetFromIor(orb, options.ior));
+    targets.push_back(TargetFromIor(orb, options.ior));
   }
   for (const Target& t : targets) {
     std::string state = "(not an RT-Component)";
     try {
-      if (!CORBA::is_nil(t.rtc)) state = stateOf(t.rtc);
+      if (!CORBA::is_nil(t.rtc)) state = StateOf(t.rtc);
     } catch (const CORBA::Exception&) {
       state = "(not answering)";
-    } catch (const CommandError& e) {
+    } catch (const ClientError& e) {
       state = "(" + e.message + ")";
     }
     std::cout << t.path << "  " << state << "\n";
@@ -154,7 +113,7 @@ int listComponents(CORBA::ORB_ptr orb, const ComponentOptions& options) {
   return 0;
 }
 
-void printPort(const RTC::PortProfile& port) {
+void PrintPort(const RTC::PortProfile& port) {
   std::string type = "?";
   NVUtil::findString(port.properties, "port.port_type", type);
   std::cout << "port " << port.name.in() << " (" << type << ")";
@@ -166,24 +125,24 @@ void printPort(const RTC::PortProfile& port) {
   }
 }
 
-int printStatus(const Target& t) {
+int PrintStatus(const Target& t) {
   RTC::ComponentProfile_var profile = t.rtc->get_component_profile();
-  RTC::ExecutionContext_var ec = ownedContext(t.rtc);
+  RTC::ExecutionContext_var ec = OwnedContext(t.rtc);
   std::cout << "instance_name: " << profile->instance_name.in() << "\n"
             << "type_name: " << profile->type_name.in() << "\n"
             << "description: " << profile->description.in() << "\n"
             << "version: " << profile->version.in() << "\n"
             << "vendor: " << profile->vendor.in() << "\n"
             << "category: " << profile->category.in() << "\n"
-            << "state: " << stateName(ec->get_component_state(t.rtc)) << "\n"
+            << "state: " << StateName(ec->get_component_state(t.rtc)) << "\n"
             << "execution context: " << (ec->get_kind() == RTC::PERIODIC ? "periodic" : "not periodic") << ", "
             << ec->get_rate() << " Hz\n";
-  for (CORBA::ULong i = 0; i < profile->port_profiles.length(); ++i) printPort(profile->port_profiles[i]);
+  for (CORBA::ULong i = 0; i < profile->port_profiles.length(); ++i) PrintPort(profile->port_profiles[i]);
   return 0;
 }
 
-int changeState(const Target& t, const std::string& action) {
-  RTC::ExecutionContext_var ec = ownedContext(t.rtc);
+int ChangeState(const Target& t, const std::string& action) {
+  RTC::ExecutionContext_var ec = OwnedContext(t.rtc);
   RTC::ReturnCode_t rc = RTC::RTC_OK;
   try {
     if (action == "activate") rc = ec->activate_component(t.rtc);
@@ -191,37 +150,36 @@ int changeState(const Target& t, const std::string& action) {
     if (action == "reset") rc = ec->reset_component(t.rtc);
   } catch (const CORBA::TIMEOUT&) {
     // Only this client gave up: the component carries on and may still complete the change.
-    const std::string name = lastComponent(t.path);
-    throw CommandError{kRemoteFailure, action + " " + name + ": no reply within " +
-                                           std::to_string(kCallTimeoutSeconds) +
-                                           " s; the component may still be at it: check with 'atlas component status " +
-                                           name + "'"};
+    const std::string name = InstanceNameOf(t.path);
+    throw ClientError{kRemoteFailure, action + " " + name + ": no reply within " + std::to_string(kCallTimeoutSeconds) +
+                                          " s; the component may still be at it: check with 'atlas component status " +
+                                          name + "'"};
   }
   if (rc != RTC::RTC_OK)
-    throw CommandError{kRemoteFailure, action + " " + lastComponent(t.path) + ": " + returnCodeName(rc) + " (state " +
-                                           stateName(ec->get_component_state(t.rtc)) + ")"};
-  std::cout << lastComponent(t.path) << ": " << stateName(ec->get_component_state(t.rtc)) << "\n";
+    throw ClientError{kRemoteFailure, action + " " + InstanceNameOf(t.path) + ": " + ReturnCodeName(rc) + " (state " +
+                                          StateName(ec->get_component_state(t.rtc)) + ")"};
+  std::cout << InstanceNameOf(t.path) << ": " << StateName(ec->get_component_state(t.rtc)) << "\n";
   return 0;
 }
 
-int exitComponent(const Target& t) {
+int ExitComponent(const Target& t) {
   const RTC::ReturnCode_t rc = t.rtc->exit();
-  if (rc != RTC::RTC_OK) throw CommandError{kRemoteFailure, "exit: " + std::string(returnCodeName(rc))};
-  std::cout << lastComponent(t.path) << ": exited\n";
+  if (rc != RTC::RTC_OK) throw ClientError{kRemoteFailure, "exit: " + std::string(ReturnCodeName(rc))};
+  std::cout << InstanceNameOf(t.path) << ": exited\n";
   return 0;
 }
 
-std::string valueText(const CORBA::Any& value) {
+std::string ValueText(const CORBA::Any& value) {
   std::string text;
   return NVUtil::anyToString(value, text) ? text : "(not text)";
 }
 
 // Sets named "__...__" hold tool hints, not configuration; they are not shown.
-bool hiddenSet(const std::string& id) {
+bool HiddenSet(const std::string& id) {
   return id.size() >= 4 && id.compare(0, 2, "__") == 0 && id.compare(id.size() - 2, 2, "__") == 0;
 }
 
-int printConfiguration(SDOPackage::Configuration_ptr config) {
+int PrintConfiguration(SDOPackage::Configuration_ptr config) {
   SDOPackage::ConfigurationSetList_var sets = config->get_configuration_sets();
   std::string active;
   try {
@@ -232,25 +190,25 @@ int printConfiguration(SDOPackage::Configuration_ptr config) {
   }
   for (CORBA::ULong i = 0; i < sets->length(); ++i) {
     const std::string id = sets[i].id.in();
-    if (hiddenSet(id)) continue;
+    if (HiddenSet(id)) continue;
     std::cout << "set " << id << (id == active ? " (active)" : "") << "\n";
     for (CORBA::ULong j = 0; j < sets[i].configuration_data.length(); ++j)
       std::cout << "  " << sets[i].configuration_data[j].name.in() << ": "
-                << valueText(sets[i].configuration_data[j].value) << "\n";
+                << ValueText(sets[i].configuration_data[j].value) << "\n";
   }
   return 0;
 }
 
-int setParameter(SDOPackage::Configuration_ptr config, const std::string& key, const std::string& value) {
+int SetParameter(SDOPackage::Configuration_ptr config, const std::string& key, const std::string& value) {
   SDOPackage::ConfigurationSet_var set;
   try {
     set = config->get_active_configuration_set();
   } catch (const SDOPackage::NotAvailable&) {
-    throw CommandError{kRemoteFailure, "config set: the component has no active configuration set"};
+    throw ClientError{kRemoteFailure, "config set: the component has no active configuration set"};
   }
   bool found = false;
   for (CORBA::ULong i = 0; i < set->configuration_data.length(); ++i) {
-    const std::string text = valueText(set->configuration_data[i].value);
+    const std::string text = ValueText(set->configuration_data[i].value);
     if (key == set->configuration_data[i].name.in()) {
       set->configuration_data[i].value <<= value.c_str();
       found = true;
@@ -258,23 +216,23 @@ int setParameter(SDOPackage::Configuration_ptr config, const std::string& key, c
       set->configuration_data[i].value <<= text.c_str();
     }
   }
-  if (!found) throw CommandError{kBadInput, "config set: " + key + " is not a parameter of set " + set->id.in()};
+  if (!found) throw ClientError{kBadInput, "config set: " + key + " is not a parameter of set " + set->id.in()};
   config->set_configuration_set_values(set.in());
   config->activate_configuration_set(set->id.in());
   std::cout << set->id.in() << "." << key << ": " << value << "\n";
   return 0;
 }
 
-int runConfig(const Target& t, const std::vector<std::string>& rest) {
+int RunConfig(const Target& t, const std::vector<std::string>& rest) {
   SDOPackage::Configuration_var config = t.rtc->get_configuration();
-  if (rest.empty()) return printConfiguration(config);
+  if (rest.empty()) return PrintConfiguration(config);
   if (rest[0] != "set" || rest.size() != 3)
-    throw CommandError{kBadInput, "component config: expected [NAME] [set KEY VALUE]"};
-  return setParameter(config, rest[1], rest[2]);
+    throw ClientError{kBadInput, "component config: expected [NAME] [set KEY VALUE]"};
+  return SetParameter(config, rest[1], rest[2]);
 }
 
-int runAction(CORBA::ORB_ptr orb, const ComponentOptions& options) {
-  if (options.action == "list") return listComponents(orb, options);
+int RunAction(CORBA::ORB_ptr orb, const ComponentOptions& options) {
+  if (options.action == "list") return ListComponents(orb, options);
   std::vector<std::string> args = options.args;
   // With --ior the component is given; otherwise the first argument names it.
   std::string name;
@@ -283,31 +241,12 @@ int runAction(CORBA::ORB_ptr orb, const ComponentOptions& options) {
     args.erase(args.begin());
   }
   if (options.action != "config" && !args.empty())
-    throw CommandError{kBadInput, "component " + options.action + ": unexpected argument " + args.front()};
-  const Target t = selectTarget(orb, options, name);
-  if (options.action == "status") return printStatus(t);
-  if (options.action == "exit") return exitComponent(t);
-  if (options.action == "config") return runConfig(t, args);
-  return changeState(t, options.action);
-}
-
-int runComponentCommand(const ComponentOptions& options) {
-  CORBA::ORB_var orb = clientOrb();
-  int status = 0;
-  try {
-    status = runAction(orb, options);
-  } catch (const CommandError& e) {
-    std::cerr << "atlas component: " << e.message << "\n";
-    status = e.status;
-  } catch (const SDOPackage::InvalidParameter& e) {
-    std::cerr << "atlas component: the component refused: " << e.description.in() << "\n";
-    status = kRemoteFailure;
-  } catch (const CORBA::Exception& e) {
-    std::cerr << "atlas component: remote call failed (" << e._name() << ")\n";
-    status = kRemoteFailure;
-  }
-  orb->destroy();
-  return status;
+    throw ClientError{kBadInput, "component " + options.action + ": unexpected argument " + args.front()};
+  const Target t = SelectTarget(orb, options, name);
+  if (options.action == "status") return PrintStatus(t);
+  if (options.action == "exit") return ExitComponent(t);
+  if (options.action == "config") return RunConfig(t, args);
+  return ChangeState(t, options.action);
 }
 
 }  // namespace
@@ -337,7 +276,11 @@ void AddComponentCommand(CLI::App& app, CommandRun& run) {
     const std::string name = action.first;
     sub->callback([options, name, &run] {
       options->action = name;
-      run = [options] { return runComponentCommand(*options); };
+      run = [options] {
+        return RunServiceCommand(
+            "atlas component", [&options](CORBA::ORB_ptr orb) { return RunAction(orb, *options); },
+            kCallTimeoutSeconds);
+      };
     });
   }
 }

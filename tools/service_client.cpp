@@ -3,22 +3,23 @@
 #include <iostream>
 #include <vector>
 
+#include "rtm/MessageSize.h"
 #include "rtm/NVUtil.h"
-#include "rtm/RtcDirectory.h"
 #include "tools/commands.h"
 
 namespace atlas {
 
 namespace {
 
-// The component's runtime raises its limit to the same value.
-constexpr const char* kMaxMessageSize = "2097152000";
-
-CORBA::ORB_ptr StartClientOrb() {
-  // Calls give up after a minute rather than hang on a stuck peer; whole-map replies of large
-  // maps take a few seconds.
-  std::vector<std::string> words = {"atlas", "-ORBgiopMaxMsgSize", kMaxMessageSize, "-ORBclientCallTimeOutPeriod",
-                                    "60000", "-ORBclientConnectTimeOutPeriod", "5000"};
+CORBA::ORB_ptr StartClientOrb(int callTimeoutSeconds) {
+  // The component's runtime takes messages up to the same size.
+  std::vector<std::string> words = {"atlas",
+                                    "-ORBgiopMaxMsgSize",
+                                    RTC::kMaxMessageSize,
+                                    "-ORBclientCallTimeOutPeriod",
+                                    std::to_string(callTimeoutSeconds * 1000),
+                                    "-ORBclientConnectTimeOutPeriod",
+                                    "5000"};
   std::vector<char*> argv;
   argv.reserve(words.size());
   for (std::string& w : words) argv.push_back(&w[0]);
@@ -26,47 +27,12 @@ CORBA::ORB_ptr StartClientOrb() {
   return CORBA::ORB_init(argc, argv.data(), "omniORB4");
 }
 
-// "host.host_cxt/AtlasLoader0.rtc" -> "AtlasLoader0"
-std::string InstanceNameOf(const std::string& path) {
-  std::string name = path.substr(path.rfind('/') + 1);
-  const size_t dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-RTC::RTObject_ptr NarrowComponent(CORBA::Object_ptr object, const std::string& what) {
-  RTC::RTObject_var rtc;
-  try {
-    rtc = RTC::RTObject::_narrow(object);
-  } catch (const CORBA::Exception& e) {
-    throw ClientError{kRemoteFailure, what + " does not answer (" + e._name() + ")"};
-  }
-  if (CORBA::is_nil(rtc)) throw ClientError{kRemoteFailure, what + " is not an RT-Component"};
-  return rtc._retn();
-}
-
-RTC::RTObject_ptr ComponentFromIor(CORBA::ORB_ptr orb, const std::string& ior) {
-  CORBA::Object_var object;
-  try {
-    object = orb->string_to_object(ior.c_str());
-  } catch (const CORBA::Exception&) {
-    throw ClientError{kBadInput, "--ior: not a valid object reference"};
-  }
-  return NarrowComponent(object, "the component");
-}
-
 RTC::RTObject_ptr ComponentFromNameServer(CORBA::ORB_ptr orb, const std::string& nameServer,
                                           const std::string& component) {
-  std::vector<RTC::DirectoryEntry> entries;
-  try {
-    entries = RTC::listComponents(orb, nameServer);
-  } catch (const CORBA::Exception& e) {
-    throw ClientError{kRemoteFailure, "name server " + nameServer + " does not answer (" + e._name() + ")"};
-  }
-  for (const RTC::DirectoryEntry& entry : entries) {
-    if (entry.path == component || InstanceNameOf(entry.path) == component)
-      return NarrowComponent(entry.object, entry.path);
-  }
-  throw ClientError{kRemoteFailure, "no component " + component + " in name server " + nameServer};
+  const std::vector<RTC::DirectoryEntry> entries = ComponentsIn(orb, nameServer);
+  const int found = FindNamed(entries, component);
+  if (found == -1) throw ClientError{kRemoteFailure, "no component " + component + " in name server " + nameServer};
+  return NarrowComponent(entries[found].object, entries[found].path);
 }
 
 bool IsPortNamed(const std::string& profileName, const std::string& portName) {
@@ -92,7 +58,8 @@ const CLI::Validator kNameServerAddress(
       if (colon != std::string::npos && text.find(']', colon) != std::string::npos) colon = std::string::npos;
       const std::string host = text.substr(0, colon);
       const std::string port = colon == std::string::npos ? "2809" : text.substr(colon + 1);
-      const bool digits = !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
+      const bool digits =
+          !port.empty() && port.size() <= 5 && port.find_first_not_of("0123456789") == std::string::npos;
       // An IPv6 address comes in brackets: [::1]:2809.
       const bool bracketed = host.size() > 2 && host.front() == '[' && host.back() == ']';
       const bool plainHost = !host.empty() && host.find_first_of(":/[] ") == std::string::npos;
@@ -102,19 +69,62 @@ const CLI::Validator kNameServerAddress(
     },
     "HOST:PORT");
 
+}  // namespace
+
+std::string InstanceNameOf(const std::string& path) {
+  std::string name = path.substr(path.rfind('/') + 1);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
 const char* ReturnCodeName(RTC::ReturnCode_t rc) {
-  const char* names[] = {"RTC_OK", "RTC_ERROR", "BAD_PARAMETER", "UNSUPPORTED", "OUT_OF_RESOURCES",
-                         "PRECONDITION_NOT_MET"};
+  const char* names[] = {"RTC_OK",      "RTC_ERROR",        "BAD_PARAMETER",
+                         "UNSUPPORTED", "OUT_OF_RESOURCES", "PRECONDITION_NOT_MET"};
   return rc <= RTC::PRECONDITION_NOT_MET ? names[rc] : "unknown return code";
 }
 
-}  // namespace
+std::vector<RTC::DirectoryEntry> ComponentsIn(CORBA::ORB_ptr orb, const std::string& nameServer) {
+  try {
+    return RTC::listComponents(orb, nameServer);
+  } catch (const CORBA::Exception& e) {
+    throw ClientError{kRemoteFailure, "name server " + nameServer + " does not answer (" + e._name() + ")"};
+  }
+}
+
+int FindNamed(const std::vector<RTC::DirectoryEntry>& entries, const std::string& name) {
+  for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+    if (entries[i].path == name || InstanceNameOf(entries[i].path) == name) return i;
+  }
+  return -1;
+}
+
+RTC::RTObject_ptr NarrowComponent(CORBA::Object_ptr object, const std::string& what) {
+  RTC::RTObject_var rtc;
+  try {
+    rtc = RTC::RTObject::_narrow(object);
+  } catch (const CORBA::Exception& e) {
+    throw ClientError{kRemoteFailure, what + " does not answer (" + e._name() + ")"};
+  }
+  if (CORBA::is_nil(rtc)) throw ClientError{kRemoteFailure, what + " is not an RT-Component"};
+  return rtc._retn();
+}
+
+RTC::RTObject_ptr ComponentFromIor(CORBA::ORB_ptr orb, const std::string& ior) {
+  CORBA::Object_var object;
+  try {
+    object = orb->string_to_object(ior.c_str());
+  } catch (const CORBA::Exception&) {
+    throw ClientError{kBadInput, "--ior: not a valid object reference"};
+  }
+  return NarrowComponent(object, "the component");
+}
 
 void AddServiceClientOptions(CLI::App& command, ServiceClientOptions& options) {
-  CLI::Option* nameServer = command.add_option("--name-server", options.nameServer,
-                                               "Name server in which to find the component (HOST:PORT)");
+  CLI::Option* nameServer =
+      command.add_option("--name-server", options.nameServer, "Name server in which to find the component (HOST:PORT)");
   nameServer->capture_default_str()->check(kNameServerAddress);
-  CLI::Option* ior = command.add_option("--ior", options.ior, "The component's object reference, instead of a name server");
+  CLI::Option* ior =
+      command.add_option("--ior", options.ior, "The component's object reference, instead of a name server");
   ior->excludes(nameServer);
   command.add_option("--component", options.component, "The component's instance name or naming path")
       ->capture_default_str()
@@ -168,14 +178,18 @@ void ProvidedService::Disconnect() {
   connectorId.clear();
 }
 
-int RunServiceCommand(const std::string& commandName, const std::function<int(CORBA::ORB_ptr)>& call) {
-  CORBA::ORB_var orb = StartClientOrb();
+int RunServiceCommand(const std::string& commandName, const std::function<int(CORBA::ORB_ptr)>& call,
+                      int callTimeoutSeconds) {
+  CORBA::ORB_var orb = StartClientOrb(callTimeoutSeconds);
   int status = 0;
   try {
     status = call(orb);
   } catch (const ClientError& e) {
     std::cerr << commandName << ": " << e.message << std::endl;
     status = e.status;
+  } catch (const SDOPackage::InvalidParameter& e) {
+    std::cerr << commandName << ": the component refused: " << e.description.in() << std::endl;
+    status = kRemoteFailure;
   } catch (const CORBA::Exception& e) {
     std::cerr << commandName << ": remote call failed (" << e._name() << ")" << std::endl;
     status = kRemoteFailure;

@@ -1,5 +1,6 @@
-// The client side of the AtlasLoader's service ports, shared by `atlas areas`, `atlas
-// map-config` and `atlas map-window`.
+// The client side of RT-Components: the ORB a command starts, the look-up of a component in a
+// name server or by IOR, and the AtlasLoader's service ports, shared by `atlas component`,
+// `atlas areas`, `atlas map-config` and `atlas map-window`.
 //
 // The component is found by its instance name in a name server (every "*.rtc" binding) or
 // given by its IOR. A provided interface is reached the way RTC tools reach it: `connect` on
@@ -13,13 +14,18 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "rtm/RTC.h"
+#include "rtm/RtcDirectory.h"
 
 namespace atlas {
 
 // Exit status when the component cannot be found or a remote call fails.
 constexpr int kRemoteFailure = 1;
+// How long the service commands wait for a reply: whole-map replies of large maps take a few
+// seconds.
+constexpr int kServiceCallTimeoutSeconds = 60;
 
 // A failure with the exit status it gives and the message that explains it.
 struct ClientError {
@@ -38,6 +44,19 @@ void AddServiceClientOptions(CLI::App& command, ServiceClientOptions& options);
 
 // The component named by the options; throws ClientError.
 RTC::RTObject_ptr FindComponent(CORBA::ORB_ptr orb, const ServiceClientOptions& options);
+
+// The components bound in `nameServer` ("HOST:PORT"); throws ClientError when it does not answer.
+std::vector<RTC::DirectoryEntry> ComponentsIn(CORBA::ORB_ptr orb, const std::string& nameServer);
+// The entry whose instance name or whole naming path is `name`; -1 for none.
+int FindNamed(const std::vector<RTC::DirectoryEntry>& entries, const std::string& name);
+// `object` as an RT-Component; throws ClientError naming it as `what`.
+RTC::RTObject_ptr NarrowComponent(CORBA::Object_ptr object, const std::string& what);
+// The component whose object reference is `ior`; throws ClientError.
+RTC::RTObject_ptr ComponentFromIor(CORBA::ORB_ptr orb, const std::string& ior);
+// "host.host_cxt/AtlasLoader0.rtc" -> "AtlasLoader0"
+std::string InstanceNameOf(const std::string& path);
+// "RTC_OK", "BAD_PARAMETER", ...
+const char* ReturnCodeName(RTC::ReturnCode_t rc);
 
 // One connection to a provided interface of a service port, held while the object lives.
 class ProvidedService {
@@ -61,8 +80,10 @@ class ProvidedService {
   CORBA::Object_var object;
 };
 
-// Starts the client ORB, runs `call` and turns every failure into one line on standard error
-// that starts with `commandName`; returns `call`'s exit status or the failure's.
-int RunServiceCommand(const std::string& commandName, const std::function<int(CORBA::ORB_ptr)>& call);
+// Starts the client ORB, whose calls give up after `callTimeoutSeconds` rather than hang on a
+// stuck peer, runs `call` and turns every failure into one line on standard error that starts
+// with `commandName`; returns `call`'s exit status or the failure's.
+int RunServiceCommand(const std::string& commandName, const std::function<int(CORBA::ORB_ptr)>& call,
+                      int callTimeoutSeconds = kServiceCallTimeoutSeconds);
 
 }  // namespace atlas

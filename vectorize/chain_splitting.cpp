@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/parallel_blocks.h"
 #include "geometry/vec2.h"
 
 namespace atlas {
@@ -11,8 +10,8 @@ namespace {
 
 // Chains are split in groups of about this many points, which bounds the chains held at once.
 constexpr long kGroupPoints = 1L << 16;
-constexpr long kPointsPerBlock = 2048;
-constexpr long kPointsPerWorker = 4096;
+// Marking this many points takes about as long as handing a thread its work.
+constexpr long kPointsGrain = 4096;
 
 Vec2 ScaledPoint(const PixelPoint& p, double pixelSize) { return Vec2(p.x * pixelSize, p.y * pixelSize); }
 
@@ -68,13 +67,11 @@ void AppendWallsAtCorners(const Chain& chain, const char* mayEnd, double pixelSi
 
 }  // namespace
 
-std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, double cornerCosine,
-                                      double pixelSize, int& chainCount, WorkerPool* workerPool) {
+std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, double cornerCosine, double pixelSize,
+                                      int& chainCount, const ParallelContext& parallel) {
   std::vector<WallSegment> walls;
   chainCount = 0;
   ChainTracer tracer(outline);
-  WorkerPool ownPool;
-  WorkerPool& pool = workerPool != nullptr ? *workerPool : ownPool;
   // The chain buffers and corner marks of a group, kept for the next group.
   std::vector<Chain> group;
   std::vector<long> firstPoint;
@@ -94,13 +91,13 @@ std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, dou
       firstPoint.push_back(points);
       ++chains;
     }
-    const int workers = PassWorkers(points, kPointsPerWorker);
+    const PassPlan plan = parallel.Plan(points, kPointsGrain);
     // Whether a point may end a piece depends on its neighbours alone, so the workers mark the
     // group's points block by block, also within one long chain; only the cuts, which depend on
     // the cut before, are then made chain by chain.
     mayEnd.assign(points, 0);
-    cosinesBy.resize(static_cast<std::size_t>(workers));
-    pool.ForBlocks(points, kPointsPerBlock, workers, [&](int worker, long first, long last) {
+    cosinesBy.resize(static_cast<std::size_t>(plan.workers));
+    parallel.ForBlocks(plan, points, [&](int worker, long first, long last) {
       int c = static_cast<int>(std::upper_bound(firstPoint.begin(), firstPoint.end(), first) - firstPoint.begin()) - 1;
       // The block's part of each chain it reaches into.
       for (long begin = first; begin < last; ++c) {
@@ -122,8 +119,8 @@ std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, dou
   return walls;
 }
 
-std::vector<WallSegment> SplitChain(const Chain& chain, int turnWindow, double cornerCosine,
-                                    double pixelSize, int minimumPoints) {
+std::vector<WallSegment> SplitChain(const Chain& chain, int turnWindow, double cornerCosine, double pixelSize,
+                                    int minimumPoints) {
   const int n = static_cast<int>(chain.size());
   std::vector<char> mayEnd(n);
   std::vector<double> cosines;

@@ -7,12 +7,11 @@
 
 #include <vector>
 
+#include "geometry/parallel_context.h"
 #include "geometry/wall_segment.h"
 #include "vectorize/chain_tracing.h"
 
 namespace atlas {
-
-class WorkerPool;
 
 // Fewest chain points, both ends counted, of every piece of a chain but its last.
 constexpr int kMinimumPiecePoints = 8;
@@ -21,14 +20,14 @@ constexpr int kMinimumPiecePoints = 8;
 // chains at a time on several threads, so only a group is held at once. The walls come in the
 // exact reverse of chain order and of each chain's own order; every wall still runs from its
 // earlier to its later chain point. Coordinates are chain positions times `pixelSize`.
-// `chainCount` receives the number of chains. The threads are those of `pool` when given.
-std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, double cornerCosine,
-                                      double pixelSize, int& chainCount, WorkerPool* pool = nullptr);
+// `chainCount` receives the number of chains. The threads are those of `parallel`.
+std::vector<WallSegment> SplitOutline(OutlineImage& outline, int turnWindow, double cornerCosine, double pixelSize,
+                                      int& chainCount, const ParallelContext& parallel = {});
 
 // One chain's walls in chain order. No wall for a single point; one wall from first to last
 // point for chains of up to `minimumPoints` points.
-std::vector<WallSegment> SplitChain(const Chain& chain, int turnWindow, double cornerCosine,
-                                    double pixelSize, int minimumPoints);
+std::vector<WallSegment> SplitChain(const Chain& chain, int turnWindow, double cornerCosine, double pixelSize,
+                                    int minimumPoints);
 
 // The point at index i of the chain taken as a ring: any i, negative or past the end.
 PixelPoint ChainPoint(const Chain& chain, int i);

@@ -2,12 +2,11 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include <chrono>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
 
-#include "geometry/parallel_blocks.h"
+#include "geometry/stage_clock.h"
 #include "vectorize/chain_splitting.h"
 #include "vectorize/outline.h"
 #include "vectorize/region_search.h"
@@ -17,20 +16,6 @@ namespace {
 
 // Grey values above this are blocked, the rest free.
 constexpr double kFreeThreshold = 20.0;
-
-// Milliseconds since the last call (or since construction).
-class StageClock {
- public:
-  double Lap() {
-    const auto now = std::chrono::steady_clock::now();
-    const double ms = std::chrono::duration<double, std::milli>(now - last_).count();
-    last_ = now;
-    return ms;
-  }
-
- private:
-  std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-};
 
 }  // namespace
 
@@ -89,8 +74,10 @@ std::vector<WallSegment> MapConverter::Convert(cv::Mat&& grey, ConvertReport* re
   cv::Mat map = std::move(grey);
   // The outline's threads start while the map is thresholded and its region kept; the chains
   // are split on the same threads.
-  WorkerPool pool;
-  pool.StartInBackground(OutlineWorkers(map));
+  WorkerPool ownPool;
+  const ParallelContext ownThreads(ownPool, AvailableWorkers());
+  const ParallelContext& threads = parallel != nullptr ? *parallel : ownThreads;
+  threads.StartInBackground(OutlinePlan(map, threads));
   cv::threshold(map, map, kFreeThreshold, 255.0, cv::THRESH_BINARY);
   r.loadMs = clock.Lap();
   mark();
@@ -103,12 +90,12 @@ std::vector<WallSegment> MapConverter::Convert(cv::Mat&& grey, ConvertReport* re
 
   // The enlargement is implicit in the outline, which is computed from the map pixels' blocks.
   mark();
-  OutlineImage outline = EnlargedOutline(freeSpace, &pool);
+  OutlineImage outline = EnlargedOutline(freeSpace, threads);
   mark();
   r.outlineMs = clock.Lap();
   mark();
 
-  std::vector<WallSegment> walls = SplitOutline(outline, turnWindow, cornerCosine, scale / 4.0, r.chainCount, &pool);
+  std::vector<WallSegment> walls = SplitOutline(outline, turnWindow, cornerCosine, scale / 4.0, r.chainCount, threads);
   outline = OutlineImage();
   r.traceMs = clock.Lap();
   // Tracing and splitting run chain by chain; their marks are the same: one after tracing,

@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/parallel_context.h"
 #include "geometry/wall_segment.h"
 #include "vectorize/conversion_observer.h"
 #include "mapio/map_loader.h"
@@ -54,9 +55,9 @@ struct ConvertReport {
 // Why the converter cannot work with these settings, naming the setting; empty when it can.
 // A scale must be a finite number of metres per pixel above 0, the turn window at least 1 and
 // the corner cosine finite. ConverterSettingsProblem checks all three, the scale first.
-std::string ScaleProblem(double scale);
-std::string TracingProblem(int turnWindow, double cornerCosine);
-std::string ConverterSettingsProblem(int turnWindow, double cornerCosine, double scale);
+[[nodiscard]] std::string ScaleProblem(double scale);
+[[nodiscard]] std::string TracingProblem(int turnWindow, double cornerCosine);
+[[nodiscard]] std::string ConverterSettingsProblem(int turnWindow, double cornerCosine, double scale);
 
 class MapConverter {
  public:
@@ -65,6 +66,8 @@ class MapConverter {
   double scale;                            // metres per map-image pixel
   cv::Mat freeSpace;                       // 0 = kept free region, 255 elsewhere; empty until the first Convert
   ConversionObserver* observer = nullptr;  // told of the conversion's progress; not owned
+  // The threads to run on, not owned; when null, a pool of its own with AvailableWorkers().
+  const ParallelContext* parallel = nullptr;
 
   MapConverter(int turnWindowPoints, double cornerCosineLimit, double metresPerPixel)
       : turnWindow(turnWindowPoints), cornerCosine(cornerCosineLimit), scale(metresPerPixel) {}

@@ -5,15 +5,13 @@
 #include <new>
 #include <vector>
 
-#include "geometry/parallel_blocks.h"
 #include "vectorize/eight_pixels.h"
 
 namespace atlas {
 namespace {
 
-// One worker per this many map pixels: outlining fewer takes less than starting a thread.
-constexpr long kPixelsPerWorker = 1L << 20;
-constexpr long kRowsPerBlock = 64;
+// Outlining this many map pixels takes about as long as handing a thread its work.
+constexpr long kPixelsGrain = 1L << 20;
 
 // Which of a map pixel's eight neighbours are free (inside the image and 0).
 struct FreeNeighbours {
@@ -36,9 +34,8 @@ RowWindow RowsAround(const cv::Mat& image, int y) {
 }
 
 FreeNeighbours NeighboursOf(const RowWindow& r, int x) {
-  return {r.IsFree(r.here, x - 1),      r.IsFree(r.here, x + 1),      r.IsFree(r.above, x),
-          r.IsFree(r.below, x),         r.IsFree(r.above, x - 1),     r.IsFree(r.above, x + 1),
-          r.IsFree(r.below, x - 1),     r.IsFree(r.below, x + 1)};
+  return {r.IsFree(r.here, x - 1),  r.IsFree(r.here, x + 1),  r.IsFree(r.above, x),     r.IsFree(r.below, x),
+          r.IsFree(r.above, x - 1), r.IsFree(r.above, x + 1), r.IsFree(r.below, x - 1), r.IsFree(r.below, x + 1)};
 }
 
 // The outline bits of one sub-row j (0 to 3) of a blocked map pixel's 4 x 4 block, bit i for
@@ -163,20 +160,19 @@ void OutlineImage::SetQuad(int mapX, int y, unsigned bits) {
   Mark(x >> 6, y);
 }
 
-int OutlineWorkers(const cv::Mat& freeSpace) {
-  return PassWorkers(static_cast<long>(freeSpace.cols) * freeSpace.rows, kPixelsPerWorker);
+PassPlan OutlinePlan(const cv::Mat& freeSpace, const ParallelContext& parallel) {
+  return parallel.Plan(freeSpace.rows, std::max(1L, kPixelsGrain / std::max(freeSpace.cols, 1)));
 }
 
-OutlineImage EnlargedOutline(const cv::Mat& freeSpace, WorkerPool* pool) {
+OutlineImage EnlargedOutline(const cv::Mat& freeSpace, const ParallelContext& parallel) {
   OutlineImage outline(4 * freeSpace.cols, 4 * freeSpace.rows);
   const int width = freeSpace.cols;
   // A map row writes only its own four rows of bits, so the rows are shared out among workers
   // on large maps, each with a column buffer of its own.
-  const int workers = OutlineWorkers(freeSpace);
-  std::vector<std::vector<uchar>> freeColumnsBy(workers, std::vector<uchar>(static_cast<std::size_t>(width) + 2, 0));
-  WorkerPool ownPool;
-  WorkerPool& workerPool = pool != nullptr ? *pool : ownPool;
-  workerPool.ForBlocks(freeSpace.rows, kRowsPerBlock, workers, [&](int worker, long first, long last) {
+  const PassPlan plan = OutlinePlan(freeSpace, parallel);
+  std::vector<std::vector<uchar>> freeColumnsBy(plan.workers,
+                                                std::vector<uchar>(static_cast<std::size_t>(width) + 2, 0));
+  parallel.ForBlocks(plan, freeSpace.rows, [&](int worker, long first, long last) {
     std::vector<uchar>& freeColumns = freeColumnsBy[worker];
     for (int y = static_cast<int>(first); y < last; ++y) {
       const RowWindow rows = RowsAround(freeSpace, y);

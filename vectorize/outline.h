@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-namespace atlas {
+#include "geometry/parallel_context.h"
 
-class WorkerPool;
+namespace atlas {
 
 // A 4W x 4H image of bits; a set bit is an outline pixel not yet traced.
 class OutlineImage {
@@ -68,9 +68,9 @@ class OutlineImage {
 
 // The outline of the free area (0 pixels) of `freeSpace` enlarged four times: the enlarged
 // blocked pixels with a free side or corner neighbour inside the enlarged image. Large maps are
-// outlined on several threads, of `pool` when given.
-OutlineImage EnlargedOutline(const cv::Mat& freeSpace, WorkerPool* pool = nullptr);
-// How many workers EnlargedOutline takes for `freeSpace`.
-int OutlineWorkers(const cv::Mat& freeSpace);
+// outlined on the threads of `parallel`.
+OutlineImage EnlargedOutline(const cv::Mat& freeSpace, const ParallelContext& parallel = {});
+// How EnlargedOutline shares the rows of `freeSpace` out among the workers of `parallel`.
+PassPlan OutlinePlan(const cv::Mat& freeSpace, const ParallelContext& parallel);
 
 }  // namespace atlas

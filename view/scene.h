@@ -90,6 +90,6 @@ struct Scene {
 // a map that is not 8-bit grey or is empty, a scale that is not a finite number above 0, a
 // subarea id given twice, an outline of fewer than three vertices, or any coordinate or
 // legend area that is not finite.
-std::string SceneProblem(const Scene& scene);
+[[nodiscard]] std::string SceneProblem(const Scene& scene);
 
 }  // namespace atlas

@@ -19,10 +19,8 @@ namespace collection {
 // the bins hold the angles up to a fifth of their width, 4 eta / R, so an edge elsewhere errs
 // only within eta / (4 eta / R) = R / 4 of an end (2 R / 4 for an edge whose end lies near one).
 inline constexpr double kEndReaches = 2.0;
-// Faces tested ahead per worker at least (waking a parked thread costs about as much as
-// testing that many), and per block handed out.
-inline constexpr long kFacesPerWorker = 128;
-inline constexpr long kFacesPerBlock = 64;
+// Waking a parked thread costs about as much as testing this many faces ahead.
+inline constexpr long kFacesGrain = 128;
 // Faces per batch, at least and at most (see FacesPerBatch).
 inline constexpr int kFewestFacesPerBatch = 1024;
 inline constexpr int kMostFacesPerBatch = 16384;
@@ -161,6 +159,26 @@ struct ConvexDecomposer::BatchDiagonals {
     const Vec2& b = points[ends[diagonal - first][1]].position;
     return WallSegment(a, b - a);
   }
+};
+
+// One collection of the triangles under way: the mesh and what StudyMesh found, the pieces
+// collected so far, and the batch being collected.
+struct ConvexDecomposer::Collection {
+  Collection(const TriangleMesh& triangles, MeshFacts studied, int points)
+      : mesh(triangles), facts(std::move(studied)), graphPoints(points) {}
+
+  const TriangleMesh& mesh;
+  MeshFacts facts;
+  // The graph's points when the mesh was made; once there are more, the mesh's facts no longer
+  // hold for the faces left.
+  int graphPoints;
+  std::vector<ConvexPiece> collected;
+  std::vector<FaceCheck> ahead;  // per face of the batch, as tested ahead
+  BatchDiagonals foreseen;
+  int batch = 0;       // its first face
+  int batchEdges = 0;  // the graph's edges as it began
+  bool checkedAhead = false;
+  bool foresight = false;  // whether the diagonals added are still those foreseen
 };
 
 // Beyond its clearance a corner's triangles cover the disc around it: an edge that comes that

@@ -1,24 +1,20 @@
 // detail::ConvexDecomposer: the builder behind DecomposeConvex, private to geometry/.
 //
-// It holds the records of a decomposition under construction (the lists of the
-// ConvexDecomposition it derives from) with the steps that grow them and the look-up indexes
-// they keep. DecomposeConvex runs the steps in order; the unit tests drive them by hand:
+// It holds a decomposition under construction (its PlanarGraph and its pieces) with the steps
+// that grow them. DecomposeConvex runs the steps in order; the unit tests drive them by hand:
 //
 //   detail::ConvexDecomposer d({});
 //   d.AddSegment(Vec2(0, 0), Vec2(4, 0), WallEdge);
 //
-// The look-ups go through grid indexes of the points and edges (a frame laid over the walls
-// given to the constructor) and per-point lists of the edges. An index only narrows the
-// records to candidates, which then take the same exact test, in the same index order, as a
-// scan of the whole list would; so every answer and every order is that of the scan. Only the
-// speed depends on the frame: records far outside it are kept in a list that every query tests.
+// The look-ups go through the graph's indexes (a frame laid over the walls given to the
+// constructor). An index only narrows the records to candidates, which then take the same
+// exact test, in the same index order, as a scan of the whole list would; so every answer and
+// every order is that of the scan. Only the speed depends on the frame: records far outside it
+// are kept in a list that every query tests.
 // The cut pass also leaves out the (point, wall) pairs that other walls provably hide (see
 // BandCover): the exact tests would reject every one of them. The collection of the triangles
 // asks the triangulation where the exact tests can still err, and the indexes only there (see
 // convex_collection.cpp).
-//
-// Records appended to the lists by hand are indexed on the next operation; records changed in
-// place by hand are not seen by the indexes.
 #pragma once
 
 #include <array>
@@ -29,8 +25,9 @@
 #include "geometry/convex_decomposition.h"
 #include "geometry/cut_blockers.h"
 #include "geometry/decomposition_records.h"
+#include "geometry/detail/planar_graph.h"
 #include "geometry/grid_frame.h"
-#include "geometry/parallel_blocks.h"
+#include "geometry/parallel_context.h"
 #include "geometry/point_index.h"
 #include "geometry/segment_grid.h"
 #include "geometry/wall_segment.h"
@@ -43,14 +40,21 @@ struct TriangleMesh;
 
 namespace detail {
 
-class ConvexDecomposer : public ConvexDecomposition {
+// What one collection of the triangles counted.
+struct CollectionStatistics {
+  long exactTests = 0;  // containments and crossings tested
+};
+
+class ConvexDecomposer {
  public:
-  // Lays the indexes' frame over `walls`; the lists start empty.
-  explicit ConvexDecomposer(const std::vector<WallSegment>& walls);
+  // Lays the indexes' frame over `walls`; the lists start empty. The passes run on the threads
+  // of `parallel`, whose pool must outlive the builder.
+  explicit ConvexDecomposer(const std::vector<WallSegment>& walls, const ParallelContext& parallel = {});
   ~ConvexDecomposer();
 
   // The records, moved out; the builder is not used afterwards.
   ConvexDecomposition TakeRecords();
+  WallSegment EdgeSegment(int edge) const { return graph.EdgeSegment(edge); }
 
   // AddPoint throws DecompositionLimitError rather than add a point beyond `limit` (none
   // unless set).
@@ -66,40 +70,30 @@ class ConvexDecomposer : public ConvexDecomposition {
   bool HasEdge(int a, int b) const;
 
   // Perpendicular cuts from the graph points onto the walls given to the construction. The
-  // candidates are looked for wall by wall on up to one thread per core (see PassWorkers),
-  // in blocks of walls; the result does not depend on how many.
+  // candidates are looked for wall by wall on the context's workers, in blocks of walls; the
+  // result does not depend on how many.
   void AddCuts(const std::vector<WallSegment>& walls);
-  // Runs the cut pass on `workers` threads (0: as many as the cores and the walls make worth
-  // it) in blocks of `wallsPerBlock` walls (0: by the walls and workers), for the tests that
-  // compare runs on many threads with runs on one.
-  void SetCutPassWorkers(int workers, int wallsPerBlock);
 
   // The constrained triangulation of every graph edge, then its triangles as pieces, with
   // their sides recorded on the edges; the collection reads the triangulation once and lets it
-  // go. The triangles are tested in batches, each on up to one thread per core (see
-  // PassWorkers) against the graph as the batch began, then in order against the diagonals the
-  // batch has added; the result does not depend on how many threads.
+  // go. The triangles are tested in batches, each on the context's workers against the graph as
+  // the batch began, then in order against the diagonals the batch has added; the result does
+  // not depend on how many threads.
   void Triangulate();
-  void CollectTriangles();
-  // Runs those tests on `workers` threads (0: as many as the cores and the faces make worth
-  // it) in batches of `facesPerBatch` faces (0: by the faces left, see FacesPerBatch), for the
-  // tests that compare runs on many threads with runs on one.
-  void SetCollectionWorkers(int workers, int facesPerBatch);
-  // The exact tests (containments and crossings) the last CollectTriangles made.
-  long CollectionTests() const { return collectionTests; }
-  bool IsClean(const ConvexPiece& triangle) const;
+  // Answers what the collection counted, for the benchmarks.
+  CollectionStatistics CollectTriangles();
+  // Tests the faces in batches of `facesPerBatch` (0: by the faces left, see FacesPerBatch), for
+  // the tests that compare batches of any size with one batch.
+  void SetCollectionBatch(int facesPerBatch);
+  bool IsClean(const ConvexPiece& triangle);
 
-  // Frees the look-up indexes, which merging does not use; they are built afresh by the next
-  // step that asks them.
-  void ReleaseLookups();
+  // Frees the look-up indexes, which merging does not use; the graph takes no more records.
+  void ReleaseLookups() { graph.ReleaseLookups(); }
 
   // Merging the triangles into convex pieces, group by group of pieces that diagonals join, on
-  // up to one thread per core (see PassWorkers); the result does not depend on how many.
+  // the context's workers; the result does not depend on how many.
   std::vector<int> MergeOrder() const;
   void MergeTriangles();
-  // Runs the merging on `workers` threads (0: as many as the cores and the pieces make worth
-  // it), for the tests that compare runs on many threads with runs on one.
-  void SetMergeWorkers(int workers);
 
  private:
   // Cuts: which perpendicular connections qualify, each with the graph point it starts at in
@@ -119,28 +113,19 @@ class ConvexDecomposer : public ConvexDecomposition {
                       CrossesOtherWall crossesOtherWall) const;
   std::vector<int> SurvivingCuts(const std::vector<WallSegment>& candidates) const;
   void AddCutFrom(int point, const WallSegment& cut);
-  // Workers of the cut pass over `walls` walls (see SetCutPassWorkers).
-  int CutPassWorkers(long walls) const;
-  // The walls per block of the cut pass over `walls` walls on `workers` workers.
-  long WallsPerBlock(long walls, int workers) const;
+  // How the cut pass over `walls` walls is shared out.
+  PassPlan CutPassPlan(long walls) const;
   // The faces of the next batch of the collection, with `left` faces still to collect.
   int FacesPerBatch(int left) const;
 
   // The diagonal edges in the order of MergeOrder.
   std::vector<int> DiagonalMergeOrder() const;
+  // The edges that keep(edge) accepts in the order of MergeOrder.
+  template <typename Keep>
+  std::vector<int> MergeOrderOf(Keep keep) const;
+  // Every edge's length, worked out on the context's workers; `anyNaN` tells whether one is NaN.
+  std::vector<double> EdgeLengths(bool& anyNaN) const;
 
-  // The graph's look-up indexes and the edits that keep them in step with the lists.
-  void CatchUpIndexes() const;
-  int FirstEdgeJoining(int a, int b) const;
-  // `line`, when given, may hold the line of the edge's segment (see SegmentGrid::Line).
-  void IndexEdge(int edge, const SegmentGrid::Line* line = nullptr) const;
-  int AppendEdge(const GraphEdge& e, const SegmentGrid::Line* line = nullptr);
-  // AppendEdge keeping the edge out of the grid's cells until CatchUpIndexes.
-  int AppendEdgeToLines(const GraphEdge& e, const SegmentGrid::Line& line);
-  void ReplaceEdge(int edge, const GraphEdge& replacement);
-  // Room in the edge list and its indexes for `more` edges beyond those there: a list that grows
-  // by doubling is copied and its memory faulted in again at every step.
-  void ReserveEdges(int more);
   // `line` may hold the line of `added` (see SegmentGrid::Line).
   void AddCrossingPoints(const WallSegment& added, int cutPoint, const SegmentGrid::Line* line = nullptr);
   bool PossiblyInsideBox(const ConvexPiece& triangle, std::array<double, 4>& box, double* tip = nullptr) const;
@@ -154,6 +139,18 @@ class ConvexDecomposer : public ConvexDecomposition {
   // What the triangulation says about the graph it was built from (see convex_collection.cpp).
   struct MeshFacts;
   MeshFacts StudyMesh(const TriangleMesh& mesh) const;
+  // Its steps: the graph point of each vertex, and whether the mesh is usable (answered);
+  // the clearance of each point, with the points that follow it round its faces; the sides near
+  // the points of small clearance; the edges at or through each point; the crowded faces.
+  struct MeshNeighbours {
+    std::vector<int> start;  // per point p: its followers are points[start[p]] up to points[start[p + 1]]
+    std::vector<int> points;
+  };
+  bool MatchMeshVertices(const TriangleMesh& mesh, MeshFacts& facts) const;
+  MeshNeighbours MeasureClearances(const TriangleMesh& mesh, MeshFacts& facts) const;
+  void FindNearSides(const TriangleMesh& mesh, MeshFacts& facts) const;
+  void ListIncidentEdges(const TriangleMesh& mesh, const MeshNeighbours& around, MeshFacts& facts) const;
+  static void MarkCrowdedFaces(const TriangleMesh& mesh, MeshFacts& facts);
   static int MeshSides(const TriangleMesh& mesh);
   // IsClean of a face of that graph, asking the indexes only where the rounded tests can err;
   // it reads the records and indexes only, and adds the exact tests it makes to `tests`, so that
@@ -186,17 +183,29 @@ class ConvexDecomposer : public ConvexDecomposition {
   void TestForeseenDiagonals(const TriangleMesh& mesh, const MeshFacts& facts, int batch,
                              const std::vector<FaceCheck>& checks, BatchDiagonals& foreseen);
   void ForgetForeseen(const TriangleMesh& mesh, MeshFacts& facts, BatchDiagonals& foreseen, int from) const;
+  // The collection's steps: a batch of `size` faces from `batch` on, tested ahead where the
+  // graph is the one triangulated; each face of it, tested and, when clean, added as a piece
+  // with its sides; the end of the batch's foresight.
+  struct Collection;
+  void CollectBatch(Collection& run, int batch, int size);
+  void CollectFace(Collection& run, int f);
+  bool IsFaceClean(Collection& run, int f, const std::array<Vec2, 3>& corners, bool inMesh, FaceCheck* check,
+                   ConvexPiece& piece, std::array<SegmentGrid::Line, 3>& sides);
+  void AddFacePiece(Collection& run, int f, const std::array<Vec2, 3>& corners, const std::array<int, 3>& ends,
+                    bool inMesh, const FaceCheck* check, ConvexPiece piece,
+                    const std::array<SegmentGrid::Line, 3>& sides);
+  void EndForesight(Collection& run);
   // IsClean, keeping the lines of a triangle's sides in `sides` for their edges.
-  bool IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides) const;
-  // `keepOutOfCells`: a new diagonal goes to the lines only (AppendEdgeToLines).
+  bool IsClean(const ConvexPiece& triangle, std::array<SegmentGrid::Line, 3>* sides);
+  // `keepOutOfCells`: a new diagonal goes to the lines only (PlanarGraph::AppendEdgeToLines).
   // `joining`, when given, is FirstEdgeJoining(first, second) as it stands.
   int AddTriangleSide(const Vec2& from, const Vec2& to, int first, int second, const CleanGraph& clean,
                       const SegmentGrid::Line& line, bool keepOutOfCells, const int* joining = nullptr);
   // IsClean's test of the points.
-  bool HoldsNoPoint(const ConvexPiece& triangle) const;
+  bool HoldsNoPoint(const ConvexPiece& triangle);
   // IsClean of a crowded face of that graph, with the diagonals kept out of the cells.
   bool IsCleanCrowded(const TriangleMesh& mesh, MeshFacts& facts, int face, const ConvexPiece& triangle,
-                      std::array<SegmentGrid::Line, 3>& sides) const;
+                      std::array<SegmentGrid::Line, 3>& sides);
   template <typename Visit>
   static bool ForSidesNear(const TriangleMesh& mesh, MeshFacts& facts, int first, int second, const Vec2& p,
                            const Vec2& q, double reach, Visit visit);
@@ -212,37 +221,36 @@ class ConvexDecomposer : public ConvexDecomposition {
   // Whether a diagonal kept out of the cells within `reach` of the segment from p to q crosses
   // `side`, found by a walk over the faces from `first` and `second` (-1 for none).
   bool OutOfCellsCrosses(const TriangleMesh& mesh, MeshFacts& facts, int first, int second, const Vec2& p,
-                         const Vec2& q, double reach, const WallSegment& side) const;
+                         const Vec2& q, double reach, const WallSegment& side);
 
-  int cutPassWorkers = 0;
-  int cutPassBlock = 0;
-  int collectionWorkers = 0;
   int collectionBatch = 0;
-  int mergeWorkers = 0;
   // Shared by every parallel pass of the decomposition; running a pass changes no record.
-  mutable WorkerPool workerPool;
+  ParallelContext parallel;
   long pointLimit = -1;
   int limitWalls = 0;
   std::unique_ptr<Triangulation> triangulation;
   GridFrame frame;
-  // Caught up lazily (see above), hence mutable.
-  mutable PointIndex pointIndex;
-  mutable SegmentGrid edgeGrid;
-  // The edges by the lower of their two point indices (a negative one under 0), as lists
-  // threaded through the edges: per point the list's first edge, per edge the next one (-1 ends
-  // a list). A point has few edges, so a look-up walks its list.
-  void LinkByLowerEnd(int edge) const;
-  void UnlinkByLowerEnd(int edge) const;
-  mutable std::vector<int> firstByLowerEnd;
-  mutable std::vector<int> nextByLowerEnd;
-  mutable long collectionTests = 0;
-  mutable bool lookupsReleased = false;
-  mutable int indexedPoints = 0;
-  mutable int indexedEdges = 0;
-  // Edges in the grid's lines but not yet in its cells.
-  mutable std::vector<int> outOfCells;
+  PlanarGraph graph;
+  // The exact tests of the collection under way.
+  long collectionTests = 0;
+  // The crossing tests the edge grid has made for this builder: those made while the triangles
+  // are collected count among the collection's.
+  long crossingTests = 0;
   // The edges SplitEdgesAt splits, kept between calls for its room.
   std::vector<int> splitScratch;
+
+ public:
+  // The graph's lists, read only: every change goes through the graph, which keeps its
+  // look-ups in step. The pieces: triangles first, in face order, then merged pieces.
+  const std::vector<GraphPoint>& points = graph.Points();
+  const std::vector<GraphEdge>& edges = graph.Edges();
+  std::vector<ConvexPiece> pieces;
+
+ private:
+  // The graph's look-ups, read only.
+  const PointIndex& pointIndex = graph.PointLookup();
+  const SegmentGrid& edgeGrid = graph.EdgeLookup();
+  const std::vector<int>& outOfCells = graph.OutOfCells();
 };
 
 }  // namespace detail

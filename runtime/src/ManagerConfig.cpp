@@ -5,13 +5,11 @@
 #include <sstream>
 
 #include "coil/stringutil.h"
+#include "rtm/MessageSize.h"
 
 namespace RTC {
 
 namespace {
-
-// Big enough for a whole occupancy map in one reply.
-const char* const kMaxMessageSize = "2097152000";
 
 bool splitOverride(const std::string& text, std::pair<std::string, std::string>& kv) {
   const size_t pos = text.find(':');

@@ -14,7 +14,8 @@ using fixtures::EmptyGraph;
 using fixtures::FindEdge;
 
 // Every edge, as its two end positions, must be one of `expected` (either direction).
-void ExpectEdges(const ConvexDecomposition& d, const std::vector<WallSegment>& expected) {
+template <typename Records>
+void ExpectEdges(const Records& d, const std::vector<WallSegment>& expected) {
   ASSERT_EQ(d.edges.size(), expected.size());
   for (const WallSegment& s : expected) EXPECT_NE(FindEdge(d, s.start, s.End()), -1) << s.start.x << "," << s.start.y;
 }
@@ -47,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{0, 1, 2, 1}, {1, 0, 1, 2}},
                   5,
                   {{0, 1, 1, 1}, {1, 1, 2, 1}, {1, 0, 1, 1}, {1, 1, 1, 2}}},
-        GraphCase{"EndingOnAnEarlierMiddle", {{0, 0, 2, 0}, {1, 0, 1, 1}}, 4, {{0, 0, 1, 0}, {1, 0, 2, 0}, {1, 0, 1, 1}}},
+        GraphCase{
+            "EndingOnAnEarlierMiddle", {{0, 0, 2, 0}, {1, 0, 1, 1}}, 4, {{0, 0, 1, 0}, {1, 0, 2, 0}, {1, 0, 1, 1}}},
         // A new edge is split only where it crosses properly, not at a point lying inside it.
         GraphCase{"PassingAnEarlierEnd", {{1, 0, 1, 1}, {0, 0, 2, 0}}, 4, {{1, 0, 1, 1}, {0, 0, 2, 0}}},
         GraphCase{"OverlappingBeyondAnEarlierEnd", {{0, 0, 1, 0}, {0, 0, 2, 0}}, 3, {{0, 0, 1, 0}, {0, 0, 2, 0}}},
@@ -55,8 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
         GraphCase{"EndsExactlyAtTheTolerance", {{0, 0, 0, 1e-6}}, 2, {{0, 0, 0, 1e-6}}},
         GraphCase{"WallPassedTwice", {{0, 0, 2, 0}, {2, 0, 2, 1}, {0, 0, 2, 0}}, 3, {{0, 0, 2, 0}, {2, 0, 2, 1}}},
         // A wall split before it comes again matches no edge: it returns as one edge over its pieces.
-        GraphCase{"SplitWallPassedTwice", {{0, 0, 2, 0}, {1, -1, 1, 1}, {0, 0, 2, 0}},
-                  5, {{0, 0, 1, 0}, {1, 0, 2, 0}, {1, -1, 1, 0}, {1, 0, 1, 1}, {0, 0, 2, 0}}},
+        GraphCase{"SplitWallPassedTwice",
+                  {{0, 0, 2, 0}, {1, -1, 1, 1}, {0, 0, 2, 0}},
+                  5,
+                  {{0, 0, 1, 0}, {1, 0, 2, 0}, {1, -1, 1, 0}, {1, 0, 1, 1}, {0, 0, 2, 0}}},
         GraphCase{"ReversedDuplicate", {{0, 0, 2, 0}, {2, 0, 0, 0}}, 2, {{0, 0, 2, 0}}},
         GraphCase{"ShorterThanTheTolerance", {{3, 3, 3 + 1e-7, 3}}, 1, {{3, 3, 3, 3}}}),
     [](const testing::TestParamInfo<GraphCase>& instance) { return instance.param.name; });
@@ -97,15 +101,15 @@ TEST(ConvexDecomposerGraph, SplittingKeepsTheKindAndRunsBothPiecesToTheNewPoint)
   d.AddSegment(Vec2(0, 0), Vec2(2, 0), CutEdge);
   ASSERT_EQ(d.points.size(), 2u);
   EXPECT_EQ(d.points[0].cutPoint, 1);
-  d.points.push_back(GraphPoint{Vec2(0.5, 0), 0});
-  EXPECT_TRUE(d.SplitEdgesAt(2));
+  ASSERT_EQ(d.AddPoint(Vec2(0.5, 0), 0), 2);
   ASSERT_EQ(d.edges.size(), 2u);
   EXPECT_EQ(d.edges[0].first, 0);
   EXPECT_EQ(d.edges[0].second, 2);
   EXPECT_EQ(d.edges[1].first, 1);
   EXPECT_EQ(d.edges[1].second, 2);
   EXPECT_EQ(d.edges[1].kind, CutEdge);
-  d.points.push_back(GraphPoint{Vec2(5, 5), 0});
+  EXPECT_EQ(d.AddPoint(Vec2(5, 5), 0), 3);
+  EXPECT_EQ(d.edges.size(), 2u);
   EXPECT_FALSE(d.SplitEdgesAt(3));
 }
 
@@ -185,8 +189,8 @@ TEST(ConvexDecomposerCuts, LRoomGetsExactlyTheTwoCutsFromTheReflexCorner) {
 
 TEST(ConvexDecomposerCuts, FreeWallEndsCutToEveryFacingWall) {
   const ConvexDecomposition d = DecomposeConvex(fixtures::RoomWithInnerWall());
-  for (const WallSegment& cut : std::vector<WallSegment>{
-           {3, 1, 3, 0}, {3, 1, 0, 1}, {3, 1, 6, 1}, {3, 3, 3, 4}, {3, 3, 0, 3}, {3, 3, 6, 3}}) {
+  for (const WallSegment& cut :
+       std::vector<WallSegment>{{3, 1, 3, 0}, {3, 1, 0, 1}, {3, 1, 6, 1}, {3, 3, 3, 4}, {3, 3, 0, 3}, {3, 3, 6, 3}}) {
     const int e = FindEdge(d, cut.start, cut.End());
     ASSERT_NE(e, -1) << cut.End().x << "," << cut.End().y;
     EXPECT_EQ(d.edges[e].kind, CutEdge);
@@ -279,12 +283,12 @@ TEST_P(NoTriangles, DegenerateWallsGiveNoPieces) {
   EXPECT_EQ(stages.events, fixtures::StageRecorder::kEveryStage);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NoTriangles,
-                         testing::Values(EmptyCase{"EmptyWallList", {}, 0},
-                                         EmptyCase{"ShorterThanTheTolerance", {{1, 1, 1, 1 + 1e-7}}, 1},
-                                         EmptyCase{"CollinearPointsOnly", {{0, 0, 1, 0}, {2, 0, 3, 0}, {1, 0, 2, 0}}, 4},
-                                         EmptyCase{"TwoPoints", {{0, 0, 1, 1}, {1, 1, 0, 0}}, 2}),
-                         [](const testing::TestParamInfo<EmptyCase>& instance) { return instance.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoTriangles,
+    testing::Values(EmptyCase{"EmptyWallList", {}, 0}, EmptyCase{"ShorterThanTheTolerance", {{1, 1, 1, 1 + 1e-7}}, 1},
+                    EmptyCase{"CollinearPointsOnly", {{0, 0, 1, 0}, {2, 0, 3, 0}, {1, 0, 2, 0}}, 4},
+                    EmptyCase{"TwoPoints", {{0, 0, 1, 1}, {1, 1, 0, 0}}, 2}),
+    [](const testing::TestParamInfo<EmptyCase>& instance) { return instance.param.name; });
 
 TEST(ConvexDecomposer, WallsPassedTwiceGiveTheSamePieces) {
   std::vector<WallSegment> walls = fixtures::RoomWithInnerWall();

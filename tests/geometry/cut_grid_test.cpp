@@ -36,7 +36,9 @@ TEST(CutGrid, AnyCrossingAnswersAsAScanWould) {
   const GridFrame frame = GridFrame::Around(cuts);
   cuts[7] = WallSegment(-100, 5, 100, 6);
   WorkerPool pool;
-  const CutGrid grid(frame, cuts, pool, 4);
+  ParallelContext parallel(pool, 4);
+  parallel.FixGrain(1);
+  const CutGrid grid(frame, cuts, parallel);
   EXPECT_TRUE(grid.AnyCrossing(9, [](int n) { return n == 10; }));
   EXPECT_TRUE(grid.AnyCrossing(10, [](int n) { return n == 9; }));
   int crossed = 0;

@@ -59,8 +59,10 @@ inline std::vector<WallSegment> RoomWithInnerWall() {
 // A builder with empty lists, for building a graph step by step.
 inline detail::ConvexDecomposer EmptyGraph() { return detail::ConvexDecomposer({}); }
 
-// Index of the point at exactly p, -1 when there is none.
-inline int FindPoint(const ConvexDecomposition& d, const Vec2& p) {
+// Index of the point at exactly p, -1 when there is none; of a ConvexDecomposition or of a
+// builder's records, as the three look-ups below.
+template <typename Records>
+int FindPoint(const Records& d, const Vec2& p) {
   for (int i = 0; i < static_cast<int>(d.points.size()); ++i) {
     if (d.points[i].position == p) return i;
   }
@@ -68,7 +70,8 @@ inline int FindPoint(const ConvexDecomposition& d, const Vec2& p) {
 }
 
 // Index of the edge joining the points at a and b, -1 when there is none.
-inline int FindEdge(const ConvexDecomposition& d, const Vec2& a, const Vec2& b) {
+template <typename Records>
+int FindEdge(const Records& d, const Vec2& a, const Vec2& b) {
   for (int e = 0; e < static_cast<int>(d.edges.size()); ++e) {
     const Vec2& p = d.points[d.edges[e].first].position;
     const Vec2& q = d.points[d.edges[e].second].position;
@@ -77,7 +80,8 @@ inline int FindEdge(const ConvexDecomposition& d, const Vec2& a, const Vec2& b) 
   return -1;
 }
 
-inline int CountEdges(const ConvexDecomposition& d, int kind) {
+template <typename Records>
+int CountEdges(const Records& d, int kind) {
   int n = 0;
   for (const GraphEdge& e : d.edges) n += e.kind == kind ? 1 : 0;
   return n;

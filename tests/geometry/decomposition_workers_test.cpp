@@ -38,11 +38,21 @@ std::vector<WallSegment> RoomsWithClutter(unsigned seed) {
 
 enum class LastStep { Cuts, Collection, Merging };
 
-// The records after the steps of the decomposition up to `last`, the builder set up by `setUp`.
-template <typename SetUp>
-ConvexDecomposition RecordsAfter(const std::vector<WallSegment>& walls, LastStep last, SetUp setUp) {
-  detail::ConvexDecomposer builder(walls);
-  setUp(builder);
+// How the passes are shared out: `workers` workers and, unless 0, every pass's grain.
+struct Split {
+  int workers;
+  long grain;
+};
+
+// The records after the steps of the decomposition up to `last` on the threads of `split`, the
+// faces collected in batches of `facesPerBatch` (0: by the faces left).
+ConvexDecomposition RecordsAfter(const std::vector<WallSegment>& walls, LastStep last, Split split,
+                                 int facesPerBatch = 0) {
+  WorkerPool pool;
+  ParallelContext parallel(pool, split.workers);
+  parallel.FixGrain(split.grain);
+  detail::ConvexDecomposer builder(walls, parallel);
+  builder.SetCollectionBatch(facesPerBatch);
   for (const WallSegment& wall : walls) builder.AddSegment(wall, WallEdge);
   builder.AddCuts(walls);
   if (last != LastStep::Cuts) {
@@ -53,64 +63,44 @@ ConvexDecomposition RecordsAfter(const std::vector<WallSegment>& walls, LastStep
   return builder.TakeRecords();
 }
 
-ConvexDecomposition GraphAfterCuts(const std::vector<WallSegment>& walls, int workers, int wallsPerBlock) {
-  return RecordsAfter(walls, LastStep::Cuts,
-                      [&](detail::ConvexDecomposer& builder) { builder.SetCutPassWorkers(workers, wallsPerBlock); });
-}
-
 TEST(CutPassWorkers, LeaveTheGraphOfOneThread) {
-  struct Split {
-    int workers;
-    int wallsPerBlock;
-  };
   for (unsigned seed : {1u, 2u, 3u}) {
     const std::vector<WallSegment> walls = RoomsWithClutter(seed);
-    const ConvexDecomposition alone = GraphAfterCuts(walls, 1, 1 << 20);
+    const ConvexDecomposition alone = RecordsAfter(walls, LastStep::Cuts, Split{1, 0});
     ASSERT_GT(alone.edges.size(), walls.size()) << "the wall set gives no cuts";
     for (const Split split : {Split{2, 1}, Split{4, 3}, Split{8, 16}}) {
-      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << split.workers << " workers, blocks of "
-                                      << split.wallsPerBlock);
-      fixtures::ExpectSameRecords(GraphAfterCuts(walls, split.workers, split.wallsPerBlock), alone);
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << split.workers << " workers, grain " << split.grain);
+      fixtures::ExpectSameRecords(RecordsAfter(walls, LastStep::Cuts, split), alone);
     }
   }
 }
 
-ConvexDecomposition TrianglesCollected(const std::vector<WallSegment>& walls, int workers, int facesPerBatch) {
-  return RecordsAfter(walls, LastStep::Collection, [&](detail::ConvexDecomposer& builder) {
-    builder.SetCollectionWorkers(workers, facesPerBatch);
-  });
-}
-
 TEST(CollectionWorkers, CollectTheTrianglesOfOneThread) {
-  struct Split {
-    int workers;
+  struct Batches {
+    Split split;
     int facesPerBatch;
   };
   for (unsigned seed : {1u, 2u, 3u}) {
     const std::vector<WallSegment> walls = RoomsWithClutter(seed);
-    const ConvexDecomposition alone = TrianglesCollected(walls, 1, 1 << 20);
+    const ConvexDecomposition alone = RecordsAfter(walls, LastStep::Collection, Split{1, 0}, 1 << 20);
     ASSERT_GT(alone.pieces.size(), 1000u) << "the wall set gives few triangles";
     // Batches of one face, of a few, and of more than one worker's share.
-    for (const Split split : {Split{2, 1}, Split{4, 7}, Split{8, 600}}) {
-      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << split.workers << " workers, batches of "
-                                      << split.facesPerBatch);
-      fixtures::ExpectSameRecords(TrianglesCollected(walls, split.workers, split.facesPerBatch), alone);
+    for (const Batches batches : {Batches{{2, 1}, 1}, Batches{{4, 1}, 7}, Batches{{8, 16}, 600}}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << batches.split.workers << " workers, batches of "
+                                      << batches.facesPerBatch);
+      fixtures::ExpectSameRecords(RecordsAfter(walls, LastStep::Collection, batches.split, batches.facesPerBatch),
+                                  alone);
     }
   }
-}
-
-ConvexDecomposition TrianglesMerged(const std::vector<WallSegment>& walls, int workers) {
-  return RecordsAfter(walls, LastStep::Merging,
-                      [&](detail::ConvexDecomposer& builder) { builder.SetMergeWorkers(workers); });
 }
 
 TEST(MergeWorkers, MergeAsOneThreadDoes) {
   for (unsigned seed : {1u, 2u, 3u}) {
     const std::vector<WallSegment> walls = RoomsWithClutter(seed);
-    const ConvexDecomposition alone = TrianglesMerged(walls, 1);
+    const ConvexDecomposition alone = RecordsAfter(walls, LastStep::Merging, Split{1, 0});
     for (int workers : {2, 5, 8}) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << workers << " workers");
-      fixtures::ExpectSameRecords(TrianglesMerged(walls, workers), alone);
+      fixtures::ExpectSameRecords(RecordsAfter(walls, LastStep::Merging, Split{workers, 1}), alone);
     }
   }
 }
@@ -159,7 +149,10 @@ TEST(WorkerPool, ShortPassesOfChangingSizesEachEndWithAllTheirWorkDone) {
 }
 
 TEST(WorkerPool, ThreadsStartedInTheBackgroundServeTheNextPassOrEndWithThePool) {
-  { WorkerPool unused; unused.StartInBackground(8); }
+  {
+    WorkerPool unused;
+    unused.StartInBackground(8);
+  }
   WorkerPool pool;
   pool.StartInBackground(8);
   std::vector<std::atomic<int>> visits(1000);

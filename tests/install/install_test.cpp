@@ -7,6 +7,9 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +73,49 @@ TEST_F(InstalledTree, HoldsTheProgramsTheSharedFilesAndTheLibraryPackage) {
                                "lib/atlas/libatlas.a"};
   for (const char* file : files) EXPECT_TRUE(fs::is_regular_file(Installed(file))) << file;
   EXPECT_FALSE(fs::exists(Installed("include/atlas/geometry/detail"))) << "internal headers stay internal";
+  EXPECT_FALSE(fs::exists(Installed("include/atlas/geometry/segment_grid.h"))) << "internal headers stay internal";
+}
+
+// The headers of ARCHITECTURE.md's table of installed headers, as "folder/name.h".
+std::set<std::string> TabledHeaders() {
+  std::ifstream page(ATLAS_SOURCE_DIR "/ARCHITECTURE.md");
+  const std::regex folderCell("^\\| `([a-z_]+)/` \\|");
+  const std::regex headerName("`([a-z0-9_]+\\.h)`");
+  std::set<std::string> headers;
+  bool inTable = false;
+  for (std::string line; std::getline(page, line);) {
+    if (line.rfind("| folder | installed headers |", 0) == 0) inTable = true;
+    if (!inTable) continue;
+    if (line.rfind('|', 0) != 0) break;
+    std::smatch folder;
+    if (!std::regex_search(line, folder, folderCell)) continue;
+    const std::string cells = folder.suffix();
+    for (std::sregex_iterator name(cells.begin(), cells.end(), headerName), end; name != end; ++name) {
+      headers.insert(folder[1].str() + "/" + (*name)[1].str());
+    }
+  }
+  return headers;
+}
+
+TEST_F(InstalledTree, HoldsExactlyTheTabledHeadersEachIncludingOnlyInstalledOnes) {
+  const std::set<std::string> tabled = TabledHeaders();
+  ASSERT_GT(tabled.size(), 10u) << "ARCHITECTURE.md's table of installed headers not found";
+  const fs::path include = Installed("include/atlas");
+  std::set<std::string> installed;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(include)) {
+    if (entry.is_regular_file()) installed.insert(fs::relative(entry.path(), include).generic_string());
+  }
+  EXPECT_EQ(installed, tabled);
+  const std::regex ownInclude("^#include \"([^\"]+)\"");
+  for (const std::string& header : installed) {
+    std::ifstream text(include / header);
+    for (std::string line; std::getline(text, line);) {
+      std::smatch own;
+      if (std::regex_search(line, own, ownInclude) && installed.count(own[1]) == 0) {
+        ADD_FAILURE() << header << " includes " << own[1] << ", which is not installed";
+      }
+    }
+  }
 }
 
 TEST_F(InstalledTree, InstalledAtlasNetworkGivesTheBuildsNetwork) {

@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "rtm/MessageSize.h"
+
 namespace atlas::runtime_test {
 
 namespace {
@@ -167,7 +169,7 @@ std::string NameServer::address() const { return "127.0.0.1:" + std::to_string(p
 CORBA::ORB_ptr clientOrb() {
   static CORBA::ORB_var orb = [] {
     std::vector<std::string> words = {"test", "-ORBendPoint", "giop:tcp:127.0.0.1:", "-ORBgiopMaxMsgSize",
-                                      "2097152000"};
+                                      RTC::kMaxMessageSize};
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(&w[0]);
     int argc = static_cast<int>(argv.size());

@@ -61,9 +61,16 @@ std::vector<Pixel> ExpectedOutline(const cv::Mat& map) {
 }
 
 TEST(EnlargedOutline, OfALargeMapOnSeveralWorkersIsTheRingOfEveryFreeBlock) {
+  WorkerPool pool;
+  ParallelContext byRule(pool, 4);
+  // Blocks of a few rows, on every worker.
+  ParallelContext fine(pool, 8);
+  fine.FixGrain(3);
   for (unsigned seed : {1u, 2u}) {
     const cv::Mat map = ScatteredFreePixels(1800, seed);
-    EXPECT_EQ(SetPixels(EnlargedOutline(map)), ExpectedOutline(map)) << "seed " << seed;
+    const std::vector<Pixel> expected = ExpectedOutline(map);
+    EXPECT_EQ(SetPixels(EnlargedOutline(map, byRule)), expected) << "seed " << seed;
+    EXPECT_EQ(SetPixels(EnlargedOutline(map, fine)), expected) << "seed " << seed << ", small blocks";
   }
 }
 

@@ -65,11 +65,15 @@ TEST(SplitOutline, GivesTheWallsOfSplittingChainAfterChain) {
     std::reverse(expected.begin(), expected.end());
     ASSERT_GT(points, 3L << 16) << "the outline should need several groups";
 
-    OutlineImage outline = RingsAndStubs(seed);
-    int chainCount = 0;
-    const std::vector<WallSegment> walls = SplitOutline(outline, 16, 0.8, 0.25, chainCount);
-    EXPECT_EQ(chainCount, expectedChains) << "seed " << seed;
-    EXPECT_EQ(walls, expected) << "seed " << seed;
+    for (int workers : {1, 4, 8}) {
+      WorkerPool pool;
+      const ParallelContext parallel(pool, workers);
+      OutlineImage outline = RingsAndStubs(seed);
+      int chainCount = 0;
+      const std::vector<WallSegment> walls = SplitOutline(outline, 16, 0.8, 0.25, chainCount, parallel);
+      EXPECT_EQ(chainCount, expectedChains) << "seed " << seed << ", " << workers << " workers";
+      EXPECT_EQ(walls, expected) << "seed " << seed << ", " << workers << " workers";
+    }
   }
 }
 

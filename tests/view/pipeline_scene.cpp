@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "geometry/stage_clock.h"
 #include "view/network_scene.h"
 
 namespace atlas {
@@ -11,10 +12,6 @@ namespace atlas {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double MillisecondsSince(Clock::time_point begin) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
-}
 
 }  // namespace
 
