@@ -10,6 +10,7 @@
 
 #include "geometry/map_frame.h"
 #include "network/make_subareas.h"
+#include "network/network_coverage.h"
 #include "pipeline/map_scale.h"
 #include "vectorize/farthest_free_point.h"
 #include "vectorize/map_loader.h"
@@ -83,6 +84,16 @@ std::future<Vec2> StartSeedSearch(const cv::Mat& freeSpace, double scale) {
   }
 }
 
+// The areas of the free region and of the kept network, and when asked and the share is low,
+// what half the radius would keep.
+void MeasureCoverage(const PipelineSettings& settings, const ConvexDecomposition& decomposition, const Vec2& seed,
+                     const SubareaList& network, PipelineReport& report) {
+  report.keptArea = CoveredArea(network.Subareas());
+  if (!settings.measureForNotes || report.keptArea >= kLowCoverage * report.freeArea) return;
+  SubareaList halved(MakeSubareas(decomposition, settings.safetyRadius));
+  report.halfRadiusKeptArea = CoveredArea(std::move(halved).KeepReachable(seed));
+}
+
 // The linked subareas of the decomposition, reduced to the part reachable from the map's most
 // open point.
 SubareaList ReachableNetwork(const PipelineSettings& settings, const ConvexDecomposition& decomposition,
@@ -92,6 +103,7 @@ SubareaList ReachableNetwork(const PipelineSettings& settings, const ConvexDecom
   SubareaList working(MakeSubareas(decomposition, 2.0 * settings.safetyRadius));
   report.makeSubareasMs = MillisecondsSince(begin);
   report.generatedCount = static_cast<int>(working.Subareas().size());
+  report.freeArea = CoveredArea(working.Subareas());
   observer.SubareasGenerated(report.generatedCount);
 
   begin = Clock::now();
@@ -104,6 +116,7 @@ SubareaList ReachableNetwork(const PipelineSettings& settings, const ConvexDecom
   report.keepReachableMs = MillisecondsSince(begin);
   report.keptCount = static_cast<int>(network.Subareas().size());
   if (report.keptCount == 0) observer.SeedInNoSubarea();
+  MeasureCoverage(settings, decomposition, seed, network, report);
   return network;
 }
 
@@ -134,7 +147,13 @@ std::vector<WallSegment> TraceWalls(MapConverter& converter, const PipelineSetti
 
   converter.scale = choice.scale;
   map.windowGrey.release();  // the converter reads `grey` alone, and turns its buffer into freeSpace
+  if (!map.metadata.fromYaml) {
+    if (settings.measureForNotes) report.shares = MeasureShares(map.grey);
+    if (settings.lightIsFree) ReadLightAsFree(map.grey);
+  }
+  if (settings.closeBorder) CloseBorder(map.grey);
   std::vector<WallSegment> walls = converter.Convert(std::move(map.grey), &report.conversion);
+  report.freeTouchesBorder = FreeSpaceTouchesBorder(converter.freeSpace);
   report.conversion.loadMs += loadMs;
   begin = Clock::now();
   report.wallFileError = files.WriteWalls(walls);

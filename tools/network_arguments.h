@@ -18,6 +18,9 @@ namespace atlas {
 // option: whether it was typed (its count) decides whether a map YAML overriding it is told.
 CLI::Option* AddMapOptions(CLI::App& command, PipelineSettings& settings);
 
+// Adds --white-free and --close-border (also part of AddMapOptions).
+void AddMapReadingOptions(CLI::App& command, PipelineSettings& settings);
+
 // AddMapOptions and --radius.
 CLI::Option* AddPipelineOptions(CLI::App& command, PipelineSettings& settings);
 

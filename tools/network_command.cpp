@@ -2,6 +2,8 @@
 // current directory, with its console output, the wall file and the debug images (when "Images"
 // exists), and optionally writes the reduced network as JSON, in the map YAML's world frame with
 // --world-frame.
+#include <unistd.h>
+
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "pipeline/console_reporter.h"
 #include "pipeline/replace_file.h"
 #include "pipeline/spatial_network_pipeline.h"
+#include "tools/build_notes.h"
 #include "tools/commands.h"
 #include "tools/network_arguments.h"
 #include "tools/network_json.h"
@@ -46,8 +49,14 @@ int RunNetwork(const NetworkArguments& arguments) {
   const bool toStandardOutput = arguments.json == "-";
   // With the JSON on standard output, everything the pipeline shows goes to standard error.
   ConsoleReporter console(toStandardOutput ? std::cerr : std::cout, std::cerr, "--scale");
-  const PipelineResult result = BuildSpatialNetwork(arguments.settings, console, WorkingDirectoryFiles());
+  const PipelineResult result =
+      BuildSpatialNetwork(WithNotesMeasured(arguments.settings), console, WorkingDirectoryFiles());
   if (!result.network) return kBadInput;
+  // Its console is the component's, which scripts compare line by line; a person at a terminal
+  // also gets the notes and the share kept.
+  const bool person = ::isatty(STDERR_FILENO) == 1;
+  if (!TellBuildNotes("atlas network", arguments.settings, result.report, std::cerr, !person)) return kBadInput;
+  if (person) std::cerr << "atlas network: " << CoverageLine(result.report) << std::endl;
   const int files = result.report.unwrittenFiles > 0 ? kFileNotWritten : 0;
   if (arguments.json.empty()) return files;
   std::vector<AreaRecord> areas = AreaRecordsOf(*result.network);

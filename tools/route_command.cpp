@@ -7,6 +7,7 @@
 
 #include "pipeline/console_reporter.h"
 #include "pipeline/spatial_network_pipeline.h"
+#include "tools/build_notes.h"
 #include "tools/commands.h"
 #include "tools/network_arguments.h"
 #include "tools/network_json.h"
@@ -47,8 +48,10 @@ int RunRoute(const RouteArguments& arguments) {
   ParsePoint(arguments.from, start);
   ParsePoint(arguments.to, goal);
   ConsoleReporter console(std::cout, std::cerr, "--scale");
-  const PipelineResult result = BuildSpatialNetwork(arguments.settings, console, WorkingDirectoryFiles());
+  const PipelineResult result =
+      BuildSpatialNetwork(WithNotesMeasured(arguments.settings), console, WorkingDirectoryFiles());
   if (!result.network) return kBadInput;
+  if (!TellBuildNotes("atlas route", arguments.settings, result.report, std::cerr)) return kBadInput;
   if (arguments.worldFrame) {
     // The network stays in the map frame; the points come from the world into it.
     const WorldFrame world = WorldFrameOf(result.report.map);

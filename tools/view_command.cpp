@@ -6,8 +6,10 @@
 #include <memory>
 #include <optional>
 
+#include "tools/build_notes.h"
 #include "tools/commands.h"
 #include "tools/live_network.h"
+#include "tools/network_arguments.h"
 #include "tools/number_arguments.h"
 #include "tools/service_client.h"
 #include "tools/view_outputs.h"
@@ -114,11 +116,19 @@ int RunView(const ViewArguments& arguments) {
     std::optional<ViewedNetwork> viewed = ViewOfSource(source, arguments, status);
     if (!viewed) return status;
     if (!viewed->scaleNote.empty()) std::cerr << "atlas view: " << viewed->scaleNote << std::endl;
+    const BuildNotes notes = viewed->report ? NotesOn(arguments.settings, *viewed->report) : BuildNotes{};
+    if (!notes.failure.empty()) {
+      for (const std::string& line : notes.lines) std::cerr << "atlas view: " << line << "\n";
+      throw ClientError{kBadInput, notes.failure};
+    }
     const std::vector<std::string> routeLines = AddRoutes(arguments.routes, *viewed);
     outputs.Write(viewed->scene);
     info << "subareas: " << viewed->scene.subareas.size() << "\nlinks: " << viewed->scene.legend.linkCount << "\n";
     for (const std::string& line : routeLines) info << line << "\n";
+    if (viewed->report) info << CoverageLine(*viewed->report) << "\n";
     info.flush();
+    // After the results, so that a failure before them stays the one line said.
+    for (const std::string& line : notes.lines) std::cerr << "atlas view: " << line << "\n";
     return 0;
   } catch (const ClientError& e) {
     std::cerr << "atlas view: " << e.message << std::endl;
@@ -152,13 +162,14 @@ void AddSourceOptions(CLI::App& command, ViewArguments& arguments) {
                       "Robot safety radius in metres; links need twice it. With a network JSON or a component it only "
                       "labels the legend (a component's own RobotSafetyRadius when not given)")
           ->capture_default_str()
-          ->check(kFiniteNumber);
+          ->check(kNonNegativeNumber);
   command
       .add_option("--max-pixels", settings.maxMapPixels,
                   "Refuse a map image of more pixels (width x height) than this, before decoding it, as `atlas "
                   "network` does")
       ->capture_default_str()
       ->check(kPixelCount);
+  AddMapReadingOptions(command, settings);
 }
 
 void AddOutputOptions(CLI::App& command, ViewArguments& arguments) {

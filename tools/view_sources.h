@@ -11,10 +11,12 @@
 //   const ViewedNetwork viewed = ViewOfMap({"data/atlas.png", 0.1, 0.5});  // throws ClientError
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "network/subarea_list.h"
 #include "pipeline/pipeline_settings.h"
+#include "pipeline/spatial_network_pipeline.h"
 #include "tools/live_network.h"
 #include "view/scene.h"
 
@@ -23,7 +25,8 @@ namespace atlas {
 struct ViewedNetwork {
   Scene scene;
   SubareaList network;
-  std::string scaleNote;  // empty unless a map YAML overrides the given scale
+  std::string scaleNote;                 // empty unless a map YAML overrides the given scale
+  std::optional<PipelineReport> report;  // the pipeline's run on a map; none for a JSON or a component
 };
 
 // Each throws ClientError (bad input) naming the file and the reason when it cannot be read.

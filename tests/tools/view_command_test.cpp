@@ -199,7 +199,9 @@ TEST_F(ViewCommandTest, WritesAllFourViewsOfTheDefaultMapHoldingItsNetwork) {
       Atlas("view '" + kDefaultMap +
             "' --html view.html --svg view.svg --png view.png --geojson view.geojson --route 10,10:50,8");
   ASSERT_EQ(view.status, 0) << view.err;
-  EXPECT_EQ(view.err, "");
+  // The default map's narrow doors keep part of it out of the network at the default radius.
+  EXPECT_EQ(view.err.rfind("atlas view: the network keeps only ", 0), 0u) << view.err;
+  EXPECT_EQ(std::count(view.err.begin(), view.err.end(), '\n'), 1) << view.err;
   EXPECT_EQ(Files(), (std::set<std::string>{"view.geojson", "view.html", "view.png", "view.svg"}));
   const NetworkFacts facts = FactsOf(NetworkJson(kDefaultMap));
   ASSERT_GT(facts.vertexes.size(), 100u);
@@ -389,6 +391,7 @@ TEST_F(ViewCommandTest, WriteFailingPartWayLeavesNoPartialFile) {
                                 "trap '' XFSZ; ulimit -f " + std::to_string(blocks) + "; ");
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.err, "atlas view: cannot write \"out.html\": File too large\n");
+  EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(Files(), std::set<std::string>{"out.svg"});
   EXPECT_EQ(Read("out.svg"), svg);
 }
