@@ -34,6 +34,7 @@ class DecompositionViews : public DecompositionObserver {
   void GraphStage(int stage, const std::vector<GraphPoint>& points, const std::vector<GraphEdge>& edges) override {
     std::string file;
     Check(files.SaveGraphStage(stage, points, edges, file), file);
+    observer.DecompositionStageDone(stage);
   }
   void MergeStarted() override { observer.MergeStarted(); }
   void Finished(const ConvexDecomposition& result) override {

@@ -66,3 +66,13 @@ void AddWorldFrameOption(CLI::App& command, bool& worldFrame, const std::string&
 }
 
 }  // namespace atlas
+
+namespace atlas {
+
+void AddProgressOption(CLI::App& command, bool& progress) {
+  command.add_flag("--progress", progress,
+                   "Show the progress by stage on standard error as plain lines even when it is no terminal (on "
+                   "a terminal it is shown anyway)");
+}
+
+}  // namespace atlas

@@ -24,6 +24,10 @@ void AddMapReadingOptions(CLI::App& command, PipelineSettings& settings);
 // AddMapOptions and --radius.
 CLI::Option* AddPipelineOptions(CLI::App& command, PipelineSettings& settings);
 
+// Adds --progress, storing into `progress`: plain progress lines on standard error even when it
+// is no terminal.
+void AddProgressOption(CLI::App& command, bool& progress);
+
 // Adds --world-frame, storing into `worldFrame`; `what` starts its help ("Write the JSON's
 // coordinates", "Take --from and --to").
 void AddWorldFrameOption(CLI::App& command, bool& worldFrame, const std::string& what);

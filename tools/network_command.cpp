@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "pipeline/console_reporter.h"
+#include "pipeline/observer_pair.h"
 #include "pipeline/replace_file.h"
 #include "pipeline/spatial_network_pipeline.h"
 #include "tools/build_notes.h"
 #include "tools/commands.h"
 #include "tools/network_arguments.h"
 #include "tools/network_json.h"
+#include "tools/stage_progress.h"
 #include "tools/world_frame.h"
 
 namespace atlas {
@@ -32,6 +34,7 @@ struct NetworkArguments {
   PipelineSettings settings;
   std::string json;  // empty: no JSON; "-": standard output
   bool worldFrame = false;
+  bool progress = false;
 };
 
 int WriteJsonFile(const std::vector<AreaRecord>& areas, const std::string& file) {
@@ -49,8 +52,12 @@ int RunNetwork(const NetworkArguments& arguments) {
   const bool toStandardOutput = arguments.json == "-";
   // With the JSON on standard output, everything the pipeline shows goes to standard error.
   ConsoleReporter console(toStandardOutput ? std::cerr : std::cout, std::cerr, "--scale");
+  // The converter's asterisks mark its own stages; the progress takes over from the cuts.
+  StageProgress progress("atlas network", std::cerr, ChosenProgressLines(arguments.progress), kFirstStageAfterTracing);
+  ObserverPair both(console, progress);
   const PipelineResult result =
-      BuildSpatialNetwork(WithNotesMeasured(arguments.settings), console, WorkingDirectoryFiles());
+      BuildSpatialNetwork(WithNotesMeasured(arguments.settings), both, WorkingDirectoryFiles());
+  if (result.network) progress.Summarise(result.report);
   if (!result.network) return kBadInput;
   // Its console is the component's, which scripts compare line by line; a person at a terminal
   // also gets the notes and the share kept.
@@ -81,6 +88,7 @@ void AddNetworkCommand(CLI::App& app, CommandRun& run) {
   command->add_option("--json", arguments->json,
                       "Write the reduced network as JSON to this file; - for standard output (the progress "
                       "then goes to standard error)");
+  AddProgressOption(*command, arguments->progress);
   AddWorldFrameOption(*command, arguments->worldFrame, "Write the JSON's coordinates");
   command->callback([arguments, scale, &run] {
     arguments->settings.scaleGiven = scale->count() > 0;

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "pipeline/console_reporter.h"
+#include "pipeline/observer_pair.h"
 #include "pipeline/spatial_network_pipeline.h"
 #include "tools/build_notes.h"
 #include "tools/commands.h"
 #include "tools/network_arguments.h"
 #include "tools/network_json.h"
+#include "tools/stage_progress.h"
 #include "tools/world_frame.h"
 
 namespace atlas {
@@ -24,6 +26,7 @@ struct RouteArguments {
   std::string from;
   std::string to;
   bool worldFrame = false;
+  bool progress = false;
 };
 
 // Why FindRoute gave nothing, from the two look-ups it starts with.
@@ -48,8 +51,12 @@ int RunRoute(const RouteArguments& arguments) {
   ParsePoint(arguments.from, start);
   ParsePoint(arguments.to, goal);
   ConsoleReporter console(std::cout, std::cerr, "--scale");
+  // The converter's asterisks mark its own stages; the progress takes over from the cuts.
+  StageProgress progress("atlas route", std::cerr, ChosenProgressLines(arguments.progress), kFirstStageAfterTracing);
+  ObserverPair both(console, progress);
   const PipelineResult result =
-      BuildSpatialNetwork(WithNotesMeasured(arguments.settings), console, WorkingDirectoryFiles());
+      BuildSpatialNetwork(WithNotesMeasured(arguments.settings), both, WorkingDirectoryFiles());
+  if (result.network) progress.Summarise(result.report);
   if (!result.network) return kBadInput;
   if (!TellBuildNotes("atlas route", arguments.settings, result.report, std::cerr)) return kBadInput;
   if (arguments.worldFrame) {
@@ -81,6 +88,7 @@ void AddRouteCommand(CLI::App& app, CommandRun& run) {
   CLI::Option* scale = AddPipelineOptions(*command, arguments->settings);
   command->add_option("--from", arguments->from, "Start point X,Y")->required()->check(kPointArgument);
   command->add_option("--to", arguments->to, "Goal point X,Y")->required()->check(kPointArgument);
+  AddProgressOption(*command, arguments->progress);
   AddWorldFrameOption(*command, arguments->worldFrame, "Take --from and --to");
   command->callback([arguments, scale, &run] {
     arguments->settings.scaleGiven = scale->count() > 0;

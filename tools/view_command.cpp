@@ -12,6 +12,7 @@
 #include "tools/network_arguments.h"
 #include "tools/number_arguments.h"
 #include "tools/service_client.h"
+#include "tools/stage_progress.h"
 #include "tools/view_outputs.h"
 #include "tools/view_routes.h"
 #include "tools/view_sources.h"
@@ -27,6 +28,7 @@ struct ViewArguments {
   ServiceClientOptions client;
   std::vector<std::string> routes;
   ViewFiles files;
+  bool progress = false;
   // Whether these were given, which decides the source and the radius.
   std::vector<CLI::Option*> componentOptions;
   CLI::Option* scaleOption = nullptr;
@@ -76,10 +78,11 @@ std::optional<ViewedNetwork> ViewOfRunningComponent(const ViewArguments& argumen
   return ViewOfComponent(*live, ownRadius ? *live->robotRadius : arguments.settings.safetyRadius);
 }
 
-std::optional<ViewedNetwork> ViewOfSource(Source source, const ViewArguments& arguments, int& status) {
+std::optional<ViewedNetwork> ViewOfSource(Source source, const ViewArguments& arguments, StageProgress& progress,
+                                          int& status) {
   switch (source) {
     case Source::Map:
-      return ViewOfMap(arguments.settings);
+      return ViewOfMap(arguments.settings, &progress);
     case Source::Json:
       return ViewOfJson(arguments.settings.mapFile, arguments.map, arguments.settings);
     case Source::Component:
@@ -113,8 +116,10 @@ int RunView(const ViewArguments& arguments) {
     if (outputs.Empty()) throw ClientError{kBadInput, "give at least one of --svg, --png, --html, --geojson"};
     std::ostream& info = outputs.UsesStandardOutput() ? std::cerr : std::cout;
     int status = kBadInput;
-    std::optional<ViewedNetwork> viewed = ViewOfSource(source, arguments, status);
+    StageProgress progress("atlas view", std::cerr, ChosenProgress(arguments.progress));
+    std::optional<ViewedNetwork> viewed = ViewOfSource(source, arguments, progress, status);
     if (!viewed) return status;
+    if (viewed->report) progress.Summarise(*viewed->report);
     if (!viewed->scaleNote.empty()) std::cerr << "atlas view: " << viewed->scaleNote << std::endl;
     const BuildNotes notes = viewed->report ? NotesOn(arguments.settings, *viewed->report) : BuildNotes{};
     if (!notes.failure.empty()) {
@@ -170,6 +175,7 @@ void AddSourceOptions(CLI::App& command, ViewArguments& arguments) {
       ->capture_default_str()
       ->check(kPixelCount);
   AddMapReadingOptions(command, settings);
+  AddProgressOption(command, arguments.progress);
 }
 
 void AddOutputOptions(CLI::App& command, ViewArguments& arguments) {

@@ -84,12 +84,12 @@ void CheckNetworkOnMap(const std::vector<AreaRecord>& areas, const std::string& 
 
 }  // namespace
 
-ViewedNetwork ViewOfMap(const PipelineSettings& settings) {
+ViewedNetwork ViewOfMap(const PipelineSettings& settings, PipelineObserver* progress) {
   // The pipeline's progress is not this command's output; its failure is told below.
   std::ostream quiet(nullptr);
   NetworkScene built;
   try {
-    built = BuildNetworkScene(WithNotesMeasured(settings), quiet, quiet);
+    built = BuildNetworkScene(WithNotesMeasured(settings), quiet, quiet, progress);
   } catch (const MapLoadError& e) {
     // The map was read once for the network; this is its second reading, for the picture.
     throw ClientError{kBadInput, e.what()};

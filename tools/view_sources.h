@@ -30,7 +30,8 @@ struct ViewedNetwork {
 };
 
 // Each throws ClientError (bad input) naming the file and the reason when it cannot be read.
-ViewedNetwork ViewOfMap(const PipelineSettings& settings);
+// `progress`, when given, is told the pipeline's run.
+ViewedNetwork ViewOfMap(const PipelineSettings& settings, PipelineObserver* progress = nullptr);
 // `settings` gives the scale, the radius and the pixel limit; its map file is not read. A
 // network reaching outside the map is refused: it was not built from that map at that scale.
 ViewedNetwork ViewOfJson(const std::string& jsonFile, const std::string& mapFile, const PipelineSettings& settings);

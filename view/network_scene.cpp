@@ -4,6 +4,7 @@
 #include <set>
 
 #include "network/make_subareas.h"
+#include "pipeline/observer_pair.h"
 #include "vectorize/map_loader.h"
 #include "view/scene_legend.h"
 
@@ -69,10 +70,16 @@ Scene SceneRecorder::SceneOf(const SubareaList& kept, const cv::Mat& map, double
   return scene;
 }
 
-NetworkScene BuildNetworkScene(const PipelineSettings& settings, std::ostream& out, std::ostream& err) {
+NetworkScene BuildNetworkScene(const PipelineSettings& settings, std::ostream& out, std::ostream& err,
+                               PipelineObserver* progress) {
   SceneRecorder recorder(out, err, 2.0 * settings.safetyRadius);
   NetworkScene built;
-  built.result = BuildSpatialNetwork(settings, recorder, StageFiles{});
+  if (progress != nullptr) {
+    ObserverPair both(recorder, *progress);
+    built.result = BuildSpatialNetwork(settings, both, StageFiles{});
+  } else {
+    built.result = BuildSpatialNetwork(settings, recorder, StageFiles{});
+  }
   if (!built.result.network) return built;
   // The picture's map is read again, as the pipeline read it: within its limit, at the scale it chose.
   const cv::Mat map = LoadMap(settings.mapFile, MapLoadOptions{settings.maxMapPixels}).grey;

@@ -454,6 +454,34 @@ TEST_F(AtlasCommandTest, ARadiusThatDropsMuchOfTheFloorSaysWhatHalfOfItKeeps) {
                                                                                                 << fits.out;
 }
 
+TEST_F(AtlasCommandTest, ProgressGoesToStandardErrorByStageAndResultsStayOnStandardOutput) {
+  const std::string map = WriteTwoRooms();
+  const Outcome view = Atlas("view " + map + " --radius 0.3 --svg out.svg --progress");
+  ASSERT_EQ(view.status, 0) << view.err;
+  std::size_t at = 0;
+  int stage = 0;
+  for (const char* name : {"decode", "trace", "cuts", "triangulation", "collection", "merge", "network"}) {
+    ++stage;
+    const std::string line = std::string("atlas view: ") + name + " done (" + std::to_string(stage) + "/7) after ";
+    const std::size_t found = view.err.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << view.err;
+    at = found + line.size();
+  }
+  EXPECT_NE(view.err.find("\natlas view: built in ", at), std::string::npos) << view.err;
+  EXPECT_EQ(view.out.rfind("subareas: ", 0), 0u) << view.out;
+  EXPECT_EQ(view.out.find("atlas view:"), std::string::npos) << view.out;
+
+  // The component's console keeps the converter's own marks; the stages after it are added.
+  const Outcome network = Atlas("network " + map + " --radius 0.3 --progress --json -");
+  ASSERT_EQ(network.status, 0) << network.err;
+  EXPECT_EQ(network.err.find("atlas network: trace done"), std::string::npos) << network.err;
+  EXPECT_LT(network.err.find("atlas network: cuts done (3/7)"), network.err.find("atlas network: network done (7/7)"));
+  EXPECT_GT(nlohmann::json::parse(network.out).at("subareas").size(), 1u);
+
+  const Outcome quiet = Atlas("view " + map + " --radius 0.3 --svg quiet.svg");
+  EXPECT_EQ(quiet.err, "") << "no terminal, no --progress";
+}
+
 TEST_F(AtlasCommandTest, UnknownCommandNamesTheNearestOneAndVersionGoesToStandardOutput) {
   const struct {
     std::string typed;
