@@ -1,8 +1,7 @@
-// How much of the free region a network covers: the area of its subareas, in square metres.
-// The generated subareas tile the whole free region the walls enclose, so the kept network's
-// area over theirs is the share of the building a robot can reach from the seed.
+// How much of the building a network covers: the area of its subareas, in square metres. Over
+// the area of the free region the walls enclose, it is the share a robot can reach from the seed.
 //
-//   const double share = CoveredArea(kept) / CoveredArea(generated);
+//   const double share = CoveredArea(kept.Subareas()) / freeArea;
 #pragma once
 
 #include "network/subarea.h"

@@ -1,6 +1,10 @@
 #include "pipeline/map_reading.h"
 
+#include <cmath>
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "vectorize/region_search.h"
 
 namespace atlas {
 
@@ -66,6 +70,24 @@ bool FreeSpaceTouchesBorder(const cv::Mat& freeSpace) {
       return true;
   }
   return false;
+}
+
+bool CentreOnFreeSpace(const std::vector<Vec2>& outline, const cv::Mat& freeSpace, double scale) {
+  if (outline.empty() || freeSpace.empty() || !(scale > 0.0)) return false;
+  Vec2 centre;
+  for (const Vec2& v : outline) centre += v;
+  centre = centre / static_cast<double>(outline.size());
+  const double column = std::floor(centre.x / scale);
+  const double row = std::floor(freeSpace.rows - centre.y / scale);
+  if (!(column >= 0.0 && column < freeSpace.cols && row >= 0.0 && row < freeSpace.rows)) return false;
+  return freeSpace.at<unsigned char>(static_cast<int>(row), static_cast<int>(column)) <= kDarkest;
+}
+
+cv::Mat LargestFreeRegion(const cv::Mat& grey) {
+  cv::Mat region;
+  cv::threshold(grey, region, kDarkest, kBlocked, cv::THRESH_BINARY);
+  KeepLargestRegion(region);
+  return region;
 }
 
 }  // namespace atlas

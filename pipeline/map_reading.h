@@ -10,6 +10,9 @@
 #pragma once
 
 #include <opencv2/core/mat.hpp>
+#include <vector>
+
+#include "geometry/vec2.h"
 
 namespace atlas {
 
@@ -30,5 +33,14 @@ void CloseBorder(cv::Mat& grey);
 
 // Whether the kept free region (0 in the converter's `freeSpace`) reaches the image's edge.
 [[nodiscard]] bool FreeSpaceTouchesBorder(const cv::Mat& freeSpace);
+
+// Whether the centre of a convex outline in the y-up map frame (metres, `scale` metres per
+// pixel) lies on a pixel of 20 or less of `freeSpace`: the decomposition also cuts up the
+// outside of the building and the inside of obstacles, which are no free space.
+[[nodiscard]] bool CentreOnFreeSpace(const std::vector<Vec2>& outline, const cv::Mat& freeSpace, double scale);
+
+// The free region's image of a map image in this project's convention (grey 20 or less free):
+// 0 on its largest four-connected free region, 255 elsewhere, as the converter keeps it.
+[[nodiscard]] cv::Mat LargestFreeRegion(const cv::Mat& grey);
 
 }  // namespace atlas

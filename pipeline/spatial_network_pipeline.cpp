@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <future>
 #include <stdexcept>
@@ -98,13 +99,15 @@ void MeasureCoverage(const PipelineSettings& settings, const ConvexDecomposition
 // The linked subareas of the decomposition, reduced to the part reachable from the map's most
 // open point.
 SubareaList ReachableNetwork(const PipelineSettings& settings, const ConvexDecomposition& decomposition,
-                             std::future<Vec2>& seedSearch, PipelineObserver& observer, PipelineReport& report) {
+                             const cv::Mat& freeSpace, std::future<Vec2>& seedSearch, PipelineObserver& observer,
+                             PipelineReport& report) {
   observer.SubareasStarted();
   Clock::time_point begin = Clock::now();
   SubareaList working(MakeSubareas(decomposition, 2.0 * settings.safetyRadius));
   report.makeSubareasMs = MillisecondsSince(begin);
   report.generatedCount = static_cast<int>(working.Subareas().size());
-  report.freeArea = CoveredArea(working.Subareas());
+  for (const Subarea& subarea : working.Subareas())
+    if (CentreOnFreeSpace(subarea.vertices, freeSpace, report.scale)) report.freeArea += std::abs(subarea.Area());
   observer.SubareasGenerated(report.generatedCount);
 
   begin = Clock::now();
@@ -198,7 +201,7 @@ PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObs
     CountGraph(decomposition, report);
 
     PipelineResult result;
-    result.network = ReachableNetwork(settings, decomposition, seedSearch, observer, report);
+    result.network = ReachableNetwork(settings, decomposition, converter.freeSpace, seedSearch, observer, report);
     observer.SubareasKept(report.keptCount);
     result.report = std::move(report);
     return result;

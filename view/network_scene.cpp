@@ -1,9 +1,11 @@
 #include "view/network_scene.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
 #include "network/make_subareas.h"
+#include "pipeline/map_reading.h"
 #include "pipeline/observer_pair.h"
 #include "vectorize/map_loader.h"
 #include "view/scene_legend.h"
@@ -82,9 +84,22 @@ NetworkScene BuildNetworkScene(const PipelineSettings& settings, std::ostream& o
   }
   if (!built.result.network) return built;
   // The picture's map is read again, as the pipeline read it: within its limit, at the scale it chose.
-  const cv::Mat map = LoadMap(settings.mapFile, MapLoadOptions{settings.maxMapPixels}).grey;
-  built.scene = recorder.SceneOf(*built.result.network, map, built.result.report.scale,
+  LoadedMap loaded = LoadMap(settings.mapFile, MapLoadOptions{settings.maxMapPixels});
+  cv::Mat map = loaded.grey;
+  if (settings.lightIsFree && !loaded.metadata.fromYaml) ReadLightAsFree(map);
+  if (settings.closeBorder) CloseBorder(map);
+  const double scale = built.result.report.scale;
+  built.scene = recorder.SceneOf(*built.result.network, map, scale,
                                  std::filesystem::path(settings.mapFile).filename().string(), settings.safetyRadius);
+  // The share kept is of the free region the walls enclose, as the command line tells it.
+  built.scene->legend.totalFreeArea = built.result.report.freeArea;
+  // The decomposition also cuts up the outside and the obstacles: only dropped free space is hatched.
+  const cv::Mat freeSpace = LargestFreeRegion(map);
+  std::vector<std::vector<Vec2>>& dropped = built.scene->droppedPieces;
+  dropped.erase(
+      std::remove_if(dropped.begin(), dropped.end(),
+                     [&](const std::vector<Vec2>& piece) { return !CentreOnFreeSpace(piece, freeSpace, scale); }),
+      dropped.end());
   return built;
 }
 
