@@ -96,7 +96,8 @@ ViewedNetwork ViewOfMap(const PipelineSettings& settings, PipelineObserver* prog
   }
   if (!built.scene) throw ClientError{kBadInput, FailureText(*built.result.error)};
   const std::string note = ScaleNote(settings, settings.mapFile, built.result.report.map);
-  return {std::move(*built.scene), std::move(*built.result.network), note, built.result.report};
+  return {std::move(*built.scene), std::move(*built.result.network), note, built.result.report,
+          built.result.report.map};
 }
 
 ViewedNetwork ViewOfJson(const std::string& jsonFile, const std::string& mapFile, const PipelineSettings& settings) {
@@ -105,12 +106,12 @@ ViewedNetwork ViewOfJson(const std::string& jsonFile, const std::string& mapFile
   const double scale = ChooseScale(settings.scale, settings.scaleGiven, map.metadata).scale;
   CheckNetworkOnMap(areas, jsonFile, mapFile, map.grey.cols * scale, map.grey.rows * scale);
   return {SceneOfRecords(areas, map.grey, scale, FileName(mapFile), settings.safetyRadius), NetworkOfRecords(areas),
-          ScaleNote(settings, mapFile, map.metadata), std::nullopt};
+          ScaleNote(settings, mapFile, map.metadata), std::nullopt, map.metadata};
 }
 
 ViewedNetwork ViewOfComponent(const LiveNetwork& live, double robotRadius) {
   return {SceneOfRecords(live.areas, live.map, live.metresPerPixel, live.mapName, robotRadius),
-          NetworkOfRecords(live.areas), std::string(), std::nullopt};
+          NetworkOfRecords(live.areas), std::string(), std::nullopt, std::nullopt};
 }
 
 }  // namespace atlas

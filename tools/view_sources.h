@@ -27,6 +27,7 @@ struct ViewedNetwork {
   SubareaList network;
   std::string scaleNote;                 // empty unless a map YAML overrides the given scale
   std::optional<PipelineReport> report;  // the pipeline's run on a map; none for a JSON or a component
+  std::optional<MapMetadata> map;        // what the map file says (a map YAML's origin); none for a component
 };
 
 // Each throws ClientError (bad input) naming the file and the reason when it cannot be read.
