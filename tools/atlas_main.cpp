@@ -12,7 +12,7 @@ namespace {
 // since `atlas` itself takes options only before it. Empty when it names a command or is absent.
 std::string UnknownCommand(const CLI::App& app, int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
+    std::string argument = argv[i];
     if (!argument.empty() && argument[0] == '-') continue;
     for (const CLI::App* command : app.get_subcommands({}))
       if (command->check_name(argument)) return std::string();

@@ -348,13 +348,12 @@ TEST_F(ViewCommandTest, MapToolsPlaceTheGeoJsonWhereItBelongs) {
   if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
   WriteRoomsYaml();
   WriteFile(directory / "turned.yaml", "image: rooms.png\nresolution: 0.05\norigin: [100.0, 50.0, 0.5]\n");
-  for (const std::string options :
+  for (const char* options :
        {"rooms.yaml --geojson local.geojson", "rooms.yaml --geojson geo.geojson --geo-origin 1.3,103.8",
         "rooms.yaml --geojson north.geojson --geo-origin 1.3,103.8,0",
-        "rooms.yaml --geojson polygons.geojson "
-        "--geojson-layer subareas",
+        "rooms.yaml --geojson polygons.geojson --geojson-layer subareas",
         "turned.yaml --world-frame --geojson world.geojson --route 100.398,51.357:102.95,55.03"}) {
-    const Outcome view = Atlas("view " + options + " --radius 0.2");
+    const Outcome view = Atlas(std::string("view ") + options + " --radius 0.2");
     ASSERT_EQ(view.status, 0) << options << "\n" << view.err;
   }
   auto info = [&](const std::string& file) {
