@@ -115,7 +115,16 @@ std::string GeoJsonDocument(const Scene& scene, const GeoPlacement& placement, G
     member["properties"]["name"] = LocalCrs(placement);
     crs = ",\"crs\":" + member.dump();
   }
-  std::string text = "{\"type\":\"FeatureCollection\",\"frame\":" + Json(FrameText(placement)).dump() + crs +
+  // Built from its map, the network knows the free region it was cut from: the share it keeps.
+  std::string kept;
+  if (scene.seedKnown && scene.legend.totalFreeArea > 0.0) {
+    Json member;
+    member["area"] = scene.legend.keptFreeArea;
+    member["freeRegionArea"] = scene.legend.totalFreeArea;
+    member["share"] = scene.legend.keptFreeArea / scene.legend.totalFreeArea;
+    kept = ",\"kept\":" + member.dump();
+  }
+  std::string text = "{\"type\":\"FeatureCollection\",\"frame\":" + Json(FrameText(placement)).dump() + crs + kept +
                      ",\"map\":" + Json(scene.legend.mapName).dump(-1, ' ', false, Json::error_handler_t::replace) +
                      ",\"features\":[\n";
   for (std::size_t i = 0; i < features.size(); ++i) {

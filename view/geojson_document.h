@@ -4,6 +4,8 @@
 // member. Otherwise the coordinates are metres of the map frame (or of the world frame the
 // placement names), which the top-level "frame" member states and a "crs" member names as a
 // local engineering frame, so that GDAL and QGIS read metres, not degrees. "map" names the map.
+// A scene built from its map (its seed known) also holds "kept": {"area", "freeRegionArea" (m2),
+// "share"}, what the command line's "kept:" line says.
 // Features, in this order (a layer other than kAll keeps only its own geometry type, for tools
 // that take one type per layer):
 //   - one Polygon per kept subarea, its outer ring closed and counter-clockwise; properties

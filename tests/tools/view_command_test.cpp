@@ -365,6 +365,10 @@ TEST_F(ViewCommandTest, MapToolsPlaceTheGeoJsonWhereItBelongs) {
   EXPECT_NE(info("geo.geojson").find("WGS 84"), std::string::npos);
   EXPECT_NE(info("polygons.geojson").find("Geometry: Polygon\n"), std::string::npos);
   EXPECT_NE(local.find("Geometry: Unknown (any)\n"), std::string::npos) << "all kinds in one file by default";
+  const Json kept = Json::parse(Read("local.geojson")).at("kept");
+  EXPECT_NEAR(kept.at("share").get<double>(), kept.at("area").get<double>() / kept.at("freeRegionArea").get<double>(),
+              1e-12);
+  EXPECT_GT(kept.at("share").get<double>(), 0.5);
 
   // On a sphere of the earth's mean radius a degree is 111.2 km: a few metres from the origin
   // that differs from the ellipsoid's by well under a millionth of a degree.
