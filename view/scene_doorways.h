@@ -1,9 +1,10 @@
 // Doorways and the level of detail of a scene's drawing.
 //
 // A doorway is a link the robot barely fits through (its border at most the robot's diameter
-// plus kDoorwaySlack, and at most kWidestDoorway) between two larger spaces (subareas of at
-// least kLargerSpace square metres, or four times the diameter squared): either directly, or
-// through a small subarea that passes on by another such link (the gap through a thick wall).
+// plus kDoorwaySlack, and at most kWidestDoorway) between two larger spaces: subareas joined by
+// wider links make one space (a room, a corridor), larger when it covers kLargerSpace square
+// metres or four times the diameter squared. The link joins them directly, or through up to
+// kGapPieces small spaces (the gap through a thick wall).
 // The overview marks them so that they stand out among the many links inside rooms and
 // corridors. Until the network knows its rooms this is the geometry's guess; a sliver along a
 // wall that links to one room only is no doorway.
@@ -26,6 +27,7 @@ namespace atlas {
 constexpr double kDoorwaySlack = 0.6;   // metres over the diameter
 constexpr double kWidestDoorway = 1.6;  // metres
 constexpr double kLargerSpace = 4.0;    // square metres
+constexpr int kGapPieces = 3;           // small subareas a doorway may pass through
 constexpr std::size_t kMostDetailedSubareas = 5000;
 
 [[nodiscard]] std::vector<DrawnLink> Doorways(const std::vector<SceneSubarea>& subareas, double diameter);
