@@ -1,51 +1,77 @@
-# The Debian package of an install: `cpack -G DEB` in the build folder (scripts/package.sh).
-# Its dependencies are what dpkg-shlibdeps finds the programs and the module need.
+# The Debian packages of an install: `cpack -G DEB` in the build folder (scripts/package.sh)
+# makes one package per install component (cmake/Install.cmake), each with its copyright file.
+# A further package is one more AtlasDebianPackage call with the component it holds.
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME atlas)
 set(CPACK_PACKAGE_VENDOR "Atlas project")
 set(CPACK_PACKAGE_CONTACT "Atlas project")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Building maps as spatial networks of convex subareas, served over CORBA by an RT-Component")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The programs without their debug information; the static libraries stay whole.
 set(CPACK_STRIP_FILES ON)
+
+# AtlasDebianPackage(COMPONENT NAME SUMMARY [SHLIBDEPS] [DEPENDS d...] [RECOMMENDS r...] [SECTION s])
+# The package NAME holds the install component COMPONENT; SHLIBDEPS asks dpkg-shlibdeps for the
+# dependencies of its programs, DEPENDS adds the ones it cannot see.
+function(AtlasDebianPackage)
+  cmake_parse_arguments(PACKAGE "SHLIBDEPS" "COMPONENT;NAME;SUMMARY;SECTION" "DEPENDS;RECOMMENDS" ${ARGN})
+  string(TOUPPER ${PACKAGE_COMPONENT} key)
+  set(prefix CPACK_DEBIAN_${key})
+  set(${prefix}_PACKAGE_NAME ${PACKAGE_NAME} PARENT_SCOPE)
+  set(${prefix}_FILE_NAME DEB-DEFAULT PARENT_SCOPE)
+  set(CPACK_COMPONENT_${key}_DESCRIPTION "${PACKAGE_SUMMARY}" PARENT_SCOPE)
+  if(PACKAGE_SHLIBDEPS)
+    set(${prefix}_PACKAGE_SHLIBDEPS ON PARENT_SCOPE)
+  endif()
+  if(PACKAGE_DEPENDS)
+    string(REPLACE ";" ", " depends "${PACKAGE_DEPENDS}")
+    set(${prefix}_PACKAGE_DEPENDS "${depends}" PARENT_SCOPE)
+  endif()
+  if(PACKAGE_RECOMMENDS)
+    string(REPLACE ";" ", " recommends "${PACKAGE_RECOMMENDS}")
+    set(${prefix}_PACKAGE_RECOMMENDS "${recommends}" PARENT_SCOPE)
+  endif()
+  if(PACKAGE_SECTION)
+    set(${prefix}_PACKAGE_SECTION ${PACKAGE_SECTION} PARENT_SCOPE)
+  endif()
+  install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${PACKAGE_NAME}
+          COMPONENT ${PACKAGE_COMPONENT})
+  set(CPACK_COMPONENTS_ALL ${CPACK_COMPONENTS_ALL} ${PACKAGE_COMPONENT} PARENT_SCOPE)
+endfunction()
+
 # The image codecs are loaded on first use, so dpkg-shlibdeps does not see them: their package
 # is named from the library the build found.
 get_filename_component(atlas_codecs_file ${ATLAS_IMAGE_CODECS_LIBRARY} NAME)
 get_filename_component(atlas_codecs_dir ${OpenCV_imgcodecs_LIBRARY} DIRECTORY)
 execute_process(COMMAND dpkg-query -S ${atlas_codecs_dir}/${atlas_codecs_file}
                 OUTPUT_VARIABLE atlas_codecs_owner ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(atlas_codecs_package)
 if(atlas_codecs_owner MATCHES "^([^:,]+)")
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS ${CMAKE_MATCH_1})
+  set(atlas_codecs_package ${CMAKE_MATCH_1})
 endif()
-# omniNames is what the component registers with; the programs do not link it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS omniorb-nameserver)
 
-# The Python module in a package of its own, python3-atlas-loader, from the install component
-# `python`; everything else stays in the package above.
+# "atlas" is taken in Debian (a linear-algebra library), hence atlas-loader.
+# omniNames is what the component registers with; the programs do not link it.
+AtlasDebianPackage(COMPONENT runtime NAME atlas-loader SHLIBDEPS
+  SUMMARY "Building maps as spatial networks of convex subareas, served over CORBA by an RT-Component"
+  DEPENDS ${atlas_codecs_package} RECOMMENDS omniorb-nameserver)
+# What find_package(Atlas) looks for beside the static libraries.
+AtlasDebianPackage(COMPONENT development NAME atlas-loader-dev SECTION libdevel
+  SUMMARY "Atlas's libraries (geometry, map converter, spatial network, destinations), headers and CMake package"
+  DEPENDS libcgal-dev libyaml-cpp-dev libpng-dev libopencv-core-dev libopencv-imgproc-dev libgmp-dev
+          ${atlas_codecs_package})
+# The Python module in a package of its own, from the install component `python`: built for one
+# minor version of the interpreter, with numpy for the arrays it returns; the plotting example
+# draws with matplotlib.
 if(ATLAS_PYTHON_MODULE)
-  set(CPACK_DEB_COMPONENT_INSTALL ON)
-  set(CPACK_DEBIAN_UNSPECIFIED_PACKAGE_NAME ${CPACK_PACKAGE_NAME})
-  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-atlas-loader)
-  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
-  # Under the project's summary line, which CPack puts first in every package.
-  string(CONCAT CPACK_DEBIAN_PYTHON_DESCRIPTION
-      "The Python module atlas_loader: one call from a map image, a ROS map YAML or a numpy\n"
-      "array to the network of convex subareas a robot of a given radius moves through, with\n"
-      "numpy outlines, route search, the network JSON and pictures.")
-  # Built for one minor version of the interpreter; numpy for the arrays it returns; the image
-  # codecs, loaded on first use, as for the programs.
   set(atlas_python_version "${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}")
   math(EXPR atlas_python_minor_next "${Python3_VERSION_MINOR} + 1")
-  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
-      "python3 (>= ${atlas_python_version}~), python3 (<< ${Python3_VERSION_MAJOR}.${atlas_python_minor_next}), python3-numpy")
-  if(CPACK_DEBIAN_PACKAGE_DEPENDS)
-    string(APPEND CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS ", ${CPACK_DEBIAN_PACKAGE_DEPENDS}")
-  endif()
-  # The plotting example draws with matplotlib; the module needs no name server.
-  set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS python3-matplotlib)
+  AtlasDebianPackage(COMPONENT python NAME python3-atlas-loader SHLIBDEPS SECTION python
+    SUMMARY "The Python module atlas_loader: a map image, a ROS map YAML or a numpy array to its spatial network"
+    DEPENDS "python3 (>= ${atlas_python_version}~)" "python3 (<< ${Python3_VERSION_MAJOR}.${atlas_python_minor_next})"
+            python3-numpy ${atlas_codecs_package}
+    RECOMMENDS python3-matplotlib)
 endif()
 include(CPack)

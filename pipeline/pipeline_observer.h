@@ -41,6 +41,9 @@ class PipelineObserver : public ConversionObserver {
   virtual void ImageFileFailed(const std::string& /*file*/, const std::string& /*reason*/) {}
   // The walls are in the map frame; the decomposition starts.
   virtual void DecompositionStarted() {}
+  // The decomposition's graph holds the walls (stage 0), then the cuts (1), then the triangulated
+  // constraints (2); the triangles are collected next.
+  virtual void DecompositionStageDone(int /*stage*/) {}
   // The triangles are about to be merged into convex pieces.
   virtual void MergeStarted() {}
   // The decomposition is done; the network is generated from here on.

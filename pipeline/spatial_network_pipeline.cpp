@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <future>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "geometry/map_frame.h"
 #include "geometry/stage_clock.h"
 #include "network/make_subareas.h"
+#include "network/network_coverage.h"
 #include "pipeline/map_scale.h"
 #include "vectorize/farthest_free_point.h"
 #include "mapio/map_loader.h"
@@ -30,6 +32,7 @@ class DecompositionViews : public DecompositionObserver {
   void GraphStage(int stage, const std::vector<GraphPoint>& points, const std::vector<GraphEdge>& edges) override {
     std::string file;
     Check(files.SaveGraphStage(stage, points, edges, file), file);
+    observer.DecompositionStageDone(stage);
   }
   void MergeStarted() override { observer.MergeStarted(); }
   void Finished(const ConvexDecomposition& result) override {
@@ -80,15 +83,28 @@ std::future<Vec2> StartSeedSearch(const cv::Mat& freeSpace, double scale) {
   }
 }
 
+// The areas of the free region and of the kept network, and when asked and the share is low,
+// what half the radius would keep.
+void MeasureCoverage(const PipelineSettings& settings, const ConvexDecomposition& decomposition, const Vec2& seed,
+                     const SubareaList& network, PipelineReport& report) {
+  report.keptArea = CoveredArea(network.Subareas());
+  if (!settings.measureForNotes || report.keptArea >= kLowCoverage * report.freeArea) return;
+  SubareaList halved(MakeSubareas(decomposition, settings.safetyRadius));
+  report.halfRadiusKeptArea = CoveredArea(std::move(halved).KeepReachable(seed));
+}
+
 // The linked subareas of the decomposition, reduced to the part reachable from the map's most
 // open point.
 SubareaList ReachableNetwork(const PipelineSettings& settings, const ConvexDecomposition& decomposition,
-                             std::future<Vec2>& seedSearch, PipelineObserver& observer, PipelineReport& report) {
+                             const cv::Mat& freeSpace, std::future<Vec2>& seedSearch, PipelineObserver& observer,
+                             PipelineReport& report) {
   observer.SubareasStarted();
   Clock::time_point begin = Clock::now();
   SubareaList working(MakeSubareas(decomposition, 2.0 * settings.safetyRadius));
   report.makeSubareasMs = MillisecondsSince(begin);
   report.generatedCount = static_cast<int>(working.Subareas().size());
+  for (const Subarea& subarea : working.Subareas())
+    if (CentreOnFreeSpace(subarea.vertices, freeSpace, report.scale)) report.freeArea += std::abs(subarea.Area());
   observer.SubareasGenerated(report.generatedCount);
 
   begin = Clock::now();
@@ -101,6 +117,7 @@ SubareaList ReachableNetwork(const PipelineSettings& settings, const ConvexDecom
   report.keepReachableMs = MillisecondsSince(begin);
   report.keptCount = static_cast<int>(network.Subareas().size());
   if (report.keptCount == 0) observer.SeedInNoSubarea();
+  MeasureCoverage(settings, decomposition, seed, network, report);
   return network;
 }
 
@@ -129,7 +146,13 @@ std::vector<WallSegment> TraceMap(MapConverter& converter, const PipelineSetting
 
   converter.scale = choice.scale;
   map.windowGrey.release();  // the converter reads `grey` alone, and turns its buffer into freeSpace
+  if (!map.metadata.fromYaml) {
+    if (settings.measureForNotes) report.shares = MeasureShares(map.grey);
+    if (settings.lightIsFree) ReadLightAsFree(map.grey);
+  }
+  if (settings.closeBorder) CloseBorder(map.grey);
   std::vector<WallSegment> walls = converter.Convert(std::move(map.grey), &report.conversion);
+  report.freeTouchesBorder = FreeSpaceTouchesBorder(converter.freeSpace);
   report.conversion.loadMs += loadMs;
   begin = Clock::now();
   report.wallFileError = files.WriteWalls(walls);
@@ -197,7 +220,7 @@ PipelineResult BuildNetwork(const PipelineSettings& settings, std::optional<Load
     CountGraph(decomposition, report);
 
     PipelineResult result;
-    result.network = ReachableNetwork(settings, decomposition, seedSearch, observer, report);
+    result.network = ReachableNetwork(settings, decomposition, converter.freeSpace, seedSearch, observer, report);
     observer.SubareasKept(report.keptCount);
     result.report = std::move(report);
     return result;

@@ -30,6 +30,7 @@
 #include "geometry/convex_decomposition.h"
 #include "geometry/wall_segment.h"
 #include "network/subarea_list.h"
+#include "pipeline/map_reading.h"
 #include "pipeline/pipeline_observer.h"
 #include "pipeline/pipeline_settings.h"
 #include "pipeline/stage_files.h"
@@ -53,10 +54,15 @@ struct PipelineReport {
   int triangleCount = 0;    // triangles of the decomposition, before merging
   int generatedCount = 0;
   int keptCount = 0;
-  std::string wallFileError;  // empty when the wall file was written (or none was asked for)
-  int unwrittenFiles = 0;     // the wall file and debug images that could not be written
-  double scale = 0.0;         // metres per map pixel the run used
-  MapMetadata map;            // what the map file says beyond its pixels (a map YAML's origin, ...)
+  double freeArea = 0.0;             // square metres of the generated subareas: the free region the walls enclose
+  double keptArea = 0.0;             // square metres of the kept network
+  double halfRadiusKeptArea = -1.0;  // kept at half the radius; -1 when not measured
+  bool freeTouchesBorder = false;    // the kept free region reaches the image's edge, where no wall is traced
+  MapShares shares;                  // of a plain map image as read, with measureForNotes; else 0
+  std::string wallFileError;         // empty when the wall file was written (or none was asked for)
+  int unwrittenFiles = 0;            // the wall file and debug images that could not be written
+  double scale = 0.0;                // metres per map pixel the run used
+  MapMetadata map;                   // what the map file says beyond its pixels (a map YAML's origin, ...)
   ConvertReport conversion;
   DecompositionTimings decomposition;
 };

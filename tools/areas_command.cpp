@@ -2,9 +2,12 @@
 // running AtlasLoader's "AreaInfoService" port and prints its size and time stamp, or writes it
 // as JSON in exactly the text of `atlas network --json`. The reply has no origin, so the world
 // frame comes from the map YAML that --map names (the component's MapData).
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -37,11 +40,29 @@ Pax::TimedAreaInfo* RequestAreaInfo(CORBA::ORB_ptr orb, const ServiceClientOptio
   return areas->getAreaInfo();
 }
 
+// A link is a border two subareas are linked across, counted once although both list it, as
+// `atlas view` counts them.
+std::size_t CountLinks(const Pax::TimedAreaInfo& reply) {
+  using Key = std::tuple<int, int, double, double, double, double>;
+  std::set<Key> links;
+  for (CORBA::ULong i = 0; i < reply.data.length(); ++i) {
+    const Pax::AreaInfo& area = reply.data[i];
+    for (CORBA::ULong j = 0; j < area.links.length(); ++j) {
+      const Pax::AreaLink& link = area.links[j];
+      std::pair<double, double> p{link.boder.p1.x, link.boder.p1.y};
+      std::pair<double, double> q{link.boder.p2.x, link.boder.p2.y};
+      if (q < p) std::swap(p, q);
+      const int a = static_cast<int>(area.id);
+      const int b = static_cast<int>(link.id);
+      links.insert(Key(std::min(a, b), std::max(a, b), p.first, p.second, q.first, q.second));
+    }
+  }
+  return links.size();
+}
+
 void PrintSummary(const Pax::TimedAreaInfo& reply) {
-  CORBA::ULong links = 0;
-  for (CORBA::ULong i = 0; i < reply.data.length(); ++i) links += reply.data[i].links.length();
   std::cout << "subareas: " << reply.data.length() << "\n"
-            << "links: " << links << "\n"
+            << "links: " << CountLinks(reply) << "\n"
             << "tm: sec " << reply.tm.sec << ", nsec " << reply.tm.nsec << std::endl;
 }
 

@@ -36,15 +36,25 @@ CLI::Option* AddMapOptions(CLI::App& command, PipelineSettings& settings) {
                   "Refuse a map image of more pixels (width x height) than this, before decoding it")
       ->capture_default_str()
       ->check(kPixelCount);
+  AddMapReadingOptions(command, settings);
   return scale;
+}
+
+void AddMapReadingOptions(CLI::App& command, PipelineSettings& settings) {
+  command.add_flag("--white-free", settings.lightIsFree,
+                   "Read a map image's light pixels (grey 235 or more) as free, as in a ROS map image; a map YAML "
+                   "says this itself");
+  command.add_flag("--close-border", settings.closeBorder,
+                   "Read the map as if framed by one blocked pixel, so that a free region reaching the image's edge "
+                   "gets a wall there");
 }
 
 CLI::Option* AddPipelineOptions(CLI::App& command, PipelineSettings& settings) {
   CLI::Option* scale = AddMapOptions(command, settings);
-  // A radius below 0 is allowed: it links like 0, across every border that is not a wall.
+  // The pipeline takes a radius below 0 as 0; typed here it is a mistake.
   command.add_option("--radius", settings.safetyRadius, "Robot safety radius in metres; links need twice it")
       ->capture_default_str()
-      ->check(kFiniteNumber);
+      ->check(kNonNegativeNumber);
   return scale;
 }
 
@@ -53,6 +63,16 @@ void AddWorldFrameOption(CLI::App& command, bool& worldFrame, const std::string&
                    what +
                        " in the map YAML's world frame: the map frame turned by the origin's yaw and shifted by "
                        "its x, y (a plain image has no origin: no change)");
+}
+
+}  // namespace atlas
+
+namespace atlas {
+
+void AddProgressOption(CLI::App& command, bool& progress) {
+  command.add_flag("--progress", progress,
+                   "Show the progress by stage on standard error as plain lines even when it is no terminal (on "
+                   "a terminal it is shown anyway)");
 }
 
 }  // namespace atlas

@@ -18,8 +18,15 @@ namespace atlas {
 // option: whether it was typed (its count) decides whether a map YAML overriding it is told.
 CLI::Option* AddMapOptions(CLI::App& command, PipelineSettings& settings);
 
+// Adds --white-free and --close-border (also part of AddMapOptions).
+void AddMapReadingOptions(CLI::App& command, PipelineSettings& settings);
+
 // AddMapOptions and --radius.
 CLI::Option* AddPipelineOptions(CLI::App& command, PipelineSettings& settings);
+
+// Adds --progress, storing into `progress`: plain progress lines on standard error even when it
+// is no terminal.
+void AddProgressOption(CLI::App& command, bool& progress);
 
 // Adds --world-frame, storing into `worldFrame`; `what` starts its help ("Write the JSON's
 // coordinates", "Take --from and --to").

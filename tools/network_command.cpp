@@ -2,6 +2,8 @@
 // current directory, with its console output, the wall file and the debug images (when "Images"
 // exists), and optionally writes the reduced network as JSON, in the map YAML's world frame with
 // --world-frame.
+#include <unistd.h>
+
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -11,12 +13,15 @@
 #include <vector>
 
 #include "pipeline/console_reporter.h"
+#include "pipeline/observer_pair.h"
 #include "pipeline/replace_file.h"
 #include "pipeline/spatial_network_pipeline.h"
+#include "tools/build_notes.h"
 #include "tools/commands.h"
 #include "tools/network_arguments.h"
 #include "networkio/network_json.h"
 #include "networkio/world_frame.h"
+#include "tools/stage_progress.h"
 
 namespace atlas {
 namespace {
@@ -29,6 +34,7 @@ struct NetworkArguments {
   PipelineSettings settings;
   std::string json;  // empty: no JSON; "-": standard output
   bool worldFrame = false;
+  bool progress = false;
 };
 
 int WriteJsonFile(const std::vector<AreaRecord>& areas, const std::string& file) {
@@ -46,8 +52,18 @@ int RunNetwork(const NetworkArguments& arguments) {
   const bool toStandardOutput = arguments.json == "-";
   // With the JSON on standard output, everything the pipeline shows goes to standard error.
   ConsoleReporter console(toStandardOutput ? std::cerr : std::cout, std::cerr, "--scale");
-  const PipelineResult result = BuildSpatialNetwork(arguments.settings, console, WorkingDirectoryFiles());
+  // The converter's asterisks mark its own stages; the progress takes over from the cuts.
+  StageProgress progress("atlas network", std::cerr, ChosenProgressLines(arguments.progress), kFirstStageAfterTracing);
+  ObserverPair both(console, progress);
+  const PipelineResult result =
+      BuildSpatialNetwork(WithNotesMeasured(arguments.settings), both, WorkingDirectoryFiles());
+  if (result.network) progress.Summarise(result.report);
   if (!result.network) return kBadInput;
+  // Its console is the component's, which scripts compare line by line; a person at a terminal
+  // also gets the notes and the share kept.
+  const bool person = ::isatty(STDERR_FILENO) == 1;
+  if (!TellBuildNotes("atlas network", arguments.settings, result.report, std::cerr, !person)) return kBadInput;
+  if (person) std::cerr << "atlas network: " << CoverageLine(result.report) << std::endl;
   const int files = result.report.unwrittenFiles > 0 ? kFileNotWritten : 0;
   if (arguments.json.empty()) return files;
   std::vector<AreaRecord> areas = AreaRecordsOf(*result.network);
@@ -72,6 +88,7 @@ void AddNetworkCommand(CLI::App& app, CommandRun& run) {
   command->add_option("--json", arguments->json,
                       "Write the reduced network as JSON to this file; - for standard output (the progress "
                       "then goes to standard error)");
+  AddProgressOption(*command, arguments->progress);
   AddWorldFrameOption(*command, arguments->worldFrame, "Write the JSON's coordinates");
   command->callback([arguments, scale, &run] {
     arguments->settings.scaleGiven = scale->count() > 0;

@@ -52,6 +52,24 @@ const CLI::Validator kFiniteNumber(
     },
     "NUMBER");
 
+const CLI::Validator kNonNegativeNumber(
+    [](std::string& text) -> std::string {
+      double value = 0.0;
+      if (!ParseFinite(text, value) || value < 0.0)
+        return "must be a finite number of at least 0, not \"" + text + "\"";
+      return std::string();
+    },
+    "NUMBER>=0");
+
+const CLI::Validator kCosine(
+    [](std::string& text) -> std::string {
+      double value = 0.0;
+      if (!ParseFinite(text, value) || value < -1.0 || value > 1.0)
+        return "must be a number from -1 to 1, not \"" + text + "\"";
+      return std::string();
+    },
+    "-1..1");
+
 const CLI::Validator kCountAtLeastOne(
     [](std::string& text) -> std::string {
       int value = 0;

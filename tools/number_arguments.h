@@ -15,6 +15,10 @@ bool ParseFinite(const std::string& text, double& value);
 extern const CLI::Validator kPositiveNumber;
 // Any finite number.
 extern const CLI::Validator kFiniteNumber;
+// A finite number of at least 0 (the robot's radius).
+extern const CLI::Validator kNonNegativeNumber;
+// A finite number from -1 to 1 (a cosine).
+extern const CLI::Validator kCosine;
 // A whole number of at least 1 that fits an int.
 extern const CLI::Validator kCountAtLeastOne;
 // A whole number of pixels, at least 1, digits only.

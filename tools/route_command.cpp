@@ -6,11 +6,14 @@
 #include <string>
 
 #include "pipeline/console_reporter.h"
+#include "pipeline/observer_pair.h"
 #include "pipeline/spatial_network_pipeline.h"
+#include "tools/build_notes.h"
 #include "tools/commands.h"
 #include "tools/network_arguments.h"
 #include "networkio/network_json.h"
 #include "networkio/world_frame.h"
+#include "tools/stage_progress.h"
 
 namespace atlas {
 namespace {
@@ -23,6 +26,7 @@ struct RouteArguments {
   std::string from;
   std::string to;
   bool worldFrame = false;
+  bool progress = false;
 };
 
 // Why FindRoute gave nothing, from the two look-ups it starts with.
@@ -47,8 +51,14 @@ int RunRoute(const RouteArguments& arguments) {
   ParsePoint(arguments.from, start);
   ParsePoint(arguments.to, goal);
   ConsoleReporter console(std::cout, std::cerr, "--scale");
-  const PipelineResult result = BuildSpatialNetwork(arguments.settings, console, WorkingDirectoryFiles());
+  // The converter's asterisks mark its own stages; the progress takes over from the cuts.
+  StageProgress progress("atlas route", std::cerr, ChosenProgressLines(arguments.progress), kFirstStageAfterTracing);
+  ObserverPair both(console, progress);
+  const PipelineResult result =
+      BuildSpatialNetwork(WithNotesMeasured(arguments.settings), both, WorkingDirectoryFiles());
+  if (result.network) progress.Summarise(result.report);
   if (!result.network) return kBadInput;
+  if (!TellBuildNotes("atlas route", arguments.settings, result.report, std::cerr)) return kBadInput;
   if (arguments.worldFrame) {
     // The network stays in the map frame; the points come from the world into it.
     const WorldFrame world = WorldFrameOf(result.report.map);
@@ -78,6 +88,7 @@ void AddRouteCommand(CLI::App& app, CommandRun& run) {
   CLI::Option* scale = AddPipelineOptions(*command, arguments->settings);
   command->add_option("--from", arguments->from, "Start point X,Y")->required()->check(kPointArgument);
   command->add_option("--to", arguments->to, "Goal point X,Y")->required()->check(kPointArgument);
+  AddProgressOption(*command, arguments->progress);
   AddWorldFrameOption(*command, arguments->worldFrame, "Take --from and --to");
   command->callback([arguments, scale, &run] {
     arguments->settings.scaleGiven = scale->count() > 0;

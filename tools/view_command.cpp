@@ -3,16 +3,22 @@
 #include <cctype>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 
+#include "tools/build_notes.h"
 #include "tools/commands.h"
 #include "tools/live_network.h"
+#include "tools/network_arguments.h"
 #include "tools/number_arguments.h"
 #include "tools/service_client.h"
+#include "tools/stage_progress.h"
 #include "tools/view_outputs.h"
 #include "tools/view_routes.h"
 #include "tools/view_sources.h"
+#include "networkio/world_frame.h"
+#include "view/geo_placement.h"
 
 namespace atlas {
 namespace {
@@ -25,6 +31,9 @@ struct ViewArguments {
   ServiceClientOptions client;
   std::vector<std::string> routes;
   ViewFiles files;
+  bool progress = false;
+  bool worldFrame = false;
+  std::string geoOrigin;  // empty: the GeoJSON in metres
   // Whether these were given, which decides the source and the radius.
   std::vector<CLI::Option*> componentOptions;
   CLI::Option* scaleOption = nullptr;
@@ -74,10 +83,11 @@ std::optional<ViewedNetwork> ViewOfRunningComponent(const ViewArguments& argumen
   return ViewOfComponent(*live, ownRadius ? *live->robotRadius : arguments.settings.safetyRadius);
 }
 
-std::optional<ViewedNetwork> ViewOfSource(Source source, const ViewArguments& arguments, int& status) {
+std::optional<ViewedNetwork> ViewOfSource(Source source, const ViewArguments& arguments, StageProgress& progress,
+                                          int& status) {
   switch (source) {
     case Source::Map:
-      return ViewOfMap(arguments.settings);
+      return ViewOfMap(arguments.settings, &progress);
     case Source::Json:
       return ViewOfJson(arguments.settings.mapFile, arguments.map, arguments.settings);
     case Source::Component:
@@ -86,12 +96,36 @@ std::optional<ViewedNetwork> ViewOfSource(Source source, const ViewArguments& ar
   return ViewOfRunningComponent(arguments, status);
 }
 
-// Adds the routes to the scene; returns a line on each, to be told once the files are written.
-std::vector<std::string> AddRoutes(const std::vector<std::string>& routes, ViewedNetwork& viewed) {
+// The map frame's pose in the frame the user works in: a map YAML's world frame with
+// --world-frame, else the map frame itself.
+WorldFrame ChosenFrame(const ViewArguments& arguments, const ViewedNetwork& viewed) {
+  if (!arguments.worldFrame) return WorldFrame{};
+  if (!viewed.map)
+    throw ClientError{kBadInput,
+                      "--world-frame: the component's reply carries no origin; view `atlas areas --json` with --map "
+                      "FILE, its map YAML"};
+  return WorldFrameOf(*viewed.map);
+}
+
+GeoPlacement PlacementOf(const ViewArguments& arguments, const WorldFrame& world) {
+  GeoPlacement placement{world.x, world.y, world.yaw, arguments.worldFrame, std::nullopt};
+  if (!arguments.geoOrigin.empty()) {
+    GeoOrigin origin;
+    if (ParseGeoOrigin(arguments.geoOrigin, origin)) placement.geographic = origin;
+  }
+  return placement;
+}
+
+// Adds the routes to the scene, their points given in `world`; returns a line on each, to be
+// told once the files are written.
+std::vector<std::string> AddRoutes(const std::vector<std::string>& routes, const WorldFrame& world,
+                                   ViewedNetwork& viewed) {
   std::vector<std::string> lines;
   for (const std::string& text : routes) {
     RouteRequest request;
     ParseRouteRequest(text, request);
+    request.start = FromWorld(world, request.start);
+    request.goal = FromWorld(world, request.goal);
     const PlannedRoute planned = PlanRoute(request, viewed.network, viewed.scene);
     if (!planned.problem.empty()) throw ClientError{kBadInput, "--route " + text + ": " + planned.problem};
     if (planned.noPath.empty()) {
@@ -111,20 +145,43 @@ int RunView(const ViewArguments& arguments) {
     if (outputs.Empty()) throw ClientError{kBadInput, "give at least one of --svg, --png, --html, --geojson"};
     std::ostream& info = outputs.UsesStandardOutput() ? std::cerr : std::cout;
     int status = kBadInput;
-    std::optional<ViewedNetwork> viewed = ViewOfSource(source, arguments, status);
+    StageProgress progress("atlas view", std::cerr, ChosenProgress(arguments.progress));
+    std::optional<ViewedNetwork> viewed = ViewOfSource(source, arguments, progress, status);
     if (!viewed) return status;
+    if (viewed->report) progress.Summarise(*viewed->report);
     if (!viewed->scaleNote.empty()) std::cerr << "atlas view: " << viewed->scaleNote << std::endl;
-    const std::vector<std::string> routeLines = AddRoutes(arguments.routes, *viewed);
+    const BuildNotes notes = viewed->report ? NotesOn(arguments.settings, *viewed->report) : BuildNotes{};
+    if (!notes.failure.empty()) {
+      for (const std::string& line : notes.lines) std::cerr << "atlas view: " << line << "\n";
+      throw ClientError{kBadInput, notes.failure};
+    }
+    const WorldFrame world = ChosenFrame(arguments, *viewed);
+    const std::vector<std::string> routeLines = AddRoutes(arguments.routes, world, *viewed);
+    outputs.Place(PlacementOf(arguments, world));
     outputs.Write(viewed->scene);
     info << "subareas: " << viewed->scene.subareas.size() << "\nlinks: " << viewed->scene.legend.linkCount << "\n";
     for (const std::string& line : routeLines) info << line << "\n";
+    if (viewed->report) info << CoverageLine(*viewed->report) << "\n";
     info.flush();
+    // After the results, so that a failure before them stays the one line said.
+    for (const std::string& line : notes.lines) std::cerr << "atlas view: " << line << "\n";
     return 0;
   } catch (const ClientError& e) {
     std::cerr << "atlas view: " << e.message << std::endl;
     return kBadInput;
   }
 }
+
+const CLI::Validator kGeoOrigin(
+    [](std::string& text) -> std::string {
+      GeoOrigin origin;
+      if (!ParseGeoOrigin(text, origin))
+        return "\"" + text +
+               "\" is not LAT,LON[,HEADING] (latitude -89.9 to 89.9, longitude -180 to 180, heading -360 to 360 "
+               "degrees)";
+      return std::string();
+    },
+    "LAT,LON[,HEADING]");
 
 const CLI::Validator kEmbedBudget = CLI::Range(1LL, std::numeric_limits<long long>::max());
 
@@ -152,13 +209,15 @@ void AddSourceOptions(CLI::App& command, ViewArguments& arguments) {
                       "Robot safety radius in metres; links need twice it. With a network JSON or a component it only "
                       "labels the legend (a component's own RobotSafetyRadius when not given)")
           ->capture_default_str()
-          ->check(kFiniteNumber);
+          ->check(kNonNegativeNumber);
   command
       .add_option("--max-pixels", settings.maxMapPixels,
                   "Refuse a map image of more pixels (width x height) than this, before decoding it, as `atlas "
                   "network` does")
       ->capture_default_str()
       ->check(kPixelCount);
+  AddMapReadingOptions(command, settings);
+  AddProgressOption(command, arguments.progress);
 }
 
 void AddOutputOptions(CLI::App& command, ViewArguments& arguments) {
@@ -184,6 +243,23 @@ void AddOutputOptions(CLI::App& command, ViewArguments& arguments) {
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->check(kRouteArgument);
+  AddWorldFrameOption(command, arguments.worldFrame, "Take --route's points and write the GeoJSON");
+  command
+      .add_option("--geo-origin", arguments.geoOrigin,
+                  "Write the GeoJSON in WGS84 longitude and latitude (RFC 7946), with the frame's origin (the map "
+                  "frame's, or the world frame's with --world-frame) at LAT,LON and its x axis at the compass "
+                  "bearing HEADING (degrees clockwise from north; 90, east, when not given). Without it the "
+                  "GeoJSON is in metres, named as a local frame in its \"crs\" member")
+      ->check(kGeoOrigin);
+  command
+      .add_option("--geojson-layer", files.geojsonLayer,
+                  "Write only one geometry type to the GeoJSON, for tools that take one type per layer: subareas "
+                  "(polygons), links or routes (lines); all when not given")
+      ->transform(CLI::CheckedTransformer(std::map<std::string, GeoJsonLayer>{{"all", GeoJsonLayer::kAll},
+                                                                              {"subareas", GeoJsonLayer::kSubareas},
+                                                                              {"links", GeoJsonLayer::kLinks},
+                                                                              {"routes", GeoJsonLayer::kRoutes}},
+                                          CLI::ignore_case));
 }
 
 }  // namespace

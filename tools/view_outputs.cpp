@@ -59,7 +59,7 @@ void ViewOutputs::Draw(const Output& output, const Scene& scene) {
       out << HtmlPage(scene, svg);
       break;
     case Format::GeoJson:
-      out << GeoJsonDocument(scene);
+      out << GeoJsonDocument(scene, files.placement, files.geojsonLayer);
       break;
   }
 }

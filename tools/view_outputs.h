@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/output_file.h"
+#include "view/geojson_document.h"
 #include "view/scene.h"
 
 namespace atlas {
@@ -24,6 +25,8 @@ struct ViewFiles {
   std::string geojson;
   double pngPixelsPerMetre = 20.0;
   long long maxBackdropPixels = 4'000'000;  // the SVG's and the HTML page's map image, at most
+  GeoPlacement placement;                   // where the GeoJSON's coordinates are written
+  GeoJsonLayer geojsonLayer = GeoJsonLayer::kAll;
 };
 
 class ViewOutputs {
@@ -32,6 +35,8 @@ class ViewOutputs {
 
   bool Empty() const { return outputs.empty(); }
   bool UsesStandardOutput() const;
+  // Sets where the GeoJSON's coordinates go, once the map's frame is known.
+  void Place(const GeoPlacement& placement) { files.placement = placement; }
   void Write(const Scene& scene);
 
  private:

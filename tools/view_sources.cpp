@@ -7,6 +7,7 @@
 #include "networkio/network_json_reader.h"
 #include "pipeline/map_scale.h"
 #include "pipeline/parameter_defaults.h"
+#include "tools/build_notes.h"
 #include "tools/commands.h"
 #include "mapio/map_file.h"
 #include "mapio/map_loader.h"
@@ -59,19 +60,20 @@ void CheckNetworkOnMap(const std::vector<AreaRecord>& areas, const std::string& 
 
 }  // namespace
 
-ViewedNetwork ViewOfMap(const PipelineSettings& settings) {
+ViewedNetwork ViewOfMap(const PipelineSettings& settings, PipelineObserver* progress) {
   // The pipeline's progress is not this command's output; its failure is told below.
   std::ostream quiet(nullptr);
   NetworkScene built;
   try {
-    built = BuildNetworkScene(settings, quiet, quiet);
+    built = BuildNetworkScene(WithNotesMeasured(settings), quiet, quiet, progress);
   } catch (const MapLoadError& e) {
     // The map was read once for the network; this is its second reading, for the picture.
     throw ClientError{kBadInput, e.what()};
   }
   if (!built.scene) throw ClientError{kBadInput, FailureText(*built.result.error)};
   const std::string note = ScaleNote(settings, settings.mapFile, built.result.report.map);
-  return {std::move(*built.scene), std::move(*built.result.network), note};
+  return {std::move(*built.scene), std::move(*built.result.network), note, built.result.report,
+          built.result.report.map};
 }
 
 ViewedNetwork ViewOfJson(const std::string& jsonFile, const std::string& mapFile, const PipelineSettings& settings) {
@@ -80,12 +82,12 @@ ViewedNetwork ViewOfJson(const std::string& jsonFile, const std::string& mapFile
   const double scale = ChooseScale(settings.scale, settings.scaleGiven, map.metadata).scale;
   CheckNetworkOnMap(areas, jsonFile, mapFile, map.grey.cols * scale, map.grey.rows * scale);
   return {SceneOfRecords(areas, map.grey, scale, FileName(mapFile), settings.safetyRadius), NetworkOfRecords(areas),
-          ScaleNote(settings, mapFile, map.metadata)};
+          ScaleNote(settings, mapFile, map.metadata), std::nullopt, map.metadata};
 }
 
 ViewedNetwork ViewOfComponent(const LiveNetwork& live, double robotRadius) {
   return {SceneOfRecords(live.areas, live.map, live.metresPerPixel, live.mapName, robotRadius),
-          NetworkOfRecords(live.areas), std::string()};
+          NetworkOfRecords(live.areas), std::string(), std::nullopt, std::nullopt};
 }
 
 }  // namespace atlas

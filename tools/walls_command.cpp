@@ -7,6 +7,7 @@
 
 #include "pipeline/console_reporter.h"
 #include "pipeline/spatial_network_pipeline.h"
+#include "tools/build_notes.h"
 #include "tools/commands.h"
 #include "tools/network_arguments.h"
 #include "tools/number_arguments.h"
@@ -29,13 +30,21 @@ int RunWalls(const WallsArguments& arguments) {
   ConsoleReporter console(std::cout, std::cerr, "--scale");
   PipelineReport report;
   try {
-    TraceWalls(converter, arguments.settings, console, StageFiles{kWallFileName, ""}, report);
+    TraceWalls(converter, WithNotesMeasured(arguments.settings), console, StageFiles{kWallFileName, ""}, report);
   } catch (const MapLoadError& e) {
     std::cout << std::endl;  // ends the converter's open "Now Proccessing: " line
     std::cerr << "atlas walls: " << e.what() << std::endl;
     return kBadInput;
   } catch (const std::invalid_argument& e) {
     std::cerr << "atlas walls: " << e.what() << std::endl;
+    return kBadInput;
+  }
+  // The map's notes only: no network is built here.
+  for (const std::string& line : NotesOn(arguments.settings, report).lines)
+    std::cerr << "atlas walls: " << line << "\n";
+  const std::string reading = MapReadingProblem(arguments.settings, report);
+  if (!reading.empty()) {
+    std::cerr << "atlas walls: " << reading << std::endl;
     return kBadInput;
   }
   return report.wallFileError.empty() ? 0 : kWallFileNotWritten;
@@ -53,7 +62,7 @@ void AddWallsCommand(CLI::App& app, CommandRun& run) {
       ->check(kCountAtLeastOne);
   walls->add_option("--corner-cosine", arguments->cornerCosine, "Largest turn cosine that may become a corner")
       ->capture_default_str()
-      ->check(kFiniteNumber);
+      ->check(kCosine);
   walls->callback([arguments, scale, &run] {
     arguments->settings.scaleGiven = scale->count() > 0;
     run = [arguments] { return RunWalls(*arguments); };

@@ -14,6 +14,7 @@ constexpr double kTitleHeight = 48.0;
 constexpr double kFactLine = 20.0;
 constexpr double kGap = 16.0;
 constexpr double kKeyRow = 24.0;
+constexpr int kKeyRows = 8;
 constexpr double kPadding = 16.0;
 constexpr double kKeyText = kPadding + 48.0;
 constexpr double kFont = 12.0;
@@ -25,9 +26,7 @@ class LegendPen {
  public:
   LegendPen(Drawing& target, const PictureLayout& pictureLayout) : drawing(target), layout(pictureLayout) {}
 
-  Vec2 At(double x, double y) const {
-    return Vec2(layout.legendX + x * layout.unit, layout.legendY + y * layout.unit);
-  }
+  Vec2 At(double x, double y) const { return Vec2(layout.legendX + x * layout.unit, layout.legendY + y * layout.unit); }
   Mark& Add(MarkShape shape, const std::string& styleClass, std::vector<Vec2> points, double size = 0.0) {
     Mark mark;
     mark.shape = shape;
@@ -71,6 +70,9 @@ void DrawKey(LegendPen& pen, double top, double radius) {
   pen.Add(MarkShape::Circle, "centre", {pen.At(kPadding + 38.0, row + 12.0)}, 2.2);
   pen.Text(kKeyText, row + 17.0, kFont, "centres of linked subareas");
   row += kKeyRow;
+  pen.Line(row + 12.0, "doorway");
+  pen.Text(kKeyText, row + 17.0, kFont, "doorway: narrow link into a larger space");
+  row += kKeyRow;
   pen.Line(row + 12.0, "narrow");
   pen.Text(kKeyText, row + 17.0, kFont, "border too narrow: under " + diameter);
   row += kKeyRow;
@@ -104,8 +106,8 @@ std::vector<std::string> LegendFacts(const Scene& scene) {
   const SceneLegend& legend = scene.legend;
   std::vector<std::string> facts;
   facts.push_back("map " + GroupedCount(scene.map.cols) + " \u00d7 " + GroupedCount(scene.map.rows) + " px at " +
-                  FixedNumber(scene.metresPerPixel, 4) + " m/px (" + FixedNumber(scene.WidthMetres(), 1) +
-                  " \u00d7 " + FixedNumber(scene.HeightMetres(), 1) + " m)");
+                  FixedNumber(scene.metresPerPixel, 4) + " m/px (" + FixedNumber(scene.WidthMetres(), 1) + " \u00d7 " +
+                  FixedNumber(scene.HeightMetres(), 1) + " m)");
   std::string pixels = GroupedCount(legend.pixelCount) + " pixels";
   if (legend.wallCount >= 0) pixels += ", " + GroupedCount(legend.wallCount) + " walls";
   facts.push_back(pixels);
@@ -156,7 +158,7 @@ void DrawLegend(Drawing& drawing, const Scene& scene, const PictureLayout& layou
   }
   row += kGap;
   DrawKey(pen, row, scene.legend.robotRadius);
-  row += 7 * kKeyRow + kGap;
+  row += kKeyRows * kKeyRow + kGap;
   DrawScaleBar(pen, row);
   Mark end;
   end.shape = MarkShape::GroupEnd;

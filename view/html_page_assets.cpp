@@ -32,7 +32,7 @@ a.jump { color: #1f4fd1; cursor: pointer; text-decoration: underline; }
 #route-list li:hover, #route-list li.selected { color: #c2185b; }
 #facts { padding-left: 18px; margin: 0; }
 #facts li { padding: 1px 0; }
-#dropped, #graph, #links, #narrow-edges, #routes, #seed, #legend { pointer-events: none; }
+#dropped, #graph, #links, #doorways, #narrow-edges, #routes, #seed, #legend { pointer-events: none; }
 .subarea:hover { stroke: #000000; }
 .subarea.selected { stroke: #d7191c; fill-opacity: 1; }
 .route.dimmed { opacity: 0.25; }

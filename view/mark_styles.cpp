@@ -17,6 +17,7 @@ const MarkStyle kStyles[] = {
     {"centre", "#303030", 1.0, "none", 1.0, 0.0, false, false, true},
     {"link", "none", 1.0, "#1f4fd1", 1.0, 2.6, true, false, true},
     {"narrow", "none", 1.0, "#f0540a", 1.0, 2.8, true, false, true},
+    {"doorway", "none", 1.0, "#5b1a8b", 1.0, 6.0, false, false, true},
     {"route-casing", "none", 1.0, "#ffffff", 0.85, 6.0, true, false, false},
     {"route-line", "none", 1.0, "#c2185b", 1.0, 3.2, true, false, false},
     {"route-start", "#2e9e44", 1.0, "#ffffff", 1.0, 1.5, false, false, false},

@@ -1,10 +1,13 @@
 #include "view/network_scene.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
 #include "network/make_subareas.h"
 #include "mapio/map_loader.h"
+#include "pipeline/map_reading.h"
+#include "pipeline/observer_pair.h"
 #include "view/scene_legend.h"
 
 namespace atlas {
@@ -69,15 +72,34 @@ Scene SceneRecorder::SceneOf(const SubareaList& kept, const cv::Mat& map, double
   return scene;
 }
 
-NetworkScene BuildNetworkScene(const PipelineSettings& settings, std::ostream& out, std::ostream& err) {
+NetworkScene BuildNetworkScene(const PipelineSettings& settings, std::ostream& out, std::ostream& err,
+                               PipelineObserver* progress) {
   SceneRecorder recorder(out, err, 2.0 * settings.safetyRadius);
   NetworkScene built;
-  built.result = BuildSpatialNetwork(settings, recorder, StageFiles{});
+  if (progress != nullptr) {
+    ObserverPair both(recorder, *progress);
+    built.result = BuildSpatialNetwork(settings, both, StageFiles{});
+  } else {
+    built.result = BuildSpatialNetwork(settings, recorder, StageFiles{});
+  }
   if (!built.result.network) return built;
   // The picture's map is read again, as the pipeline read it: within its limit, at the scale it chose.
-  const cv::Mat map = LoadMap(settings.mapFile, MapLoadOptions{settings.maxMapPixels}).grey;
-  built.scene = recorder.SceneOf(*built.result.network, map, built.result.report.scale,
+  LoadedMap loaded = LoadMap(settings.mapFile, MapLoadOptions{settings.maxMapPixels});
+  cv::Mat map = loaded.grey;
+  if (settings.lightIsFree && !loaded.metadata.fromYaml) ReadLightAsFree(map);
+  if (settings.closeBorder) CloseBorder(map);
+  const double scale = built.result.report.scale;
+  built.scene = recorder.SceneOf(*built.result.network, map, scale,
                                  std::filesystem::path(settings.mapFile).filename().string(), settings.safetyRadius);
+  // The share kept is of the free region the walls enclose, as the command line tells it.
+  built.scene->legend.totalFreeArea = built.result.report.freeArea;
+  // The decomposition also cuts up the outside and the obstacles: only dropped free space is hatched.
+  const cv::Mat freeSpace = LargestFreeRegion(map);
+  std::vector<std::vector<Vec2>>& dropped = built.scene->droppedPieces;
+  dropped.erase(
+      std::remove_if(dropped.begin(), dropped.end(),
+                     [&](const std::vector<Vec2>& piece) { return !CentreOnFreeSpace(piece, freeSpace, scale); }),
+      dropped.end());
   return built;
 }
 

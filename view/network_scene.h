@@ -50,7 +50,9 @@ struct NetworkScene {
   PipelineResult result;
 };
 
-// Runs the pipeline on `settings` (leaving no files) and makes the scene of its network.
-NetworkScene BuildNetworkScene(const PipelineSettings& settings, std::ostream& out, std::ostream& err);
+// Runs the pipeline on `settings` (leaving no files) and makes the scene of its network;
+// `progress`, when given, is told the run too.
+NetworkScene BuildNetworkScene(const PipelineSettings& settings, std::ostream& out, std::ostream& err,
+                               PipelineObserver* progress = nullptr);
 
 }  // namespace atlas

@@ -9,7 +9,7 @@ namespace {
 // In design units: the legend's box and the rows it stacks (see svg_legend.cpp).
 constexpr double kMargin = 24.0;
 constexpr double kLegendWidth = 360.0;
-constexpr double kLegendFixedHeight = 48.0 + 16.0 + 7 * 24.0 + 16.0 + 56.0;
+constexpr double kLegendFixedHeight = 48.0 + 16.0 + 8 * 24.0 + 16.0 + 56.0;
 constexpr double kFactLine = 20.0;
 
 }  // namespace

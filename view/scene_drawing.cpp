@@ -11,6 +11,7 @@
 #include "view/markup_text.h"
 #include "view/picture_layout.h"
 #include "view/scene_colouring.h"
+#include "view/scene_doorways.h"
 #include "view/scene_graph.h"
 #include "view/scene_legend.h"
 
@@ -132,9 +133,20 @@ void DrawLinks(MapPen& pen, const Scene& scene) {
   pen.EndGroup();
   pen.Group("narrow-edges");
   for (const NarrowEdge& edge : scene.narrowEdges) {
+    if (!DrawsNarrowBorder(scene, edge.length)) continue;
     pen.Add(MarkShape::Line, "narrow", {pen.At(edge.segment.start), pen.At(edge.segment.End())}).attributes =
         " data-first=\"" + std::to_string(edge.first) + "\" data-second=\"" + std::to_string(edge.second) +
         "\" data-length=\"" + FixedNumber(edge.length, 3) + "\"";
+  }
+  pen.EndGroup();
+}
+
+void DrawDoorways(MapPen& pen, const Scene& scene) {
+  pen.Group("doorways");
+  for (const DrawnLink& door : Doorways(scene.subareas, 2.0 * scene.legend.robotRadius)) {
+    pen.Add(MarkShape::Line, "doorway", {pen.At(door.border.start), pen.At(door.border.End())}).attributes =
+        " data-first=\"" + std::to_string(door.first) + "\" data-second=\"" + std::to_string(door.second) +
+        "\" data-width=\"" + FixedNumber(door.width, 3) + "\"";
   }
   pen.EndGroup();
 }
@@ -186,8 +198,9 @@ Drawing DrawScene(const Scene& scene, long long maxBackdropPixels) {
   DrawGround(pen, scene, maxBackdropPixels);
   DrawDropped(pen, scene);
   DrawSubareas(pen, scene);
-  DrawGraph(pen, scene);
+  if (DrawsEveryDetail(scene)) DrawGraph(pen, scene);
   DrawLinks(pen, scene);
+  DrawDoorways(pen, scene);
   DrawRoutes(pen, scene);
   if (scene.seedKnown) {
     pen.Add(MarkShape::Polygon, "seed", detail::StarPoints(pen.At(scene.seed), 10.0 * layout.unit)).attributes =

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,6 +112,24 @@ TEST_F(AtlasLoaderProcess, MapRepliesKeepTheConstructionTimeWhileAreaRepliesMove
     EXPECT_EQ(tm->sec, first->tm.sec);
     EXPECT_EQ(tm->nsec, first->tm.nsec);
   }
+}
+
+// Without a configuration file the process runs on the manager's defaults, which activate
+// nothing: it says so once, after the component's banner.
+TEST_F(AtlasLoaderProcess, SaysWhenNoRtcConfWasFoundAndWhatItRunsWith) {
+  ASSERT_NO_FATAL_FAILURE(Start(MapOptions(WriteKnownImage(dir), kKnownScale)));
+  const std::string console = Stderr();
+  const std::string line =
+      "AtlasLoaderComp: no rtc.conf found (no -f FILE, no RTC_MANAGER_CONFIG, none in the "
+      "working directory); running with the defaults: name servers \"";
+  EXPECT_EQ(CountOf(console, line), 1) << console;
+  EXPECT_LT(console.find("AtlasLoader Component"), console.find(line)) << console;
+}
+
+TEST_F(AtlasLoaderProcess, SaysNothingOfTheDefaultsWithAnRtcConfInItsFolder) {
+  std::ofstream(dir.path() + "/rtc.conf") << "# the test's options come with -o\n";
+  ASSERT_NO_FATAL_FAILURE(Start(MapOptions(WriteKnownImage(dir), kKnownScale)));
+  EXPECT_EQ(Stderr().find("no rtc.conf found"), std::string::npos) << Stderr();
 }
 
 TEST_F(AtlasLoaderProcess, OversizedWindowsFailAloneAndServingGoesOn) {

@@ -350,13 +350,155 @@ TEST_F(AtlasCommandTest, AMapThatCannotBeUsedGivesOneLineNamingTheFileAndStatusT
   EXPECT_EQ(Atlas("walls rooms.png --max-pixels 9600").status, 0);
 }
 
-TEST_F(AtlasCommandTest, NegativeRadiusIsAcceptedAndLinksLikeZero) {
+// The pipeline takes a radius below 0 as 0 (its own tests pin that); typed on the command line it
+// is a slip, refused with the range the option accepts.
+TEST_F(AtlasCommandTest, NumbersOutsideTheirRangeAreRefusedWithTheRange) {
   const std::string map = WriteTwoRooms();
+  const struct {
+    std::string arguments;
+    std::string line;
+  } cases[] = {
+      {"network " + map + " --radius -1", "--radius: must be a finite number of at least 0, not \"-1\""},
+      {"route " + map + " --radius -0.5 --from 1,1 --to 2,2",
+       "--radius: must be a finite number of at least 0, not \"-0.5\""},
+      {"view " + map + " --radius -1 --svg out.svg", "--radius: must be a finite number of at least 0, not \"-1\""},
+      {"walls " + map + " --corner-cosine 1.5", "--corner-cosine: must be a number from -1 to 1, not \"1.5\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Outcome outcome = Atlas(c.arguments);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_NE(outcome.err.find(c.line), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+  }
   const Outcome zero = Atlas("network " + map + " --radius 0 --json zero.json");
-  const Outcome negative = Atlas("network " + map + " --radius -1 --json negative.json");
-  ASSERT_EQ(zero.status, 0) << zero.err;
-  ASSERT_EQ(negative.status, 0) << negative.err;
-  EXPECT_EQ(ReadFile(directory / "zero.json"), ReadFile(directory / "negative.json"));
+  EXPECT_EQ(zero.status, 0) << zero.err;
+}
+
+// A map as a ROS map_server image draws it: unknown grey around, free white, walls one black
+// pixel wide. The same rooms as WriteTwoRooms, at 0.1 m per pixel.
+std::string WriteRosStyleRooms(const fs::path& directory) {
+  cv::Mat map(120, 200, CV_8UC1, cv::Scalar(205));
+  for (const cv::Rect& room : {cv::Rect(30, 30, 40, 60), cv::Rect(80, 30, 50, 60), cv::Rect(69, 50, 12, 20)}) {
+    map(cv::Rect(room.x - 1, room.y - 1, room.width + 2, room.height + 2)).setTo(0);
+  }
+  for (const cv::Rect& room : {cv::Rect(30, 30, 40, 60), cv::Rect(80, 30, 50, 60), cv::Rect(69, 50, 12, 20)}) {
+    map(room).setTo(254);
+  }
+  EXPECT_TRUE(cv::imwrite((directory / "ros_rooms.png").string(), map));
+  std::ofstream(directory / "ros_rooms.yaml") << "image: ros_rooms.png\nresolution: 0.1\n";
+  return "ros_rooms.png";
+}
+
+// The first results a new user sees that once looked like success: each is now a note with the
+// option that helps, or a failure with its reason.
+TEST_F(AtlasCommandTest, AWhiteFreeImageWithoutItsYamlFailsAndNamesTheYamlAndTheOption) {
+  const std::string image = WriteRosStyleRooms(directory);
+  for (const std::string command : {"network", "walls", "view"}) {
+    SCOPED_TRACE(command);
+    const Outcome outcome = Atlas(command + " " + image + (command == "view" ? " --svg out.svg" : ""));
+    EXPECT_EQ(outcome.status, 2);
+    const std::string line = "atlas " + command + ": \"" + image + "\" reads like a ROS map whose white is free (";
+    EXPECT_NE(outcome.err.find(line), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("light): give its map YAML, or --white-free to read light pixels as free\n"),
+              std::string::npos)
+        << outcome.err;
+  }
+  const Outcome yaml = Atlas("network ros_rooms.yaml --json yaml.json");
+  ASSERT_EQ(yaml.status, 0) << yaml.err;
+  const Outcome whiteFree = Atlas("network " + image + " --white-free --json white.json");
+  ASSERT_EQ(whiteFree.status, 0) << whiteFree.err;
+  EXPECT_EQ(ReadFile(directory / "white.json"), ReadFile(directory / "yaml.json"));
+  EXPECT_GT(nlohmann::json::parse(ReadFile(directory / "yaml.json")).at("subareas").size(), 1u);
+}
+
+TEST_F(AtlasCommandTest, AFreeRegionReachingTheImageEdgeIsToldAndClosedOnRequest) {
+  // Free everywhere but one pillar: nothing walls the free region off at the image's sides.
+  cv::Mat map(40, 60, CV_8UC1, cv::Scalar(0));
+  map(cv::Rect(25, 15, 10, 10)).setTo(255);
+  ASSERT_TRUE(cv::imwrite((directory / "open.png").string(), map));
+  const Outcome open = Atlas("view open.png --svg open.svg");
+  EXPECT_EQ(open.status, 2);
+  EXPECT_NE(open.err.find("atlas view: the free region of \"open.png\" reaches the image's edge, where no wall is "
+                          "traced; --close-border reads the map as if framed by one blocked pixel\n"),
+            std::string::npos)
+      << open.err;
+  EXPECT_NE(open.err.find("atlas view: the spatial network of \"open.png\" is empty"), std::string::npos) << open.err;
+  EXPECT_FALSE(fs::exists(directory / "open.svg"));
+  const Outcome network = Atlas("network open.png");
+  EXPECT_EQ(network.status, 2) << network.err;
+
+  const Outcome closed = Atlas("view open.png --close-border --svg closed.svg");
+  ASSERT_EQ(closed.status, 0) << closed.err;
+  EXPECT_EQ(closed.err, "");
+  EXPECT_NE(closed.out.find("\nkept: "), std::string::npos) << closed.out;
+}
+
+TEST_F(AtlasCommandTest, ARadiusThatDropsMuchOfTheFloorSaysWhatHalfOfItKeeps) {
+  const std::string map = WriteTwoRooms();
+  // The door is 2 m wide: a robot of radius 1.5 m does not fit, one of 0.75 m does.
+  const Outcome wide = Atlas("view " + map + " --radius 1.5 --svg wide.svg");
+  ASSERT_EQ(wide.status, 0) << wide.err;
+  EXPECT_EQ(wide.err.rfind("atlas view: the network keeps only ", 0), 0u) << wide.err;
+  const std::string half = "at 0.75 m it keeps ";
+  const std::size_t at =
+      wide.err.find(" of the free region at radius 1.5 m (narrower passages are not linked); " + half);
+  ASSERT_NE(at, std::string::npos) << wide.err;
+  const std::size_t share = at + wide.err.substr(at).find(half) + half.size();
+  const std::string halfShare = wide.err.substr(share, wide.err.find(" (--radius 0.75)\n", share) - share);
+  // What the note promised is what that radius gives, and it is no longer low.
+  const Outcome fits = Atlas("view " + map + " --radius 0.75 --svg fits.svg");
+  ASSERT_EQ(fits.status, 0) << fits.err;
+  EXPECT_EQ(fits.err, "");
+  EXPECT_NE(fits.out.find("\nkept: " + halfShare + " of the free region ("), std::string::npos) << halfShare << "\n"
+                                                                                                << fits.out;
+}
+
+TEST_F(AtlasCommandTest, ProgressGoesToStandardErrorByStageAndResultsStayOnStandardOutput) {
+  const std::string map = WriteTwoRooms();
+  const Outcome view = Atlas("view " + map + " --radius 0.3 --svg out.svg --progress");
+  ASSERT_EQ(view.status, 0) << view.err;
+  std::size_t at = 0;
+  int stage = 0;
+  for (const char* name : {"decode", "trace", "cuts", "triangulation", "collection", "merge", "network"}) {
+    ++stage;
+    const std::string line = std::string("atlas view: ") + name + " done (" + std::to_string(stage) + "/7) after ";
+    const std::size_t found = view.err.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << view.err;
+    at = found + line.size();
+  }
+  EXPECT_NE(view.err.find("\natlas view: built in ", at), std::string::npos) << view.err;
+  EXPECT_EQ(view.out.rfind("subareas: ", 0), 0u) << view.out;
+  EXPECT_EQ(view.out.find("atlas view:"), std::string::npos) << view.out;
+
+  // The component's console keeps the converter's own marks; the stages after it are added.
+  const Outcome network = Atlas("network " + map + " --radius 0.3 --progress --json -");
+  ASSERT_EQ(network.status, 0) << network.err;
+  EXPECT_EQ(network.err.find("atlas network: trace done"), std::string::npos) << network.err;
+  EXPECT_LT(network.err.find("atlas network: cuts done (3/7)"), network.err.find("atlas network: network done (7/7)"));
+  EXPECT_GT(nlohmann::json::parse(network.out).at("subareas").size(), 1u);
+
+  const Outcome quiet = Atlas("view " + map + " --radius 0.3 --svg quiet.svg");
+  EXPECT_EQ(quiet.err, "") << "no terminal, no --progress";
+}
+
+TEST_F(AtlasCommandTest, UnknownCommandNamesTheNearestOneAndVersionGoesToStandardOutput) {
+  const struct {
+    std::string typed;
+    std::string nearest;
+  } cases[] = {{"netwrok", "network"}, {"veiw", "view"}, {"wall", "walls"}, {"rout", "route"}, {"xyz", "view"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const Outcome outcome = Atlas(c.typed + " data.png");
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err, "atlas: unknown command \"" + c.typed + "\"; did you mean \"" + c.nearest +
+                               "\"? (atlas --help lists the commands)\n");
+    EXPECT_EQ(outcome.out, "");
+  }
+  const Outcome version = Atlas("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("atlas ", 0), 0u) << version.out;
+  EXPECT_EQ(version.err, "");
 }
 
 }  // namespace

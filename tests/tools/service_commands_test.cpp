@@ -116,8 +116,10 @@ TEST_F(ServiceCommandsTest, AreasJsonIsTheTextOfNetworkJson) {
   EXPECT_EQ(ReadText(dir->path() + "/areas.json"), local);
 
   const nlohmann::json parsed = nlohmann::json::parse(local);
+  // Both subareas of a link list it; `atlas areas` counts it once, as `atlas view` does.
   size_t links = 0;
   for (const nlohmann::json& s : parsed.at("subareas")) links += s.at("links").size();
+  links /= 2;
   ASSERT_GT(parsed.at("subareas").size(), 1u);
   const Outcome summary = Client({"areas"});
   ASSERT_EQ(summary.status, 0) << summary.output;

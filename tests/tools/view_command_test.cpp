@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -135,6 +136,28 @@ void ExpectSvgHolds(const std::vector<XmlElement>& svg, const NetworkFacts& fact
   EXPECT_EQ(drawn, expected);
 }
 
+// What a shell command prints on its standard output.
+std::string OutputOf(const std::string& command) {
+  std::string text;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return text;
+  char buffer[4096];
+  std::size_t read = 0;
+  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, read);
+  ::pclose(pipe);
+  return text;
+}
+
+// Every subarea's ring of a GeoJSON, by id.
+std::map<int, Json> Rings(const std::string& geojson) {
+  std::map<int, Json> rings;
+  const Json document = Json::parse(geojson);
+  for (const Json& feature : document.at("features"))
+    if (feature.at("properties").at("kind") == "subarea")
+      rings[feature.at("properties").at("id").get<int>()] = feature.at("geometry").at("coordinates").at(0);
+  return rings;
+}
+
 class ViewCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -199,7 +222,9 @@ TEST_F(ViewCommandTest, WritesAllFourViewsOfTheDefaultMapHoldingItsNetwork) {
       Atlas("view '" + kDefaultMap +
             "' --html view.html --svg view.svg --png view.png --geojson view.geojson --route 10,10:50,8");
   ASSERT_EQ(view.status, 0) << view.err;
-  EXPECT_EQ(view.err, "");
+  // The default map's narrow doors keep part of it out of the network at the default radius.
+  EXPECT_EQ(view.err.rfind("atlas view: the network keeps only ", 0), 0u) << view.err;
+  EXPECT_EQ(std::count(view.err.begin(), view.err.end(), '\n'), 1) << view.err;
   EXPECT_EQ(Files(), (std::set<std::string>{"view.geojson", "view.html", "view.png", "view.svg"}));
   const NetworkFacts facts = FactsOf(NetworkJson(kDefaultMap));
   ASSERT_GT(facts.vertexes.size(), 100u);
@@ -317,6 +342,75 @@ TEST_F(ViewCommandTest, MapYamlIsDrawnAtItsOwnResolution) {
   EXPECT_EQ(NetworkFeatures(Read("json.geojson")), NetworkFeatures(Read("map.geojson")));
 }
 
+// GDAL reads a GeoJSON without "crs" as WGS84 degrees: metres must say they are metres, and
+// a placement on the earth must land where it was put.
+TEST_F(ViewCommandTest, MapToolsPlaceTheGeoJsonWhereItBelongs) {
+  if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0) GTEST_SKIP() << "ogrinfo (gdal-bin) is not installed";
+  WriteRoomsYaml();
+  WriteFile(directory / "turned.yaml", "image: rooms.png\nresolution: 0.05\norigin: [100.0, 50.0, 0.5]\n");
+  for (const char* options :
+       {"rooms.yaml --geojson local.geojson", "rooms.yaml --geojson geo.geojson --geo-origin 1.3,103.8",
+        "rooms.yaml --geojson north.geojson --geo-origin 1.3,103.8,0",
+        "rooms.yaml --geojson polygons.geojson --geojson-layer subareas",
+        "turned.yaml --world-frame --geojson world.geojson --route 100.398,51.357:102.95,55.03"}) {
+    const Outcome view = Atlas(std::string("view ") + options + " --radius 0.2");
+    ASSERT_EQ(view.status, 0) << options << "\n" << view.err;
+  }
+  auto info = [&](const std::string& file) {
+    return OutputOf("ogrinfo -al -so '" + (directory / file).string() + "'");
+  };
+  const std::string local = info("local.geojson");
+  EXPECT_NE(local.find("ENGCRS[\"atlas map frame\""), std::string::npos) << local;
+  EXPECT_EQ(local.find("WGS 84"), std::string::npos) << local;
+  EXPECT_NE(info("geo.geojson").find("WGS 84"), std::string::npos);
+  EXPECT_NE(info("polygons.geojson").find("Geometry: Polygon\n"), std::string::npos);
+  EXPECT_NE(local.find("Geometry: Unknown (any)\n"), std::string::npos) << "all kinds in one file by default";
+  const Json kept = Json::parse(Read("local.geojson")).at("kept");
+  EXPECT_NEAR(kept.at("share").get<double>(), kept.at("area").get<double>() / kept.at("freeRegionArea").get<double>(),
+              1e-12);
+  EXPECT_GT(kept.at("share").get<double>(), 0.5);
+
+  // On a sphere of the earth's mean radius a degree is 111.2 km: a few metres from the origin
+  // that differs from the ellipsoid's by well under a millionth of a degree.
+  const double metresPerDegree = 6371000.0 * 3.14159265358979323846 / 180.0;
+  const double cosLatitude = std::cos(1.3 * 3.14159265358979323846 / 180.0);
+  const std::map<int, Json> metres = Rings(Read("local.geojson"));
+  const std::map<int, Json> east = Rings(Read("geo.geojson"));
+  const std::map<int, Json> north = Rings(Read("north.geojson"));
+  const std::map<int, Json> world = Rings(Read("world.geojson"));
+  ASSERT_GT(metres.size(), 1u);
+  ASSERT_EQ(east.size(), metres.size());
+  ASSERT_EQ(world.size(), metres.size());
+  for (const auto& [id, ring] : metres) {
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const double x = ring[i][0].get<double>();
+      const double y = ring[i][1].get<double>();
+      // x east, y north.
+      EXPECT_NEAR(east.at(id)[i][0].get<double>(), 103.8 + x / (metresPerDegree * cosLatitude), 1e-6);
+      EXPECT_NEAR(east.at(id)[i][1].get<double>(), 1.3 + y / metresPerDegree, 1e-6);
+      // Heading 0: x north, y west.
+      EXPECT_NEAR(north.at(id)[i][0].get<double>(), 103.8 - y / (metresPerDegree * cosLatitude), 1e-6);
+      EXPECT_NEAR(north.at(id)[i][1].get<double>(), 1.3 + x / metresPerDegree, 1e-6);
+      EXPECT_NEAR(world.at(id)[i][0].get<double>(), 100.0 + std::cos(0.5) * x - std::sin(0.5) * y, 1e-9);
+      EXPECT_NEAR(world.at(id)[i][1].get<double>(), 50.0 + std::sin(0.5) * x + std::cos(0.5) * y, 1e-9);
+    }
+  }
+  // The route's points were given in the world frame, and are written there.
+  bool route = false;
+  const Json worldDocument = Json::parse(Read("world.geojson"));
+  for (const Json& feature : worldDocument.at("features")) {
+    if (feature.at("properties").at("kind") != "route") continue;
+    route = true;
+    EXPECT_NEAR(feature.at("geometry").at("coordinates").front()[0].get<double>(), 100.398, 1e-9);
+    EXPECT_NEAR(feature.at("geometry").at("coordinates").back()[1].get<double>(), 55.03, 1e-9);
+  }
+  EXPECT_TRUE(route);
+
+  const Outcome bad = Atlas("view rooms.yaml --geojson bad.geojson --geo-origin 95,10");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("latitude -89.9 to 89.9"), std::string::npos) << bad.err;
+}
+
 TEST_F(ViewCommandTest, ViewOnStandardOutputSendsTheCountsToStandardError) {
   const Outcome view = Atlas("view '" + kDefaultMap + "' --geojson - --svg view.svg");
   ASSERT_EQ(view.status, 0) << view.err;
@@ -389,6 +483,7 @@ TEST_F(ViewCommandTest, WriteFailingPartWayLeavesNoPartialFile) {
                                 "trap '' XFSZ; ulimit -f " + std::to_string(blocks) + "; ");
   EXPECT_EQ(outcome.status, 2);
   EXPECT_EQ(outcome.err, "atlas view: cannot write \"out.html\": File too large\n");
+  EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(Files(), std::set<std::string>{"out.svg"});
   EXPECT_EQ(Read("out.svg"), svg);
 }

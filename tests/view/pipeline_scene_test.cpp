@@ -39,7 +39,17 @@ TEST_F(DefaultMapScene, KeepsTheNetworkOfTheActivationPipeline) {
 
 TEST_F(DefaultMapScene, ShowsWhatThePipelineDrops) {
   const SceneLegend& legend = scene->legend;
-  EXPECT_EQ(legend.generatedCount, static_cast<int>(scene->subareas.size() + scene->droppedPieces.size()));
+  // The decomposition also cuts up the outside and the obstacles; of the dropped pieces only
+  // those on free space are drawn, so that the hatch marks floor the robot cannot reach.
+  EXPECT_GT(legend.generatedCount, static_cast<int>(scene->subareas.size() + scene->droppedPieces.size()));
+  for (const std::vector<Vec2>& piece : scene->droppedPieces) {
+    Vec2 centre;
+    for (const Vec2& v : piece) centre += v;
+    centre = centre / static_cast<double>(piece.size());
+    const int column = static_cast<int>(centre.x / scene->metresPerPixel);
+    const int row = scene->map.rows - 1 - static_cast<int>(centre.y / scene->metresPerPixel);
+    EXPECT_LE(scene->map.at<unsigned char>(row, column), 20) << centre.x << "," << centre.y;
+  }
   EXPECT_EQ(legend.keptCount, static_cast<int>(scene->subareas.size()));
   EXPECT_EQ(legend.pixelCount, 600 * 400);
   EXPECT_GT(legend.wallCount, 0);
