@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   atlas::AddMapConfigCommand(app, run);
   atlas::AddMapWindowCommand(app, run);
   atlas::AddViewCommand(app, run);
+  atlas::AddRoomsCommand(app, run);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -44,4 +44,8 @@ void AddMapWindowCommand(CLI::App& app, CommandRun& run);
 // spatial network.
 void AddViewCommand(CLI::App& app, CommandRun& run);
 
+// `atlas rooms MAP [--scale S] [--max-pixels N] [--radius R] [--labels FILE.png] [--json FILE]`
+// or `atlas rooms --name-server HOST:PORT | --ior IOR [--json FILE]`: the rooms and doors.
+void AddRoomsCommand(CLI::App& app, CommandRun& run);
+
 }  // namespace atlas

@@ -161,6 +161,15 @@ TEST_F(InstalledTree, AProjectLinksTheInstalledLibrariesThroughFindPackage) {
       << network;
   ASSERT_EQ(RunIn(build.path(), "./walls \"" + Installed("share/atlas/data/atlas.png") + "\"", output), 0) << output;
   EXPECT_EQ(CountAfter(output, "walls: "), CountAfter(network, "Number of Generated Lines = ")) << network;
+
+  std::string rooms;
+  ASSERT_EQ(RunIn(build.path(),
+                  "\"" + Installed("bin/atlas") + "\" rooms \"" + Installed("share/atlas/data/atlas.png") + "\"", rooms),
+            0)
+      << rooms;
+  ASSERT_EQ(RunIn(build.path(), "./rooms \"" + Installed("share/atlas/data/atlas.png") + "\"", output), 0) << output;
+  EXPECT_EQ(CountAfter(output, "rooms: "), CountAfter(rooms, "rooms: ")) << rooms;
+  EXPECT_EQ(CountAfter(output, "doors: "), CountAfter(rooms, "doors: ")) << rooms;
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "rooms/piece_graph.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace atlas {
+
+EdgeSides SidesOf(const PieceGraph& graph, const GraphEdge& edge) {
+  EdgeSides sides;
+  if (edge.sideA >= 0) sides.a = graph.rootOf[edge.sideA];
+  if (edge.sideB >= 0) sides.b = graph.rootOf[edge.sideB];
+  return sides;
+}
+
+PieceGraph MakePieceGraph(const ConvexDecomposition& decomposition) {
+  PieceGraph graph;
+  const int pieceCount = static_cast<int>(decomposition.pieces.size());
+  graph.rootOf.resize(decomposition.pieces.size());
+  for (int p = 0; p < pieceCount; ++p) graph.rootOf[p] = decomposition.Root(p);
+  std::vector<std::tuple<int, int, double>> shared;
+  for (std::size_t e = 0; e < decomposition.edges.size(); ++e) {
+    const GraphEdge& edge = decomposition.edges[e];
+    if (edge.kind == WallEdge) continue;
+    const EdgeSides sides = SidesOf(graph, edge);
+    if (sides.a < 0 || sides.b < 0 || sides.a == sides.b) continue;
+    const double length = decomposition.EdgeSegment(static_cast<int>(e)).Length();
+    shared.emplace_back(sides.a, sides.b, length);
+    shared.emplace_back(sides.b, sides.a, length);
+  }
+  std::sort(shared.begin(), shared.end());
+  graph.neighbours.resize(decomposition.pieces.size());
+  for (const auto& [from, to, length] : shared) {
+    std::vector<PieceNeighbour>& list = graph.neighbours[from];
+    if (list.empty() || list.back().piece != to) list.push_back({to, 0.0});
+    list.back().shared += length;
+  }
+  return graph;
+}
+
+}  // namespace atlas

@@ -1,0 +1,32 @@
+// PieceGraph: the root pieces of a decomposition and the length of the sides they share.
+//
+// Two root pieces are neighbours when a graph edge that is not a wall has one on each side; the
+// shared length adds up every such edge between them. Walls never join pieces.
+#pragma once
+
+#include <vector>
+
+#include "geometry/convex_decomposition.h"
+
+namespace atlas {
+
+struct PieceNeighbour {
+  int piece = -1;
+  double shared = 0.0;  // metres of shared sides
+};
+
+struct PieceGraph {
+  std::vector<int> rootOf;                            // per piece: its root, -1 for none
+  std::vector<std::vector<PieceNeighbour>> neighbours;  // per piece (roots only): ascending by piece
+};
+
+[[nodiscard]] PieceGraph MakePieceGraph(const ConvexDecomposition& decomposition);
+
+// The root pieces on the two sides of `edge`, -1 where there is none.
+struct EdgeSides {
+  int a = -1;
+  int b = -1;
+};
+[[nodiscard]] EdgeSides SidesOf(const PieceGraph& graph, const GraphEdge& edge);
+
+}  // namespace atlas

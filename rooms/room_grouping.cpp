@@ -1,0 +1,213 @@
+#include "rooms/room_grouping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <utility>
+
+#include "rooms/piece_raster.h"
+
+namespace atlas {
+namespace {
+
+bool IsRoot(const ConvexDecomposition& decomposition, int piece) {
+  return decomposition.pieces[piece].mergedInto == -1;
+}
+
+// The basin under the pixel nearest the piece's vertex mean; -1 when that pixel is in none.
+int BasinUnderCentre(const ConvexPiece& piece, const cv::Mat& basin, double scale) {
+  Vec2 mean;
+  for (const Vec2& v : piece.vertices) mean += v;
+  mean /= static_cast<double>(piece.vertices.size());
+  const int c = std::clamp(static_cast<int>(std::floor(mean.x / scale)), 0, basin.cols - 1);
+  const int r = std::clamp(static_cast<int>(std::floor(basin.rows - mean.y / scale)), 0, basin.rows - 1);
+  return basin.at<int>(r, c);
+}
+
+// A piece most of whose pixel centres lie on obstacles is outside the free space: in no room.
+constexpr int kOutside = -2;
+
+// Per piece, the basin most of its pixel centres lie in; kOutside, or -1 when it holds none.
+std::vector<int> VoteBasins(const ConvexDecomposition& decomposition, const ClearanceBasins& basins, double scale) {
+  std::vector<int> basinOf(decomposition.pieces.size(), -1);
+  std::vector<std::pair<int, int>> votes;  // (basin, pixels)
+  for (std::size_t p = 0; p < decomposition.pieces.size(); ++p) {
+    if (!IsRoot(decomposition, static_cast<int>(p))) continue;
+    votes.clear();
+    int blocked = 0;
+    ForEachPixelIn(decomposition.pieces[p].vertices, basins.basin.size(), scale, [&](int r, int c) {
+      const int b = basins.basin.at<int>(r, c);
+      if (b < 0) {
+        ++blocked;
+        return;
+      }
+      auto found = std::find_if(votes.begin(), votes.end(), [b](const auto& v) { return v.first == b; });
+      if (found == votes.end()) {
+        votes.emplace_back(b, 1);
+      } else {
+        ++found->second;
+      }
+    });
+    if (votes.empty() && blocked == 0) {
+      basinOf[p] = BasinUnderCentre(decomposition.pieces[p], basins.basin, scale);
+      continue;
+    }
+    const auto best = std::max_element(votes.begin(), votes.end(), [](const auto& x, const auto& y) {
+      return x.second != y.second ? x.second < y.second : x.first > y.first;
+    });
+    basinOf[p] = best == votes.end() || best->second < blocked ? kOutside : best->first;
+  }
+  return basinOf;
+}
+
+// Pieces in no basin take the basin of the neighbour they share most side with, until none
+// changes; pieces that still have none, and those outside, are in no room.
+void FillUnassigned(const ConvexDecomposition& decomposition, const PieceGraph& graph, std::vector<int>& basinOf) {
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    for (std::size_t p = 0; p < basinOf.size(); ++p) {
+      if (basinOf[p] != -1 || !IsRoot(decomposition, static_cast<int>(p))) continue;
+      double best = -1.0;
+      for (const PieceNeighbour& n : graph.neighbours[p]) {
+        if (basinOf[n.piece] >= 0 && n.shared > best) {
+          best = n.shared;
+          basinOf[p] = basinOf[n.piece];
+        }
+      }
+      changed = changed || basinOf[p] >= 0;
+    }
+  }
+  for (int& basin : basinOf) basin = std::max(basin, -1);
+}
+
+struct Part {
+  int basin = -1;
+  double area = 0.0;
+  std::map<int, double> shared;  // neighbouring part -> metres of shared sides
+};
+
+// The connected parts of each basin's pieces.
+std::vector<Part> SplitIntoParts(const ConvexDecomposition& decomposition, const PieceGraph& graph,
+                                 const std::vector<int>& basinOf, std::vector<int>& partOf) {
+  std::vector<Part> parts;
+  partOf.assign(basinOf.size(), -1);
+  std::vector<int> stack;
+  for (std::size_t start = 0; start < basinOf.size(); ++start) {
+    if (basinOf[start] < 0 || partOf[start] >= 0) continue;
+    const int part = static_cast<int>(parts.size());
+    parts.push_back({basinOf[start], 0.0, {}});
+    partOf[start] = part;
+    stack.assign(1, static_cast<int>(start));
+    while (!stack.empty()) {
+      const int p = stack.back();
+      stack.pop_back();
+      parts[part].area += decomposition.pieces[p].area;
+      for (const PieceNeighbour& n : graph.neighbours[p]) {
+        if (basinOf[n.piece] != basinOf[p] || partOf[n.piece] >= 0) continue;
+        partOf[n.piece] = part;
+        stack.push_back(n.piece);
+      }
+    }
+  }
+  for (std::size_t p = 0; p < basinOf.size(); ++p) {
+    if (partOf[p] < 0) continue;
+    for (const PieceNeighbour& n : graph.neighbours[p]) {
+      if (partOf[n.piece] >= 0 && partOf[n.piece] != partOf[p]) parts[partOf[p]].shared[partOf[n.piece]] += n.shared;
+    }
+  }
+  return parts;
+}
+
+class PartForest {
+ public:
+  explicit PartForest(std::size_t count) : parent(count) { std::iota(parent.begin(), parent.end(), 0); }
+  int Find(int p) {
+    while (parent[p] != p) {
+      parent[p] = parent[parent[p]];
+      p = parent[p];
+    }
+    return p;
+  }
+  std::vector<int> parent;
+};
+
+// Fragments and parts too small for a room join the neighbour they share most side with.
+void MergeSmallParts(std::vector<Part>& parts, PartForest& forest) {
+  std::vector<double> largestOfBasin;
+  for (const Part& part : parts) {
+    if (part.basin >= static_cast<int>(largestOfBasin.size())) largestOfBasin.resize(part.basin + 1, 0.0);
+    largestOfBasin[part.basin] = std::max(largestOfBasin[part.basin], part.area);
+  }
+  std::vector<int> order(parts.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&parts](int a, int b) { return parts[a].area < parts[b].area; });
+  std::vector<bool> fragment(parts.size());
+  for (std::size_t k = 0; k < parts.size(); ++k) fragment[k] = parts[k].area < largestOfBasin[parts[k].basin];
+  for (int k : order) {
+    const int part = forest.Find(k);
+    if (part != k) continue;
+    if (!fragment[part] && parts[part].area >= kSmallestRoom) continue;
+    int into = -1;
+    double best = -1.0;
+    for (const auto& [other, length] : parts[part].shared) {
+      const int root = forest.Find(other);
+      if (root != part && length > best) {
+        best = length;
+        into = root;
+      }
+    }
+    if (into < 0) continue;
+    forest.parent[part] = into;
+    parts[into].area += parts[part].area;
+    for (const auto& [other, length] : parts[part].shared) {
+      const int root = forest.Find(other);
+      if (root != into) parts[into].shared[root] += length;
+    }
+    parts[part].shared.clear();
+  }
+}
+
+}  // namespace
+
+PieceGroups GroupPiecesIntoRooms(const ConvexDecomposition& decomposition, const PieceGraph& graph,
+                                 const ClearanceBasins& basins, double scale, const std::vector<bool>& kept) {
+  std::vector<int> basinOf = VoteBasins(decomposition, basins, scale);
+  FillUnassigned(decomposition, graph, basinOf);
+  std::vector<int> partOf;
+  std::vector<Part> parts = SplitIntoParts(decomposition, graph, basinOf, partOf);
+  PartForest forest(parts.size());
+  MergeSmallParts(parts, forest);
+
+  // A part too small for a room that has no room beside it is a sliver along the walls, unless
+  // the robot's network keeps it.
+  std::vector<bool> holdsKept(parts.size(), false);
+  for (std::size_t p = 0; p < partOf.size(); ++p) {
+    if (partOf[p] >= 0 && p < kept.size() && kept[p]) holdsKept[forest.Find(partOf[p])] = true;
+  }
+  std::vector<bool> dropped(parts.size(), false);
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const int part = static_cast<int>(k);
+    dropped[k] = forest.Find(part) == part && parts[k].area < kSmallestRoom && !holdsKept[k];
+  }
+  PieceGroups groups;
+  std::vector<int> groupOfPart(parts.size(), -1);
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const int root = forest.Find(static_cast<int>(k));
+    if (dropped[root]) continue;
+    if (groupOfPart[root] < 0) {
+      groupOfPart[root] = groups.count++;
+      groups.clearance.push_back(0.0);
+    }
+    groupOfPart[k] = groupOfPart[root];
+    groups.clearance[groupOfPart[k]] = std::max(groups.clearance[groupOfPart[k]], basins.peak[parts[k].basin]);
+  }
+  groups.groupOfPiece.assign(decomposition.pieces.size(), -1);
+  for (std::size_t p = 0; p < partOf.size(); ++p) {
+    if (partOf[p] >= 0) groups.groupOfPiece[p] = groupOfPart[partOf[p]];
+  }
+  return groups;
+}
+
+}  // namespace atlas
