@@ -12,6 +12,24 @@ namespace {
 // Clearances are sorted in steps of a quarter pixel: finer than the distance transform's error.
 constexpr float kHeightSteps = 4.0F;
 
+// Map pixels per side of a cell.
+int CellPixels(double scale) { return std::max(1, static_cast<int>(kCellSize / scale + 1e-9)); }
+
+// The free space in cells of `cell` pixels: 0 where all of a cell's pixels are free, 255
+// elsewhere, so that no wall, however thin, opens. The map is padded with obstacles at its top
+// and right to whole cells.
+cv::Mat FreeCells(const cv::Mat& freeSpace, int cell) {
+  if (cell == 1) return freeSpace;
+  const int rows = (freeSpace.rows + cell - 1) / cell;
+  const int cols = (freeSpace.cols + cell - 1) / cell;
+  cv::Mat padded;
+  cv::copyMakeBorder(freeSpace != 0, padded, rows * cell - freeSpace.rows, 0, 0, cols * cell - freeSpace.cols,
+                     cv::BORDER_CONSTANT, cv::Scalar(255));
+  cv::Mat mean;
+  cv::resize(padded, mean, cv::Size(cols, rows), 0.0, 0.0, cv::INTER_AREA);
+  return mean > 0;
+}
+
 // 255 where a pixel is free or covered by furniture, 0 where an obstacle bounds the spaces.
 cv::Mat OpenSpace(const cv::Mat& freeSpace, double scale) {
   cv::Mat obstacles = freeSpace != 0;
@@ -81,17 +99,24 @@ class BasinForest {
 
 }  // namespace
 
-ClearanceBasins FindClearanceBasins(const cv::Mat& freeSpace, double scale) {
+ClearanceBasins FindClearanceBasins(const cv::Mat& freeSpace, double mapScale) {
   ClearanceBasins result;
-  result.basin = cv::Mat(freeSpace.size(), CV_32S, cv::Scalar(-1));
-  if (freeSpace.empty()) return result;
-  cv::Mat open = OpenSpace(freeSpace, scale);
+  result.freeSpace = freeSpace;
+  if (freeSpace.empty()) {
+    result.basin = cv::Mat(freeSpace.size(), CV_32S);
+    return result;
+  }
+  result.cell = CellPixels(mapScale);
+  const double scale = mapScale * result.cell;
+  const cv::Mat cells = FreeCells(freeSpace, result.cell);
+  result.basin = cv::Mat(cells.size(), CV_32S, cv::Scalar(-1));
+  cv::Mat open = OpenSpace(cells, scale);
   cv::Mat clearance;
   cv::distanceTransform(open, clearance, cv::DIST_L2, cv::DIST_MASK_5, CV_32F);
   open.release();
 
-  const int rows = freeSpace.rows;
-  const int cols = freeSpace.cols;
+  const int rows = cells.rows;
+  const int cols = cells.cols;
   const std::vector<int> order = FloodOrder(clearance);
 
   // A passage of k pixels has a clearance of (k + 1) / 2 at its middle pixel.

@@ -1,6 +1,9 @@
 // FindClearanceBasins: the free space split at its doorways, as a raster of basins.
 //
-// Every open pixel's clearance (its distance to the nearest obstacle) is a height; flooding the
+// The free space is looked at in square cells of about kCellSize (whole map pixels, at least one;
+// a cell is free when all its pixels are, so no wall opens), fine enough for the narrowest door
+// and far faster than the map's own pixels. Every open cell's clearance (its distance to the nearest obstacle) is
+// a height; flooding the
 // pixels from the most open down grows one basin from each local peak. Where two basins first
 // meet, the meeting pixel is the widest passage between them: it stays a border when it is a
 // doorway, narrow enough for a door and clearly narrower than both spaces it joins; otherwise the
@@ -22,12 +25,18 @@
 
 namespace atlas {
 
+constexpr double kCellSize = 0.2;          // metres
 constexpr double kWidestDoor = 2.0;        // metres
 constexpr double kDoorNarrowing = 0.75;    // door half width / clearance of each space, at most
 constexpr double kLargestFurniture = 4.0;  // square metres
 
 struct ClearanceBasins {
-  cv::Mat basin;                // CV_32S, the image's size: basin index, -1 for obstacles
+  // CV_32S: basin index per cell, -1 for obstacles. Cells are `cell` map pixels square, the grid
+  // laid from the map's bottom-left corner, so that its last row and column may reach past the
+  // map's top and right edges.
+  cv::Mat basin;
+  int cell = 1;
+  cv::Mat freeSpace;  // the map's free space they were found on (shared, not copied)
   std::vector<double> peak;     // per basin: the clearance of its most open pixel, metres
 };
 

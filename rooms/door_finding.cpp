@@ -55,8 +55,37 @@ void AddLinkBorders(const WallSegment& side, int a, int b, const SubareaSequence
   }
 }
 
+// The shortest side from wall to wall of the pieces on either side of the chain that touches the
+// chain: the cut across the passage at its narrowest; -1 when there is none.
+int NarrowestCut(const ConvexDecomposition& decomposition, const PieceGraph& graph, const std::vector<int>& chain,
+                 const std::vector<int>& points, const std::vector<bool>& onWall) {
+  int narrowest = -1;
+  double shortest = 0.0;
+  for (const int e : chain) {
+    const EdgeSides pieces = SidesOf(graph, decomposition.edges[e]);
+    for (const int piece : {pieces.a, pieces.b}) {
+      if (piece < 0) continue;
+      for (const int side : decomposition.pieces[piece].edges) {
+        const GraphEdge& edge = decomposition.edges[side];
+        if (edge.kind == WallEdge || !onWall[edge.first] || !onWall[edge.second]) continue;
+        if (!std::binary_search(points.begin(), points.end(), edge.first) &&
+            !std::binary_search(points.begin(), points.end(), edge.second)) {
+          continue;
+        }
+        const double length = decomposition.EdgeSegment(side).Length();
+        if (narrowest < 0 || length < shortest || (length == shortest && side < narrowest)) {
+          narrowest = side;
+          shortest = length;
+        }
+      }
+    }
+  }
+  return narrowest;
+}
+
 Door MakeDoor(const ConvexDecomposition& decomposition, const PieceGraph& graph, const std::vector<int>& chain,
-              const SubareaSequence& network, const std::map<int, int>& positionOfId) {
+              const std::vector<bool>& onWall, const SubareaSequence& network,
+              const std::map<int, int>& positionOfId) {
   Door door;
   std::vector<int> points;
   for (const int e : chain) {
@@ -70,6 +99,13 @@ Door MakeDoor(const ConvexDecomposition& decomposition, const PieceGraph& graph,
   }
   std::sort(points.begin(), points.end());
   points.erase(std::unique(points.begin(), points.end()), points.end());
+  const int cut = NarrowestCut(decomposition, graph, chain, points, onWall);
+  if (cut >= 0) {
+    const WallSegment across = decomposition.EdgeSegment(cut);
+    door.width = across.Length();
+    door.position = across.Midpoint();
+    return door;
+  }
   double widest = -1.0;
   for (std::size_t i = 0; i < points.size(); ++i) {
     for (std::size_t j = i + 1; j < points.size(); ++j) {
@@ -101,6 +137,12 @@ std::vector<Door> FindDoors(const ConvexDecomposition& decomposition, const Piec
     if (a == b || a == 0 || b == 0) continue;
     edgesOfPair[{std::min(a, b), std::max(a, b)}].push_back(static_cast<int>(e));
   }
+  std::vector<bool> onWall(decomposition.points.size(), false);
+  for (const GraphEdge& edge : decomposition.edges) {
+    if (edge.kind != WallEdge) continue;
+    onWall[edge.first] = true;
+    onWall[edge.second] = true;
+  }
   std::map<int, int> positionOfId;
   for (std::size_t s = 0; s < network.size(); ++s) positionOfId.emplace(network[s].Id(), static_cast<int>(s));
 
@@ -108,7 +150,7 @@ std::vector<Door> FindDoors(const ConvexDecomposition& decomposition, const Piec
   for (const auto& [rooms, edges] : edgesOfPair) {
     std::vector<Door> ofPair;
     for (const std::vector<int>& chain : ChainsOf(decomposition, edges)) {
-      ofPair.push_back(MakeDoor(decomposition, graph, chain, network, positionOfId));
+      ofPair.push_back(MakeDoor(decomposition, graph, chain, onWall, network, positionOfId));
       ofPair.back().roomA = rooms.first;
       ofPair.back().roomB = rooms.second;
     }

@@ -28,12 +28,18 @@ PieceGraph MakePieceGraph(const ConvexDecomposition& decomposition) {
     shared.emplace_back(sides.b, sides.a, length);
   }
   std::sort(shared.begin(), shared.end());
-  graph.neighbours.resize(decomposition.pieces.size());
+  graph.start.assign(decomposition.pieces.size() + 1, 0);
+  graph.neighbours.reserve(shared.size());
+  int previousFrom = -1;
   for (const auto& [from, to, length] : shared) {
-    std::vector<PieceNeighbour>& list = graph.neighbours[from];
-    if (list.empty() || list.back().piece != to) list.push_back({to, 0.0});
-    list.back().shared += length;
+    if (from != previousFrom || graph.neighbours.back().piece != to) {
+      graph.neighbours.push_back({to, 0.0});
+      ++graph.start[from + 1];
+      previousFrom = from;
+    }
+    graph.neighbours.back().shared += length;
   }
+  for (std::size_t p = 1; p < graph.start.size(); ++p) graph.start[p] += graph.start[p - 1];
   return graph;
 }
 

@@ -15,9 +15,23 @@ struct PieceNeighbour {
   double shared = 0.0;  // metres of shared sides
 };
 
+// The neighbours of one piece, ascending by piece.
+struct NeighbourRange {
+  const PieceNeighbour* first = nullptr;
+  const PieceNeighbour* last = nullptr;
+  const PieceNeighbour* begin() const { return first; }
+  const PieceNeighbour* end() const { return last; }
+};
+
 struct PieceGraph {
-  std::vector<int> rootOf;                            // per piece: its root, -1 for none
-  std::vector<std::vector<PieceNeighbour>> neighbours;  // per piece (roots only): ascending by piece
+  std::vector<int> rootOf;  // per piece: its root, -1 for none
+  // Every piece's neighbours in one list, piece by piece: piece p's from start[p] to start[p + 1].
+  std::vector<PieceNeighbour> neighbours;
+  std::vector<int> start;
+
+  NeighbourRange NeighboursOf(int piece) const {
+    return {neighbours.data() + start[piece], neighbours.data() + start[piece + 1]};
+  }
 };
 
 [[nodiscard]] PieceGraph MakePieceGraph(const ConvexDecomposition& decomposition);

@@ -1,6 +1,7 @@
 #include "rooms/room_grouping.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -15,7 +16,7 @@ bool IsRoot(const ConvexDecomposition& decomposition, int piece) {
   return decomposition.pieces[piece].mergedInto == -1;
 }
 
-// The basin under the pixel nearest the piece's vertex mean; -1 when that pixel is in none.
+// The basin under the cell nearest the piece's vertex mean; -1 when that cell is in none.
 int BasinUnderCentre(const ConvexPiece& piece, const cv::Mat& basin, double scale) {
   Vec2 mean;
   for (const Vec2& v : piece.vertices) mean += v;
@@ -25,23 +26,25 @@ int BasinUnderCentre(const ConvexPiece& piece, const cv::Mat& basin, double scal
   return basin.at<int>(r, c);
 }
 
-// A piece most of whose pixel centres lie on obstacles is outside the free space: in no room.
+// A piece in no room: outside the free space.
 constexpr int kOutside = -2;
 
-// Per piece, the basin most of its pixel centres lie in; kOutside, or -1 when it holds none.
-std::vector<int> VoteBasins(const ConvexDecomposition& decomposition, const ClearanceBasins& basins, double scale) {
+// Per piece, the basin most of its open cell centres lie in, -1 when it holds none; `openCells`
+// receives how many open cell centres each piece holds.
+std::vector<int> VoteBasins(const ConvexDecomposition& decomposition, const ClearanceBasins& basins, double mapScale,
+                            std::vector<int>& openCells) {
+  const double scale = mapScale * basins.cell;
   std::vector<int> basinOf(decomposition.pieces.size(), -1);
-  std::vector<std::pair<int, int>> votes;  // (basin, pixels)
+  openCells.assign(decomposition.pieces.size(), 0);
+  std::vector<std::pair<int, int>> votes;  // (basin, cells)
   for (std::size_t p = 0; p < decomposition.pieces.size(); ++p) {
     if (!IsRoot(decomposition, static_cast<int>(p))) continue;
     votes.clear();
-    int blocked = 0;
+    bool holdsCells = false;
     ForEachPixelIn(decomposition.pieces[p].vertices, basins.basin.size(), scale, [&](int r, int c) {
+      holdsCells = true;
       const int b = basins.basin.at<int>(r, c);
-      if (b < 0) {
-        ++blocked;
-        return;
-      }
+      if (b < 0) return;
       auto found = std::find_if(votes.begin(), votes.end(), [b](const auto& v) { return v.first == b; });
       if (found == votes.end()) {
         votes.emplace_back(b, 1);
@@ -49,34 +52,105 @@ std::vector<int> VoteBasins(const ConvexDecomposition& decomposition, const Clea
         ++found->second;
       }
     });
-    if (votes.empty() && blocked == 0) {
+    for (const auto& [basin, cells] : votes) openCells[p] += cells;
+    if (!holdsCells) {
       basinOf[p] = BasinUnderCentre(decomposition.pieces[p], basins.basin, scale);
       continue;
     }
     const auto best = std::max_element(votes.begin(), votes.end(), [](const auto& x, const auto& y) {
       return x.second != y.second ? x.second < y.second : x.first > y.first;
     });
-    basinOf[p] = best == votes.end() || best->second < blocked ? kOutside : best->first;
+    if (best != votes.end()) basinOf[p] = best->first;
   }
   return basinOf;
+}
+
+// Whether the map pixel under the piece's vertex mean is an obstacle; a piece smaller than a
+// pixel is not judged, as its mean may lie on the wall beside it.
+bool CentreOnObstacle(const ConvexPiece& piece, const cv::Mat& freeSpace, double scale) {
+  if (piece.area < scale * scale || freeSpace.empty()) return false;
+  Vec2 mean;
+  for (const Vec2& v : piece.vertices) mean += v;
+  mean /= static_cast<double>(piece.vertices.size());
+  const int c = std::clamp(static_cast<int>(std::floor(mean.x / scale)), 0, freeSpace.cols - 1);
+  const int r = std::clamp(static_cast<int>(std::floor(freeSpace.rows - mean.y / scale)), 0, freeSpace.rows - 1);
+  return freeSpace.at<std::uint8_t>(r, c) != 0;
+}
+
+// The free space is one region, so its pieces are one connected part of the piece graph: the
+// part that holds the most open cells. Pieces of every other part, and pieces whose middle lies
+// on an obstacle, are outside; a piece the robot's network keeps is reached from the map's most
+// open point, and so never is.
+void MarkOutside(const ConvexDecomposition& decomposition, const PieceGraph& graph, const ClearanceBasins& basins,
+                 double scale, const std::vector<int>& openCells, const std::vector<bool>& kept,
+                 std::vector<int>& basinOf) {
+  std::vector<int> component(basinOf.size(), -1);
+  std::vector<long> open;
+  std::vector<int> stack;
+  for (std::size_t start = 0; start < basinOf.size(); ++start) {
+    if (component[start] >= 0 || !IsRoot(decomposition, static_cast<int>(start))) continue;
+    const int id = static_cast<int>(open.size());
+    open.push_back(0);
+    component[start] = id;
+    stack.assign(1, static_cast<int>(start));
+    while (!stack.empty()) {
+      const int p = stack.back();
+      stack.pop_back();
+      open[id] += openCells[p];
+      for (const PieceNeighbour& n : graph.NeighboursOf(p)) {
+        if (component[n.piece] >= 0) continue;
+        component[n.piece] = id;
+        stack.push_back(n.piece);
+      }
+    }
+  }
+  if (open.empty()) return;
+  const int inside = static_cast<int>(std::max_element(open.begin(), open.end()) - open.begin());
+  for (std::size_t p = 0; p < basinOf.size(); ++p) {
+    if (component[p] < 0 || (p < kept.size() && kept[p])) continue;
+    if (component[p] != inside || CentreOnObstacle(decomposition.pieces[p], basins.freeSpace, scale)) {
+      basinOf[p] = kOutside;
+    }
+  }
 }
 
 // Pieces in no basin take the basin of the neighbour they share most side with, until none
 // changes; pieces that still have none, and those outside, are in no room.
 void FillUnassigned(const ConvexDecomposition& decomposition, const PieceGraph& graph, std::vector<int>& basinOf) {
-  bool changed = true;
-  while (changed) {
-    changed = false;
-    for (std::size_t p = 0; p < basinOf.size(); ++p) {
-      if (basinOf[p] != -1 || !IsRoot(decomposition, static_cast<int>(p))) continue;
+  // Round by round from the assigned pieces outwards, each round deciding from the one before.
+  std::vector<int> frontier;
+  for (std::size_t p = 0; p < basinOf.size(); ++p) {
+    if (basinOf[p] != -1 || !IsRoot(decomposition, static_cast<int>(p))) continue;
+    for (const PieceNeighbour& n : graph.NeighboursOf(p)) {
+      if (basinOf[n.piece] >= 0) {
+        frontier.push_back(static_cast<int>(p));
+        break;
+      }
+    }
+  }
+  std::vector<std::pair<int, int>> decided;  // (piece, basin)
+  std::vector<bool> queued(basinOf.size(), false);
+  while (!frontier.empty()) {
+    decided.clear();
+    for (const int p : frontier) {
       double best = -1.0;
-      for (const PieceNeighbour& n : graph.neighbours[p]) {
+      int basin = -1;
+      for (const PieceNeighbour& n : graph.NeighboursOf(p)) {
         if (basinOf[n.piece] >= 0 && n.shared > best) {
           best = n.shared;
-          basinOf[p] = basinOf[n.piece];
+          basin = basinOf[n.piece];
         }
       }
-      changed = changed || basinOf[p] >= 0;
+      if (basin >= 0) decided.emplace_back(p, basin);
+    }
+    for (const auto& [p, basin] : decided) basinOf[p] = basin;
+    frontier.clear();
+    for (const auto& [p, basin] : decided) {
+      for (const PieceNeighbour& n : graph.NeighboursOf(p)) {
+        if (basinOf[n.piece] != -1 || queued[n.piece]) continue;
+        queued[n.piece] = true;
+        frontier.push_back(n.piece);
+      }
     }
   }
   for (int& basin : basinOf) basin = std::max(basin, -1);
@@ -104,7 +178,7 @@ std::vector<Part> SplitIntoParts(const ConvexDecomposition& decomposition, const
       const int p = stack.back();
       stack.pop_back();
       parts[part].area += decomposition.pieces[p].area;
-      for (const PieceNeighbour& n : graph.neighbours[p]) {
+      for (const PieceNeighbour& n : graph.NeighboursOf(p)) {
         if (basinOf[n.piece] != basinOf[p] || partOf[n.piece] >= 0) continue;
         partOf[n.piece] = part;
         stack.push_back(n.piece);
@@ -113,7 +187,7 @@ std::vector<Part> SplitIntoParts(const ConvexDecomposition& decomposition, const
   }
   for (std::size_t p = 0; p < basinOf.size(); ++p) {
     if (partOf[p] < 0) continue;
-    for (const PieceNeighbour& n : graph.neighbours[p]) {
+    for (const PieceNeighbour& n : graph.NeighboursOf(p)) {
       if (partOf[n.piece] >= 0 && partOf[n.piece] != partOf[p]) parts[partOf[p]].shared[partOf[n.piece]] += n.shared;
     }
   }
@@ -173,7 +247,9 @@ void MergeSmallParts(std::vector<Part>& parts, PartForest& forest) {
 
 PieceGroups GroupPiecesIntoRooms(const ConvexDecomposition& decomposition, const PieceGraph& graph,
                                  const ClearanceBasins& basins, double scale, const std::vector<bool>& kept) {
-  std::vector<int> basinOf = VoteBasins(decomposition, basins, scale);
+  std::vector<int> openCells;
+  std::vector<int> basinOf = VoteBasins(decomposition, basins, scale, openCells);
+  MarkOutside(decomposition, graph, basins, scale, openCells, kept, basinOf);
   FillUnassigned(decomposition, graph, basinOf);
   std::vector<int> partOf;
   std::vector<Part> parts = SplitIntoParts(decomposition, graph, basinOf, partOf);

@@ -1,13 +1,15 @@
 // GroupPiecesIntoRooms: the root pieces of a decomposition grouped into rooms by the clearance
-// basins their pixels lie in.
+// basins their cells lie in.
 //
-// A piece joins the basin most of its pixel centres lie in (a piece too thin to hold a pixel
-// centre, the basin under its centre, or else the neighbour it shares most side with); a piece
-// most of whose pixel centres lie on obstacles is outside the free space and in no room. A basin whose pieces fall apart into several connected parts keeps its largest;
-// the other parts, and every part smaller than kSmallestRoom, join the neighbouring room they
-// share most side with, smallest first: a room is connected, and at least a place to stand in.
-// A part too small that has no room beside it (a sliver along the walls) is in no room, unless
-// it holds a piece the robot's network keeps (`kept`, per piece).
+// A piece joins the basin most of the cell centres it holds lie in (a piece too thin to hold one,
+// the basin under its centre, or else the neighbour it shares most side with). Pieces that walls
+// part from the free space (no path of shared sides leads from them to its open cells), and
+// pieces whose middle lies on an obstacle, are outside it and in no room, unless the robot's
+// network keeps them (`kept`, per piece). A basin whose
+// pieces fall apart into several connected parts keeps its largest; the other parts, and every
+// part smaller than kSmallestRoom, join the neighbouring room they share most side with,
+// smallest first: a room is connected, and at least a place to stand in. A part too small that
+// has no room beside it (a sliver along the walls) is in no room, unless it holds a kept piece.
 #pragma once
 
 #include <vector>

@@ -97,7 +97,7 @@ TEST_F(RoomsCommandTest, LabelsAndJsonDescribeTheSameRoomsAndDoors) {
   EXPECT_EQ(rooms["rooms"][1]["doors"], nlohmann::json::array({1, 2}));
   EXPECT_NEAR(rooms["rooms"][0]["area"].get<double>(), 25.0, 1.0);
   EXPECT_EQ(rooms["doors"][0]["rooms"], nlohmann::json::array({1, 2}));
-  EXPECT_NEAR(rooms["doors"][0]["width"].get<double>(), 0.9, 0.15);
+  EXPECT_NEAR(rooms["doors"][0]["width"].get<double>(), 0.9, 0.2);
   EXPECT_FALSE(rooms["doors"][0]["linkBorders"].empty()) << "a robot of 0.6 m passes a door of 0.9 m";
   for (int r = 0; r < 3; ++r) EXPECT_FALSE(rooms["rooms"][r]["subareas"].empty()) << r;
 
