@@ -72,6 +72,36 @@ Json RouteFeature(const SceneRoute& route, int index) {
   return Feature({{"type", "LineString"}, {"coordinates", line}}, properties);
 }
 
+// The outer ring counter-clockwise, the holes clockwise, as GeoJSON wants them.
+Json RoomFeature(const SceneRoom& room) {
+  Json rings = Json::array();
+  for (std::size_t r = 0; r < room.outline.size(); ++r) {
+    Json ring = OuterRing(room.outline[r]);
+    if (r > 0) {
+      Json reversed = Json::array();
+      for (auto p = ring.rbegin(); p != ring.rend(); ++p) reversed.push_back(*p);
+      ring = std::move(reversed);
+    }
+    rings.push_back(std::move(ring));
+  }
+  Json properties;
+  properties["kind"] = room.corridor ? "corridor" : "room";
+  properties["room"] = room.number;
+  properties["area"] = room.area;
+  properties["subareas"] = room.subareaIds;
+  properties["doors"] = room.doors;
+  return Feature({{"type", "Polygon"}, {"coordinates", rings}}, properties);
+}
+
+Json DoorFeature(const SceneDoor& door) {
+  Json properties;
+  properties["kind"] = "door";
+  properties["door"] = door.number;
+  properties["rooms"] = Json::array({door.roomA, door.roomB});
+  properties["width"] = door.width;
+  return Feature({{"type", "Point"}, {"coordinates", Position(door.position)}}, properties);
+}
+
 }  // namespace
 
 std::string GeoJsonDocument(const Scene& scene) {
@@ -80,6 +110,8 @@ std::string GeoJsonDocument(const Scene& scene) {
   std::vector<Json> features;
   for (const SceneSubarea& subarea : scene.subareas) features.push_back(SubareaFeature(subarea));
   for (const DrawnLink& link : UniqueLinks(scene.subareas)) features.push_back(LinkFeature(link));
+  for (const SceneRoom& room : scene.rooms) features.push_back(RoomFeature(room));
+  for (const SceneDoor& door : scene.doors) features.push_back(DoorFeature(door));
   for (std::size_t r = 0; r < scene.routes.size(); ++r) {
     if (scene.routes[r].points.size() >= 2) features.push_back(RouteFeature(scene.routes[r], static_cast<int>(r)));
   }

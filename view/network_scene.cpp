@@ -69,6 +69,16 @@ Scene SceneRecorder::SceneOf(const SubareaList& kept, const cv::Mat& map, double
   return scene;
 }
 
+void AddRoomsToScene(const RoomPlan& plan, Scene& scene) {
+  for (const Room& room : plan.rooms) {
+    scene.rooms.push_back(
+        {room.number, room.kind == RoomKind::kCorridor, room.area, room.outline, room.subareas, room.doors});
+  }
+  for (const Door& door : plan.doors) {
+    scene.doors.push_back({door.number, door.roomA, door.roomB, door.position, door.width});
+  }
+}
+
 NetworkScene BuildNetworkScene(const PipelineSettings& settings, std::ostream& out, std::ostream& err) {
   SceneRecorder recorder(out, err, 2.0 * settings.safetyRadius);
   NetworkScene built;
@@ -78,6 +88,7 @@ NetworkScene BuildNetworkScene(const PipelineSettings& settings, std::ostream& o
   const cv::Mat map = LoadMap(settings.mapFile, MapLoadOptions{settings.maxMapPixels}).grey;
   built.scene = recorder.SceneOf(*built.result.network, map, built.result.report.scale,
                                  std::filesystem::path(settings.mapFile).filename().string(), settings.safetyRadius);
+  AddRoomsToScene(built.result.rooms, *built.scene);
   return built;
 }
 

@@ -51,6 +51,9 @@ struct NetworkScene {
 };
 
 // Runs the pipeline on `settings` (leaving no files) and makes the scene of its network.
+// The rooms and doors of `plan` into `scene`, in its rooms' and doors' lists.
+void AddRoomsToScene(const RoomPlan& plan, Scene& scene);
+
 NetworkScene BuildNetworkScene(const PipelineSettings& settings, std::ostream& out, std::ostream& err);
 
 }  // namespace atlas

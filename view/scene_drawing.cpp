@@ -13,6 +13,7 @@
 #include "view/scene_colouring.h"
 #include "view/scene_graph.h"
 #include "view/scene_legend.h"
+#include "view/scene_rooms.h"
 
 namespace atlas {
 
@@ -91,6 +92,8 @@ void DrawDropped(MapPen& pen, const Scene& scene) {
 
 void DrawSubareas(MapPen& pen, const Scene& scene) {
   const std::vector<int> colours = NeighbourColouring(scene.subareas, scene.narrowEdges);
+  const std::vector<std::string> fills = detail::SubareaFills(scene, colours);
+  const std::vector<int> rooms = detail::RoomsOfSubareas(scene);
   pen.Group("subareas");
   for (std::size_t i = 0; i < scene.subareas.size(); ++i) {
     const SceneSubarea& s = scene.subareas[i];
@@ -102,10 +105,11 @@ void DrawSubareas(MapPen& pen, const Scene& scene) {
     }
     const std::string id = std::to_string(s.id);
     Mark& mark = pen.Add(MarkShape::Polygon, "subarea", pen.At(s.outline));
-    mark.fill = PaletteColour(colours[i]);
+    mark.fill = fills[i];
     mark.attributes = " id=\"subarea-" + id + "\" data-id=\"" + id + "\" data-area=\"" +
                       FixedNumber(OutlineArea(s.outline), 3) + "\" data-population=\"" + std::to_string(s.population) +
                       "\" data-neighbours=\"" + Ids(neighbours) + "\" data-link-widths=\"" + widths + "\"";
+    if (rooms[i] != 0) mark.attributes += " data-room=\"" + std::to_string(rooms[i]) + "\"";
   }
   pen.EndGroup();
 }
@@ -188,6 +192,7 @@ Drawing DrawScene(const Scene& scene, long long maxBackdropPixels) {
   DrawSubareas(pen, scene);
   DrawGraph(pen, scene);
   DrawLinks(pen, scene);
+  detail::DrawRooms(drawing, layout, scene);
   DrawRoutes(pen, scene);
   if (scene.seedKnown) {
     pen.Add(MarkShape::Polygon, "seed", detail::StarPoints(pen.At(scene.seed), 10.0 * layout.unit)).attributes =
