@@ -49,6 +49,10 @@ RoomPlan RoomPlanOf(const Places::TimedRooms& reply) {
 
 RoomPlan RequestRooms(CORBA::ORB_ptr orb, const ServiceClientOptions& options) {
   RTC::RTObject_var component = FindComponent(orb, options);
+  return RequestRoomsOf(orb, component);
+}
+
+RoomPlan RequestRoomsOf(CORBA::ORB_ptr orb, RTC::RTObject_ptr component) {
   ProvidedService service(orb, component, "RoomService", "Places::RoomService", "RoomService");
   Places::RoomService_var rooms = Places::RoomService::_narrow(service.Object());
   if (CORBA::is_nil(rooms)) throw ClientError{kRemoteFailure, "the RoomService port serves no Places::RoomService"};

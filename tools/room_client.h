@@ -12,5 +12,7 @@ namespace atlas {
 
 // Connects to the component's "RoomService" port and reads its rooms; throws ClientError.
 [[nodiscard]] RoomPlan RequestRooms(CORBA::ORB_ptr orb, const ServiceClientOptions& options);
+// The same for a component already found.
+[[nodiscard]] RoomPlan RequestRoomsOf(CORBA::ORB_ptr orb, RTC::RTObject_ptr component);
 
 }  // namespace atlas

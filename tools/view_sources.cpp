@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "pipeline/map_scale.h"
 #include "pipeline/parameter_defaults.h"
@@ -108,8 +109,9 @@ ViewedNetwork ViewOfJson(const std::string& jsonFile, const std::string& mapFile
 }
 
 ViewedNetwork ViewOfComponent(const LiveNetwork& live, double robotRadius) {
-  return {SceneOfRecords(live.areas, live.map, live.metresPerPixel, live.mapName, robotRadius),
-          NetworkOfRecords(live.areas), std::string()};
+  Scene scene = SceneOfRecords(live.areas, live.map, live.metresPerPixel, live.mapName, robotRadius);
+  AddRoomsToScene(live.rooms, scene);
+  return {std::move(scene), NetworkOfRecords(live.areas), std::string()};
 }
 
 }  // namespace atlas
