@@ -115,8 +115,11 @@ void MarkOutside(const ConvexDecomposition& decomposition, const PieceGraph& gra
 }
 
 // Pieces in no basin take the basin of the neighbour they share most side with, until none
-// changes; pieces that still have none, and those outside, are in no room.
-void FillUnassigned(const ConvexDecomposition& decomposition, const PieceGraph& graph, std::vector<int>& basinOf) {
+// changes. Pieces that still have none lie where the cells see no open space (a passage
+// narrower than a cell): each connected group of them is a basin of its own, numbered from
+// `basinCount` on. Pieces outside are in no basin.
+void FillUnassigned(const ConvexDecomposition& decomposition, const PieceGraph& graph, std::vector<int>& basinOf,
+                    int& basinCount) {
   // Round by round from the assigned pieces outwards, each round deciding from the one before.
   std::vector<int> frontier;
   for (std::size_t p = 0; p < basinOf.size(); ++p) {
@@ -150,6 +153,22 @@ void FillUnassigned(const ConvexDecomposition& decomposition, const PieceGraph& 
         if (basinOf[n.piece] != -1 || queued[n.piece]) continue;
         queued[n.piece] = true;
         frontier.push_back(n.piece);
+      }
+    }
+  }
+  std::vector<int> stack;
+  for (std::size_t start = 0; start < basinOf.size(); ++start) {
+    if (basinOf[start] != -1 || !IsRoot(decomposition, static_cast<int>(start))) continue;
+    const int basin = basinCount++;
+    basinOf[start] = basin;
+    stack.assign(1, static_cast<int>(start));
+    while (!stack.empty()) {
+      const int p = stack.back();
+      stack.pop_back();
+      for (const PieceNeighbour& n : graph.NeighboursOf(p)) {
+        if (basinOf[n.piece] != -1) continue;
+        basinOf[n.piece] = basin;
+        stack.push_back(n.piece);
       }
     }
   }
@@ -250,7 +269,10 @@ PieceGroups GroupPiecesIntoRooms(const ConvexDecomposition& decomposition, const
   std::vector<int> openCells;
   std::vector<int> basinOf = VoteBasins(decomposition, basins, scale, openCells);
   MarkOutside(decomposition, graph, basins, scale, openCells, kept, basinOf);
-  FillUnassigned(decomposition, graph, basinOf);
+  int basinCount = static_cast<int>(basins.peak.size());
+  FillUnassigned(decomposition, graph, basinOf, basinCount);
+  std::vector<double> peak = basins.peak;
+  peak.resize(static_cast<std::size_t>(basinCount), 0.0);
   std::vector<int> partOf;
   std::vector<Part> parts = SplitIntoParts(decomposition, graph, basinOf, partOf);
   PartForest forest(parts.size());
@@ -277,7 +299,7 @@ PieceGroups GroupPiecesIntoRooms(const ConvexDecomposition& decomposition, const
       groups.clearance.push_back(0.0);
     }
     groupOfPart[k] = groupOfPart[root];
-    groups.clearance[groupOfPart[k]] = std::max(groups.clearance[groupOfPart[k]], basins.peak[parts[k].basin]);
+    groups.clearance[groupOfPart[k]] = std::max(groups.clearance[groupOfPart[k]], peak[parts[k].basin]);
   }
   groups.groupOfPiece.assign(decomposition.pieces.size(), -1);
   for (std::size_t p = 0; p < partOf.size(); ++p) {

@@ -2,7 +2,9 @@
 // basins their cells lie in.
 //
 // A piece joins the basin most of the cell centres it holds lie in (a piece too thin to hold one,
-// the basin under its centre, or else the neighbour it shares most side with). Pieces that walls
+// the basin under its centre, or else the neighbour it shares most side with; where no cell sees
+// open space, as in a passage narrower than a cell, each connected group of pieces is a basin of
+// its own). Pieces that walls
 // part from the free space (no path of shared sides leads from them to its open cells), and
 // pieces whose middle lies on an obstacle, are outside it and in no room, unless the robot's
 // network keeps them (`kept`, per piece). A basin whose

@@ -204,6 +204,16 @@ TEST(FindRoomsTest, TheOutlineBoundsTheRoomAndKeepsHolesLargerThanFurniture) {
   EXPECT_NEAR(room.area, 72.0, 1.5);
 }
 
+// A free space narrower than a clearance cell once left its subareas in no room.
+TEST(FindRoomsTest, FreeSpaceNarrowerThanACellIsStillInARoom) {
+  FloorPlan floor(6.0, 2.0);
+  floor.Open(0.5, 0.9, 5.5, 1.05);  // 0.15 m wide
+  const Found found = FindIn(floor, 0.0);
+  ASSERT_FALSE(found.network.empty());
+  ASSERT_EQ(found.plan.rooms.size(), 1U);
+  ExpectRoomsPartitionThePieces(found);
+}
+
 TEST(FindRoomsTest, NoPiecesOrNoFreeSpaceGiveNoRooms) {
   const RoomPlan none = FindRooms(ConvexDecomposition{}, cv::Mat(), kScale, {});
   EXPECT_TRUE(none.rooms.empty());
