@@ -79,7 +79,9 @@ void CheckOneLine(const std::exception& e) {
 std::string RoomsProblem(const atlas::RoomPlan& plan, const atlas::SubareaSequence& kept) {
   const int count = static_cast<int>(plan.rooms.size());
   for (int r = 0; r < count; ++r) {
-    if (plan.rooms[r].number != r + 1) return "room " + std::to_string(r) + " is numbered " + std::to_string(plan.rooms[r].number);
+    if (plan.rooms[r].number != r + 1) {
+      return "room " + std::to_string(r) + " is numbered " + std::to_string(plan.rooms[r].number);
+    }
   }
   for (const atlas::Subarea& subarea : kept) {
     const int room = plan.RoomOf(subarea.Id());

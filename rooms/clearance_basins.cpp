@@ -101,7 +101,6 @@ class BasinForest {
 
 ClearanceBasins FindClearanceBasins(const cv::Mat& freeSpace, double mapScale) {
   ClearanceBasins result;
-  result.freeSpace = freeSpace;
   if (freeSpace.empty()) {
     result.basin = cv::Mat(freeSpace.size(), CV_32S);
     return result;

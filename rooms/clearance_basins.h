@@ -36,7 +36,6 @@ struct ClearanceBasins {
   // map's top and right edges.
   cv::Mat basin;
   int cell = 1;
-  cv::Mat freeSpace;  // the map's free space they were found on (shared, not copied)
   std::vector<double> peak;     // per basin: the clearance of its most open pixel, metres
 };
 

@@ -58,11 +58,7 @@ RoomPlan FindRooms(const ConvexDecomposition& decomposition, const ClearanceBasi
   plan.roomOfPiece.assign(decomposition.pieces.size(), 0);
   if (decomposition.pieces.empty() || basins.basin.empty()) return plan;
   const PieceGraph graph = MakePieceGraph(decomposition);
-  std::vector<bool> kept(decomposition.pieces.size(), false);
-  for (const Subarea& subarea : network) {
-    if (subarea.Id() >= 0 && subarea.Id() < static_cast<int>(kept.size())) kept[subarea.Id()] = true;
-  }
-  const PieceGroups groups = GroupPiecesIntoRooms(decomposition, graph, basins, scale, kept);
+  const PieceGroups groups = GroupPiecesIntoRooms(decomposition, graph, basins, scale);
   const std::vector<int> number = NumberGroups(decomposition, groups);
   std::vector<std::vector<Ring>> outlines = RoomOutlines(decomposition, graph, groups.groupOfPiece, groups.count);
 

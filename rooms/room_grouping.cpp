@@ -65,24 +65,11 @@ std::vector<int> VoteBasins(const ConvexDecomposition& decomposition, const Clea
   return basinOf;
 }
 
-// Whether the map pixel under the piece's vertex mean is an obstacle; a piece smaller than a
-// pixel is not judged, as its mean may lie on the wall beside it.
-bool CentreOnObstacle(const ConvexPiece& piece, const cv::Mat& freeSpace, double scale) {
-  if (piece.area < scale * scale || freeSpace.empty()) return false;
-  Vec2 mean;
-  for (const Vec2& v : piece.vertices) mean += v;
-  mean /= static_cast<double>(piece.vertices.size());
-  const int c = std::clamp(static_cast<int>(std::floor(mean.x / scale)), 0, freeSpace.cols - 1);
-  const int r = std::clamp(static_cast<int>(std::floor(freeSpace.rows - mean.y / scale)), 0, freeSpace.rows - 1);
-  return freeSpace.at<std::uint8_t>(r, c) != 0;
-}
-
 // The free space is one region, so its pieces are one connected part of the piece graph: the
-// part that holds the most open cells. Pieces of every other part, and pieces whose middle lies
-// on an obstacle, are outside; a piece the robot's network keeps is reached from the map's most
-// open point, and so never is.
-void MarkOutside(const ConvexDecomposition& decomposition, const PieceGraph& graph, const ClearanceBasins& basins,
-                 double scale, const std::vector<int>& openCells, const std::vector<bool>& kept,
+// part that holds the most open cells (when any part holds one). Pieces of every other part (the
+// outside of a concave outline, which walls enclose) are outside. Obstacles standing in the free
+// space are covered by pieces of its part, as the network covers them, and are in its rooms.
+void MarkOutside(const ConvexDecomposition& decomposition, const PieceGraph& graph, const std::vector<int>& openCells,
                  std::vector<int>& basinOf) {
   std::vector<int> component(basinOf.size(), -1);
   std::vector<long> open;
@@ -105,10 +92,11 @@ void MarkOutside(const ConvexDecomposition& decomposition, const PieceGraph& gra
     }
   }
   if (open.empty()) return;
-  const int inside = static_cast<int>(std::max_element(open.begin(), open.end()) - open.begin());
+  const auto mostOpen = std::max_element(open.begin(), open.end());
+  const int inside = *mostOpen > 0 ? static_cast<int>(mostOpen - open.begin()) : -1;
   for (std::size_t p = 0; p < basinOf.size(); ++p) {
-    if (component[p] < 0 || (p < kept.size() && kept[p])) continue;
-    if (component[p] != inside || CentreOnObstacle(decomposition.pieces[p], basins.freeSpace, scale)) {
+    if (component[p] < 0) continue;
+    if (inside >= 0 && component[p] != inside) {
       basinOf[p] = kOutside;
     }
   }
@@ -265,10 +253,10 @@ void MergeSmallParts(std::vector<Part>& parts, PartForest& forest) {
 }  // namespace
 
 PieceGroups GroupPiecesIntoRooms(const ConvexDecomposition& decomposition, const PieceGraph& graph,
-                                 const ClearanceBasins& basins, double scale, const std::vector<bool>& kept) {
+                                 const ClearanceBasins& basins, double scale) {
   std::vector<int> openCells;
   std::vector<int> basinOf = VoteBasins(decomposition, basins, scale, openCells);
-  MarkOutside(decomposition, graph, basins, scale, openCells, kept, basinOf);
+  MarkOutside(decomposition, graph, openCells, basinOf);
   int basinCount = static_cast<int>(basins.peak.size());
   FillUnassigned(decomposition, graph, basinOf, basinCount);
   std::vector<double> peak = basins.peak;
@@ -278,16 +266,17 @@ PieceGroups GroupPiecesIntoRooms(const ConvexDecomposition& decomposition, const
   PartForest forest(parts.size());
   MergeSmallParts(parts, forest);
 
-  // A part too small for a room that has no room beside it is a sliver along the walls, unless
-  // the robot's network keeps it.
-  std::vector<bool> holdsKept(parts.size(), false);
-  for (std::size_t p = 0; p < partOf.size(); ++p) {
-    if (partOf[p] >= 0 && p < kept.size() && kept[p]) holdsKept[forest.Find(partOf[p])] = true;
+  // A part too small for a room that has no room beside it is a sliver along the walls; the
+  // largest part is a room whatever its size.
+  int largest = -1;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const int part = static_cast<int>(k);
+    if (forest.Find(part) == part && (largest < 0 || parts[k].area > parts[largest].area)) largest = part;
   }
   std::vector<bool> dropped(parts.size(), false);
   for (std::size_t k = 0; k < parts.size(); ++k) {
     const int part = static_cast<int>(k);
-    dropped[k] = forest.Find(part) == part && parts[k].area < kSmallestRoom && !holdsKept[k];
+    dropped[k] = part != largest && forest.Find(part) == part && parts[k].area < kSmallestRoom;
   }
   PieceGroups groups;
   std::vector<int> groupOfPart(parts.size(), -1);

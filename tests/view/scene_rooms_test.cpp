@@ -26,7 +26,8 @@ double Hue(const std::string& colour) {
   const double high = std::max({r, g, b});
   const double low = std::min({r, g, b});
   if (high == low) return 0.0;
-  double h = high == r ? (g - b) / (high - low) : high == g ? 2.0 + (b - r) / (high - low) : 4.0 + (r - g) / (high - low);
+  const double span = high - low;
+  double h = high == r ? (g - b) / span : high == g ? 2.0 + (b - r) / span : 4.0 + (r - g) / span;
   h *= 60.0;
   return h < 0.0 ? h + 360.0 : h;
 }
