@@ -3,8 +3,8 @@
 //
 // Maps: every map of DIR (../shared/maps unless given) in the order of its README's tables, each
 // from its NAME.png at the README's scale; safety radius 0.3 m. Each map runs N times (5 unless
-// given); every figure printed is its least over the runs, as the machine's wall times drift between runs by more than the
-// figures differ. Per map it prints the pixels, the rooms and doors found, the whole pipeline's
+// given); every figure printed is its least over the runs, as the machine's wall times drift
+// between runs by more than the figures differ. Per map it prints the pixels, the rooms and doors found, the whole pipeline's
 // milliseconds, the clearance basins' (found on a thread of their own beside the decomposition),
 // the rooms' step after the network (waiting for the basins, grouping the pieces, the outlines
 // and the doors), and the ratio of that step to the pipeline without it; it ends with the

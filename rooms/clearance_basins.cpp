@@ -16,18 +16,26 @@ constexpr float kHeightSteps = 4.0F;
 int CellPixels(double scale) { return std::max(1, static_cast<int>(kCellSize / scale + 1e-9)); }
 
 // The free space in cells of `cell` pixels: 0 where all of a cell's pixels are free, 255
-// elsewhere, so that no wall, however thin, opens. The map is padded with obstacles at its top
-// and right to whole cells.
+// elsewhere, so that no wall, however thin, opens. The grid is laid from the map's bottom-left
+// corner; the pixels its top row and right column reach past the map count as obstacles. Read
+// in one pass, with no image of the map's size beside it.
 cv::Mat FreeCells(const cv::Mat& freeSpace, int cell) {
   if (cell == 1) return freeSpace;
   const int rows = (freeSpace.rows + cell - 1) / cell;
   const int cols = (freeSpace.cols + cell - 1) / cell;
-  cv::Mat padded;
-  cv::copyMakeBorder(freeSpace != 0, padded, rows * cell - freeSpace.rows, 0, 0, cols * cell - freeSpace.cols,
-                     cv::BORDER_CONSTANT, cv::Scalar(255));
-  cv::Mat mean;
-  cv::resize(padded, mean, cv::Size(cols, rows), 0.0, 0.0, cv::INTER_AREA);
-  return mean > 0;
+  const int topPadding = rows * cell - freeSpace.rows;
+  cv::Mat cells(rows, cols, CV_8U, cv::Scalar(0));
+  for (int r = 0; r < freeSpace.rows; ++r) {
+    const std::uint8_t* pixel = freeSpace.ptr<std::uint8_t>(r);
+    std::uint8_t* out = cells.ptr<std::uint8_t>((r + topPadding) / cell);
+    for (int c = 0; c < freeSpace.cols; ++c) {
+      if (pixel[c] != 0) out[c / cell] = 255;
+    }
+  }
+  if (topPadding > 0) cells.row(0).setTo(255);
+  const int rightPadding = cols * cell - freeSpace.cols;
+  if (rightPadding > 0) cells.col(cols - 1).setTo(255);
+  return cells;
 }
 
 // 255 where a pixel is free or covered by furniture, 0 where an obstacle bounds the spaces.
