@@ -16,7 +16,12 @@ PieceGraph MakePieceGraph(const ConvexDecomposition& decomposition) {
   PieceGraph graph;
   const int pieceCount = static_cast<int>(decomposition.pieces.size());
   graph.rootOf.resize(decomposition.pieces.size());
-  for (int p = 0; p < pieceCount; ++p) graph.rootOf[p] = decomposition.Root(p);
+  // A merge makes a later piece, so walking backwards finds most roots already known; any other
+  // chain is followed whole.
+  for (int p = pieceCount - 1; p >= 0; --p) {
+    const int into = decomposition.pieces[p].mergedInto;
+    graph.rootOf[p] = into == -1 ? p : into > p ? graph.rootOf[into] : decomposition.Root(p);
+  }
   std::vector<std::tuple<int, int, double>> shared;
   for (std::size_t e = 0; e < decomposition.edges.size(); ++e) {
     const GraphEdge& edge = decomposition.edges[e];

@@ -7,7 +7,7 @@
 #include <numeric>
 #include <utility>
 
-#include "rooms/piece_raster.h"
+#include "rooms/cell_cover.h"
 
 namespace atlas {
 namespace {
@@ -41,7 +41,7 @@ std::vector<int> VoteBasins(const ConvexDecomposition& decomposition, const Clea
     if (!IsRoot(decomposition, static_cast<int>(p))) continue;
     votes.clear();
     bool holdsCells = false;
-    ForEachPixelIn(decomposition.pieces[p].vertices, basins.basin.size(), scale, [&](int r, int c) {
+    ForEachCellIn(decomposition.pieces[p].vertices, basins.basin.size(), scale, [&](int r, int c) {
       holdsCells = true;
       const int b = basins.basin.at<int>(r, c);
       if (b < 0) return;
