@@ -1,6 +1,7 @@
 #include "component/atlas_loader.h"
 
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "component/atlas_loader_profile.h"
@@ -41,8 +42,10 @@ AtlasLoader::AtlasLoader(RTC::Manager* manager)
     : RTC::DataFlowComponentBase(manager),
       absoluteMapPort("AbsoluteMapService"),
       areaInfoPort("AreaInfoService"),
+      roomPort("RoomService"),
       mapService([this] { return CurrentMapSettings(); }, ReportMapProblem),
-      areaService(networkStore) {
+      areaService(networkStore),
+      roomService(networkStore) {
   std::cerr << kBannerRule << " AtlasLoader Component (Ver. 29th July 2011)\n" << kBannerRule << "\n" << std::flush;
 }
 
@@ -57,7 +60,9 @@ RTC::ReturnCode_t AtlasLoader::onInitialize() {
   absoluteMapPort.registerProvider("AbsoluteMapService", "Zirn::AbsoluteMapService", mapService);
   areaInfoPort.registerProvider("AreaInfoService", "Pax::AreaInfoService", areaService);
   addPort(absoluteMapPort);
+  roomPort.registerProvider("RoomService", "Places::RoomService", roomService);
   addPort(areaInfoPort);
+  addPort(roomPort);
   const ParameterDefaultTexts defaults = DefaultParameterTexts();
   bindParameter("MapData", mapData, defaults.mapData.c_str(), ConvertTextLocked);
   bindParameter("InputMapScale", inputMapScale, defaults.inputMapScale.c_str(), ConvertInputMapScale);
@@ -76,7 +81,7 @@ RTC::ReturnCode_t AtlasLoader::onActivated(RTC::UniqueId) {
   // InputMapScale counts as given: a map YAML whose resolution differs is said to override it.
   const PipelineSettings settings{MapFileToRead(mapData), inputMapScale, robotSafetyRadius, true, maxMapPixels};
   PipelineResult result = BuildSpatialNetwork(settings, observer, StageFiles{wallFile, imageFolder});
-  if (result.network) build.Publish(AreaRecordsOf(*result.network));
+  if (result.network) build.Publish(AreaRecordsOf(*result.network), std::move(result.rooms));
   return RTC::RTC_OK;
 }
 

@@ -1,8 +1,9 @@
 // AtlasLoader: the component that owns a building's map and its spatial network.
 //
-// It serves the map image over the "AbsoluteMapService" port and the network over the
-// "AreaInfoService" port. Activation runs the map pipeline on the configured map and publishes
-// the network in the component's store, which the area service reads; deactivation clears it.
+// It serves the map image over the "AbsoluteMapService" port, the network over the
+// "AreaInfoService" port and the building's rooms and doors over the "RoomService" port.
+// Activation runs the map pipeline on the configured map and publishes the network with its
+// rooms in the component's store, which the area and room services read; deactivation clears it.
 // The map service reads the configured map file and scale through a settings reader. The
 // wall list and the debug images go where `WallFile` and `ImageFolder` say, so that several
 // AtlasLoaders sharing a working directory keep their own. The periodic step does nothing.
@@ -18,6 +19,7 @@
 #include "services/absolute_map_service.h"
 #include "services/area_info_service.h"
 #include "services/network_store.h"
+#include "services/room_service.h"
 
 namespace atlas {
 
@@ -45,8 +47,10 @@ class AtlasLoader : public RTC::DataFlowComponentBase {
   NetworkStore networkStore;
   RTC::CorbaPort absoluteMapPort;
   RTC::CorbaPort areaInfoPort;
+  RTC::CorbaPort roomPort;
   AbsoluteMapServiceSVC_impl mapService;
   AreaInfoServiceSVC_impl areaService;
+  RoomServiceSVC_impl roomService;
 };
 
 }  // namespace atlas

@@ -1,6 +1,6 @@
 // converter_fuzz: small random maps through the whole activation pipeline, stage by stage:
-// MapConverter, the flip to the map frame, DecomposeConvex, MakeSubareas and KeepReachable
-// from the map's most open point.
+// MapConverter, the flip to the map frame, DecomposeConvex, MakeSubareas, KeepReachable from
+// the map's most open point, and FindRooms.
 //
 // Input: six setting bytes, then the pixels.
 //   scale (mod 4: 0.05, 0.1, 0.25 or 1 m per pixel), turn window (1 to 32), corner cosine
@@ -11,9 +11,13 @@
 //
 // Findings: a crash, a sanitizer report, a leak, a hang; an exception whose what() is not one
 // line (any std::exception is a fair answer to hostile settings or maps); a decomposition or
-// network that breaks the rules in result_checks.h.
+// network that breaks the rules in result_checks.h; rooms that are not numbered 1 to N, a kept
+// subarea in no room or listed in another, a door that does not join two different rooms or
+// whose width is not a finite number of at least 0.
 #include <opencv2/core.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -28,6 +32,7 @@
 #include "geometry/map_frame.h"
 #include "network/make_subareas.h"
 #include "network/subarea_list.h"
+#include "rooms/find_rooms.h"
 #include "vectorize/farthest_free_point.h"
 #include "vectorize/map_converter.h"
 
@@ -71,6 +76,30 @@ void CheckOneLine(const std::exception& e) {
   if (atlas::fuzz::IsNotOneLine(e.what())) ReportFinding(kTarget, "what() is not one line: " + std::string(e.what()));
 }
 
+std::string RoomsProblem(const atlas::RoomPlan& plan, const atlas::SubareaSequence& kept) {
+  const int count = static_cast<int>(plan.rooms.size());
+  for (int r = 0; r < count; ++r) {
+    if (plan.rooms[r].number != r + 1) {
+      return "room " + std::to_string(r) + " is numbered " + std::to_string(plan.rooms[r].number);
+    }
+  }
+  for (const atlas::Subarea& subarea : kept) {
+    const int room = plan.RoomOf(subarea.Id());
+    if (room < 1 || room > count) return "kept subarea " + std::to_string(subarea.Id()) + " is in no room";
+    const std::vector<int>& listed = plan.rooms[room - 1].subareas;
+    if (std::find(listed.begin(), listed.end(), subarea.Id()) == listed.end()) {
+      return "kept subarea " + std::to_string(subarea.Id()) + " is not listed in its room";
+    }
+  }
+  for (const atlas::Door& door : plan.doors) {
+    if (door.roomA < 1 || door.roomB > count || door.roomA >= door.roomB) {
+      return "door " + std::to_string(door.number) + " does not join two rooms";
+    }
+    if (!std::isfinite(door.width) || door.width < 0.0) return "door " + std::to_string(door.number) + " has no width";
+  }
+  return std::string();
+}
+
 void RunPipeline(const MapInput& input, const std::string& file) {
   atlas::MapConverter converter(input.turnWindow, input.cornerCosine, input.scale);
   const std::vector<atlas::WallSegment> imageWalls = converter.Convert(file);
@@ -86,6 +115,9 @@ void RunPipeline(const MapInput& input, const std::string& file) {
   const atlas::SubareaSequence generated = network.Subareas();
   const atlas::SubareaSequence kept = network.KeepReachable(atlas::FarthestFreePoint(converter.freeSpace, input.scale));
   problem = atlas::fuzz::NetworkProblem(generated, kept);
+  if (!problem.empty()) ReportFinding(kTarget, problem);
+
+  problem = RoomsProblem(atlas::FindRooms(decomposition, converter.freeSpace, input.scale, kept), kept);
   if (!problem.empty()) ReportFinding(kTarget, problem);
 }
 

@@ -14,6 +14,8 @@
 #include "network/make_subareas.h"
 #include "network/network_coverage.h"
 #include "pipeline/map_scale.h"
+#include "rooms/clearance_basins.h"
+#include "rooms/find_rooms.h"
 #include "vectorize/farthest_free_point.h"
 #include "mapio/map_loader.h"
 
@@ -76,6 +78,22 @@ std::string ConverterProblem(const MapConverter& converter, const PipelineSettin
 // it is looked for when asked. `freeSpace` must outlive the answer.
 std::future<Vec2> StartSeedSearch(const cv::Mat& freeSpace, double scale) {
   auto search = [&freeSpace, scale] { return FarthestFreePoint(freeSpace, scale); };
+  try {
+    return std::async(std::launch::async, search);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, search);
+  }
+}
+
+// The free space's clearance basins, found on a thread of their own while the decomposition
+// runs, as the most open point is; `freeSpace` must outlive the answer.
+std::future<ClearanceBasins> StartBasinSearch(const cv::Mat& freeSpace, double scale, double& milliseconds) {
+  auto search = [&freeSpace, scale, &milliseconds] {
+    const Clock::time_point begin = Clock::now();
+    ClearanceBasins basins = FindClearanceBasins(freeSpace, scale);
+    milliseconds = MillisecondsSince(begin);
+    return basins;
+  };
   try {
     return std::async(std::launch::async, search);
   } catch (const std::system_error&) {
@@ -210,7 +228,10 @@ PipelineResult BuildNetwork(const PipelineSettings& settings, std::optional<Load
     const std::vector<WallSegment> walls = MapFrame(converter.freeSpace.rows, report.scale).FromImage(imageWalls);
     report.convertMs = MillisecondsSince(begin);
     report.wallCount = static_cast<int>(walls.size());
+    report.mapColumns = converter.freeSpace.cols;
+    report.mapRows = converter.freeSpace.rows;
     std::future<Vec2> seedSearch = StartSeedSearch(converter.freeSpace, report.scale);
+    std::future<ClearanceBasins> basinSearch = StartBasinSearch(converter.freeSpace, report.scale, report.basinsMs);
     observer.DecompositionStarted();
 
     begin = Clock::now();
@@ -222,6 +243,11 @@ PipelineResult BuildNetwork(const PipelineSettings& settings, std::optional<Load
     PipelineResult result;
     result.network = ReachableNetwork(settings, decomposition, converter.freeSpace, seedSearch, observer, report);
     observer.SubareasKept(report.keptCount);
+    begin = Clock::now();
+    result.rooms = FindRooms(decomposition, basinSearch.get(), report.scale, result.network->Subareas());
+    report.roomsMs = MillisecondsSince(begin);
+    report.roomCount = static_cast<int>(result.rooms.rooms.size());
+    report.doorCount = static_cast<int>(result.rooms.doors.size());
     result.report = std::move(report);
     return result;
   } catch (const MapLoadError& e) {

@@ -6,7 +6,8 @@
 // map_scale.h), the map converter (walls in the image frame and the `freeSpace` image), the wall
 // file, the walls into the y-up map frame, the convex decomposition (with its debug images),
 // the subareas linked across borders at least twice the safety radius long, and the reduction
-// to the part reachable from the map's most open point. What it shows goes to the observer; the
+// to the part reachable from the map's most open point, and the rooms and doors of the
+// decomposition (found on the free space beside the decomposition, see rooms/find_rooms.h). What it shows goes to the observer; the
 // files it leaves are the ones `files` names. It knows nothing of locks or services: the caller
 // publishes the network it returns.
 //
@@ -34,6 +35,7 @@
 #include "pipeline/pipeline_observer.h"
 #include "pipeline/pipeline_settings.h"
 #include "pipeline/stage_files.h"
+#include "rooms/room_plan.h"
 #include "vectorize/map_converter.h"
 #include "mapio/map_metadata.h"
 
@@ -47,6 +49,8 @@ struct PipelineReport {
   double makeSubareasMs = 0.0;
   double farthestFreePointMs = 0.0;  // waiting for the most open point, looked for beside the decomposition
   double keepReachableMs = 0.0;
+  double basinsMs = 0.0;  // the free space's clearance basins, found beside the decomposition
+  double roomsMs = 0.0;   // waiting for the basins, then grouping the pieces into rooms and doors
   int wallCount = 0;
   int pointCount = 0;       // graph points of the decomposition
   int edgeCount = 0;        // graph edges: walls, cuts and diagonals
@@ -54,6 +58,10 @@ struct PipelineReport {
   int triangleCount = 0;    // triangles of the decomposition, before merging
   int generatedCount = 0;
   int keptCount = 0;
+  int roomCount = 0;
+  int doorCount = 0;
+  int mapColumns = 0;  // the map image's size in pixels
+  int mapRows = 0;
   double freeArea = 0.0;             // square metres of the generated subareas: the free region the walls enclose
   double keptArea = 0.0;             // square metres of the kept network
   double halfRadiusKeptArea = -1.0;  // kept at half the radius; -1 when not measured
@@ -70,6 +78,7 @@ struct PipelineReport {
 struct PipelineResult {
   std::optional<SubareaList> network;  // the reduced network; none when the run failed
   std::optional<PipelineError> error;  // why it failed
+  RoomPlan rooms;                      // the rooms and doors; none when the run failed
   PipelineReport report;
 };
 

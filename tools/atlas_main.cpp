@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
   atlas::AddMapWindowCommand(app, run);
   atlas::AddViewCommand(app, run);
   atlas::AddBuildingCommand(app, run);
+  atlas::AddRoomsCommand(app, run);
   const std::string unknown = UnknownCommand(app, argc, argv);
   if (!unknown.empty()) {
     std::cerr << "atlas: unknown command \"" << unknown << "\"; did you mean \""

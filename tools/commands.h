@@ -48,4 +48,8 @@ void AddViewCommand(CLI::App& app, CommandRun& run);
 // [--name-server HOST:PORT]`: a building's floors joined by its connectors into one network.
 void AddBuildingCommand(CLI::App& app, CommandRun& run);
 
+// `atlas rooms MAP [--scale S] [--max-pixels N] [--radius R] [--labels FILE.png] [--json FILE]`
+// or `atlas rooms --name-server HOST:PORT | --ior IOR [--json FILE]`: the rooms and doors.
+void AddRoomsCommand(CLI::App& app, CommandRun& run);
+
 }  // namespace atlas

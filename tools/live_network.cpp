@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "Pax.hh"
 #include "Zirn.hh"
 #include "rtm/NVUtil.h"
 #include "tools/area_records.h"
 #include "tools/map_cells.h"
+#include "tools/room_client.h"
 #include "tools/number_arguments.h"
 
 namespace atlas {
@@ -99,6 +101,23 @@ std::optional<double> NumberOf(const std::optional<std::string>& text) {
 
 }  // namespace
 
+namespace {
+
+// Whether the component's profile lists a port "<instance>.<name>" (or "<name>").
+bool HasPort(RTC::RTObject_ptr component, const std::string& name) {
+  RTC::ComponentProfile_var profile = component->get_component_profile();
+  for (CORBA::ULong i = 0; i < profile->port_profiles.length(); ++i) {
+    const std::string port = profile->port_profiles[i].name.in();
+    if (port == name || (port.size() > name.size() && port.compare(port.size() - name.size() - 1, std::string::npos,
+                                                                    "." + name) == 0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 LiveNetwork FetchLiveNetwork(CORBA::ORB_ptr orb, const ServiceClientOptions& options, std::uint64_t maxMapPixels) {
   RTC::RTObject_var component = FindComponent(orb, options);
   LiveNetwork live = RequestMap(orb, component, maxMapPixels);
@@ -107,6 +126,7 @@ LiveNetwork FetchLiveNetwork(CORBA::ORB_ptr orb, const ServiceClientOptions& opt
   live.mapName = mapData ? std::filesystem::path(*mapData).filename().string() : std::string();
   if (live.mapName.empty()) live.mapName = options.component;
   live.robotRadius = NumberOf(ActiveParameter(component, "RobotSafetyRadius"));
+  if (HasPort(component, "RoomService")) live.rooms = RequestRoomsOf(orb, component);
   return live;
 }
 

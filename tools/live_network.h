@@ -2,7 +2,8 @@
 // network from the "AreaInfoService" port (getAreaInfo), the map from the "AbsoluteMapService"
 // port (getAbsoluteOGMapConfig, which makes the component reload MapData, then getAbsoluteOGMap
 // over the whole image in bands of rows, map_cells.h), and the robot radius and map file from
-// the component's active configuration.
+// the component's active configuration; the rooms from the "RoomService" port, when the
+// component has one (a component without it shows no rooms).
 //
 //   const LiveNetwork live = FetchLiveNetwork(orb, options, 1 << 28);  // throws ClientError
 //   const Scene scene = SceneOfRecords(live.areas, live.map, live.metresPerPixel, live.mapName, 0.5);
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "network/area_records.h"
+#include "rooms/room_plan.h"
 #include "tools/service_client.h"
 
 namespace atlas {
@@ -28,6 +30,7 @@ struct LiveNetwork {
   std::string mapName;
   // The component's RobotSafetyRadius, when its active configuration holds one that is a number.
   std::optional<double> robotRadius;
+  RoomPlan rooms;
 };
 
 // Throws ClientError when the component cannot be reached, a call fails, or the map service

@@ -254,11 +254,13 @@ void AddOutputOptions(CLI::App& command, ViewArguments& arguments) {
   command
       .add_option("--geojson-layer", files.geojsonLayer,
                   "Write only one geometry type to the GeoJSON, for tools that take one type per layer: subareas "
-                  "(polygons), links or routes (lines); all when not given")
+                  "(polygons), links or routes (lines), rooms (polygons) or doors (points); all when not given")
       ->transform(CLI::CheckedTransformer(std::map<std::string, GeoJsonLayer>{{"all", GeoJsonLayer::kAll},
                                                                               {"subareas", GeoJsonLayer::kSubareas},
                                                                               {"links", GeoJsonLayer::kLinks},
-                                                                              {"routes", GeoJsonLayer::kRoutes}},
+                                                                              {"routes", GeoJsonLayer::kRoutes},
+                                                                              {"rooms", GeoJsonLayer::kRooms},
+                                                                              {"doors", GeoJsonLayer::kDoors}},
                                           CLI::ignore_case));
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <utility>
 
 #include "networkio/network_json_reader.h"
@@ -86,8 +87,9 @@ ViewedNetwork ViewOfJson(const std::string& jsonFile, const std::string& mapFile
 }
 
 ViewedNetwork ViewOfComponent(const LiveNetwork& live, double robotRadius) {
-  return {SceneOfRecords(live.areas, live.map, live.metresPerPixel, live.mapName, robotRadius),
-          NetworkOfRecords(live.areas), std::string(), std::nullopt, std::nullopt};
+  Scene scene = SceneOfRecords(live.areas, live.map, live.metresPerPixel, live.mapName, robotRadius);
+  AddRoomsToScene(live.rooms, scene);
+  return {std::move(scene), NetworkOfRecords(live.areas), std::string(), std::nullopt, std::nullopt};
 }
 
 }  // namespace atlas

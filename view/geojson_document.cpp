@@ -93,6 +93,36 @@ Json RouteFeature(const GeoPlacement& placement, const SceneRoute& route, int in
   return Feature({{"type", "LineString"}, {"coordinates", line}}, properties);
 }
 
+// The outer ring counter-clockwise, the holes clockwise, as GeoJSON wants them.
+Json RoomFeature(const GeoPlacement& placement, const SceneRoom& room) {
+  Json rings = Json::array();
+  for (std::size_t r = 0; r < room.outline.size(); ++r) {
+    Json ring = OuterRing(placement, room.outline[r]);
+    if (r > 0) {
+      Json reversed = Json::array();
+      for (auto p = ring.rbegin(); p != ring.rend(); ++p) reversed.push_back(*p);
+      ring = std::move(reversed);
+    }
+    rings.push_back(std::move(ring));
+  }
+  Json properties;
+  properties["kind"] = room.corridor ? "corridor" : "room";
+  properties["room"] = room.number;
+  properties["area"] = room.area;
+  properties["subareas"] = room.subareaIds;
+  properties["doors"] = room.doors;
+  return Feature({{"type", "Polygon"}, {"coordinates", rings}}, properties);
+}
+
+Json DoorFeature(const GeoPlacement& placement, const SceneDoor& door) {
+  Json properties;
+  properties["kind"] = "door";
+  properties["door"] = door.number;
+  properties["rooms"] = Json::array({door.roomA, door.roomB});
+  properties["width"] = door.width;
+  return Feature({{"type", "Point"}, {"coordinates", Position(placement, door.position)}}, properties);
+}
+
 }  // namespace
 
 std::string GeoJsonDocument(const Scene& scene, const GeoPlacement& placement, GeoJsonLayer layer) {
@@ -104,6 +134,10 @@ std::string GeoJsonDocument(const Scene& scene, const GeoPlacement& placement, G
     for (const SceneSubarea& subarea : scene.subareas) features.push_back(SubareaFeature(placement, subarea));
   if (wanted(GeoJsonLayer::kLinks))
     for (const DrawnLink& link : UniqueLinks(scene.subareas)) features.push_back(LinkFeature(placement, link));
+  if (wanted(GeoJsonLayer::kRooms))
+    for (const SceneRoom& room : scene.rooms) features.push_back(RoomFeature(placement, room));
+  if (wanted(GeoJsonLayer::kDoors))
+    for (const SceneDoor& door : scene.doors) features.push_back(DoorFeature(placement, door));
   for (std::size_t r = 0; r < scene.routes.size() && wanted(GeoJsonLayer::kRoutes); ++r) {
     if (scene.routes[r].points.size() >= 2)
       features.push_back(RouteFeature(placement, scene.routes[r], static_cast<int>(r)));

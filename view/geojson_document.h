@@ -28,7 +28,7 @@
 
 namespace atlas {
 
-enum class GeoJsonLayer { kAll, kSubareas, kLinks, kRoutes };
+enum class GeoJsonLayer { kAll, kSubareas, kLinks, kRoutes, kRooms, kDoors };
 
 // Throws std::invalid_argument naming the field when SceneProblem finds one.
 std::string GeoJsonDocument(const Scene& scene, const GeoPlacement& placement = {},

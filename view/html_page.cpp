@@ -5,6 +5,7 @@
 #include "view/html_page_assets.h"
 #include "view/markup_text.h"
 #include "view/drawing_legend.h"
+#include "view/scene_rooms.h"
 
 namespace atlas {
 
@@ -43,6 +44,7 @@ std::string HtmlPage(const Scene& scene, const SvgOptions& options) {
           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
   html += name + " \u2014 spatial network</title>\n<style>";
   html += detail::HtmlPageStyle();
+  html += detail::RoomPageStyle();
   html += "</style>\n</head>\n<body>\n<div id=\"app\">\n<main id=\"view\">\n";
   html += svg;
   html += "<div id=\"toolbar\"><button id=\"fit\" type=\"button\" title=\"show the whole picture\">Fit</button>"
@@ -54,11 +56,13 @@ std::string HtmlPage(const Scene& scene, const SvgOptions& options) {
           "<p id=\"search-status\"></p>\n";
   html += "<h2>Subarea</h2>\n<div id=\"info\"><p class=\"hint\">Hover over a subarea to see it here; click to "
           "keep it.</p></div>\n";
+  html += detail::RoomList(scene);
   html += RouteList(scene);
   html += FactList(scene);
   html += "<p class=\"hint\">Wheel: zoom at the pointer. Drag: pan. Fit: the whole picture.</p>\n</aside>\n</div>\n";
   html += "<script>";
   html += detail::HtmlPageScript();
+  html += detail::RoomPageScript();
   html += "</script>\n</body>\n</html>\n";
   return html;
 }

@@ -27,6 +27,10 @@ const MarkStyle kStyles[] = {
     {"label", "#202020", 1.0, "none", 1.0, 0.0, false, false, false},
     {"scale-dark", "#202020", 1.0, "#202020", 1.0, 0.8, false, false, false},
     {"scale-light", "#ffffff", 1.0, "#202020", 1.0, 0.8, false, false, false},
+    {"room-outline", "none", 1.0, "#202020", 0.9, 1.8, true, false, false},
+    {"door-mark", "#ffffff", 1.0, "#202020", 1.0, 1.2, false, false, false},
+    {"door-label", "#202020", 1.0, "none", 1.0, 0.0, false, false, false},
+    {"room-number", "#202020", 1.0, "none", 1.0, 0.0, false, false, false},
 };
 
 const MarkStyle kUnknown{"unknown", "#000000", 1.0, "none", 1.0, 0.0, false, false, false};
@@ -57,7 +61,7 @@ std::string SvgStyleDefinitions(double unit, double networkUnit) {
     if (s.round) css += ";stroke-linecap:round;stroke-linejoin:round";
     css += "}\n";
   }
-  css += ".label{font-family:'DejaVu Sans',Verdana,Arial,sans-serif}\n</style>\n";
+  css += ".label,.door-label,.room-number{font-family:'DejaVu Sans',Verdana,Arial,sans-serif}\n</style>\n";
   const std::string tile = FixedNumber(kHatchTile * unit, 5);
   css += "<pattern id=\"hatch\" patternUnits=\"userSpaceOnUse\" width=\"" + tile + "\" height=\"" + tile +
          "\" patternTransform=\"rotate(45)\"><rect width=\"" + tile + "\" height=\"" + tile + "\" fill=\"" +

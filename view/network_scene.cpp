@@ -72,6 +72,16 @@ Scene SceneRecorder::SceneOf(const SubareaList& kept, const cv::Mat& map, double
   return scene;
 }
 
+void AddRoomsToScene(const RoomPlan& plan, Scene& scene) {
+  for (const Room& room : plan.rooms) {
+    scene.rooms.push_back(
+        {room.number, room.kind == RoomKind::kCorridor, room.area, room.outline, room.subareas, room.doors});
+  }
+  for (const Door& door : plan.doors) {
+    scene.doors.push_back({door.number, door.roomA, door.roomB, door.position, door.width});
+  }
+}
+
 NetworkScene BuildNetworkScene(const PipelineSettings& settings, std::ostream& out, std::ostream& err,
                                PipelineObserver* progress) {
   SceneRecorder recorder(out, err, 2.0 * settings.safetyRadius);
@@ -100,6 +110,7 @@ NetworkScene BuildNetworkScene(const PipelineSettings& settings, std::ostream& o
       std::remove_if(dropped.begin(), dropped.end(),
                      [&](const std::vector<Vec2>& piece) { return !CentreOnFreeSpace(piece, freeSpace, scale); }),
       dropped.end());
+  AddRoomsToScene(built.result.rooms, *built.scene);
   return built;
 }
 

@@ -50,6 +50,9 @@ struct NetworkScene {
   PipelineResult result;
 };
 
+// The rooms and doors of `plan` into `scene`, in its rooms' and doors' lists.
+void AddRoomsToScene(const RoomPlan& plan, Scene& scene);
+
 // Runs the pipeline on `settings` (leaving no files) and makes the scene of its network;
 // `progress`, when given, is told the run too.
 NetworkScene BuildNetworkScene(const PipelineSettings& settings, std::ostream& out, std::ostream& err,

@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+#include "view/scene_rooms.h"
+
 namespace atlas {
 
 namespace {
@@ -69,7 +71,7 @@ std::string SceneProblem(const Scene& scene) {
     std::string problem = RouteProblem(scene.routes[i], i);
     if (!problem.empty()) return problem;
   }
-  return std::string();
+  return detail::RoomsProblem(scene);
 }
 
 }  // namespace atlas

@@ -55,6 +55,26 @@ struct SceneRoute {
   std::vector<int> subareaIds;
 };
 
+// A room of the building: its outline's rings (outer first, then holes) and the ids of the kept
+// subareas in it; `doors` are door numbers.
+struct SceneRoom {
+  int number = 0;
+  bool corridor = false;
+  double area = 0.0;  // square metres
+  std::vector<std::vector<Vec2>> outline;
+  std::vector<int> subareaIds;
+  std::vector<int> doors;
+};
+
+// A door between the rooms numbered `roomA` and `roomB`, `width` metres across at `position`.
+struct SceneDoor {
+  int number = 0;
+  int roomA = 0;
+  int roomB = 0;
+  Vec2 position;
+  double width = 0.0;
+};
+
 // What the legend states about the map and the network built from it.
 struct SceneLegend {
   std::string mapName;
@@ -80,6 +100,9 @@ struct Scene {
   // False for a network read from a component or a file, whose seed is not known: none is drawn.
   bool seedKnown = true;
   std::vector<SceneRoute> routes;
+  // The building's rooms and doors; none when they are not known.
+  std::vector<SceneRoom> rooms;
+  std::vector<SceneDoor> doors;
   SceneLegend legend;
 
   double WidthMetres() const { return map.cols * metresPerPixel; }

@@ -14,6 +14,7 @@
 #include "view/scene_doorways.h"
 #include "view/scene_graph.h"
 #include "view/scene_legend.h"
+#include "view/scene_rooms.h"
 
 namespace atlas {
 
@@ -92,6 +93,8 @@ void DrawDropped(MapPen& pen, const Scene& scene) {
 
 void DrawSubareas(MapPen& pen, const Scene& scene) {
   const std::vector<int> colours = NeighbourColouring(scene.subareas, scene.narrowEdges);
+  const std::vector<std::string> fills = detail::SubareaFills(scene, colours);
+  const std::vector<int> rooms = detail::RoomsOfSubareas(scene);
   pen.Group("subareas");
   for (std::size_t i = 0; i < scene.subareas.size(); ++i) {
     const SceneSubarea& s = scene.subareas[i];
@@ -103,10 +106,11 @@ void DrawSubareas(MapPen& pen, const Scene& scene) {
     }
     const std::string id = std::to_string(s.id);
     Mark& mark = pen.Add(MarkShape::Polygon, "subarea", pen.At(s.outline));
-    mark.fill = PaletteColour(colours[i]);
+    mark.fill = fills[i];
     mark.attributes = " id=\"subarea-" + id + "\" data-id=\"" + id + "\" data-area=\"" +
                       FixedNumber(OutlineArea(s.outline), 3) + "\" data-population=\"" + std::to_string(s.population) +
                       "\" data-neighbours=\"" + Ids(neighbours) + "\" data-link-widths=\"" + widths + "\"";
+    if (rooms[i] != 0) mark.attributes += " data-room=\"" + std::to_string(rooms[i]) + "\"";
   }
   pen.EndGroup();
 }
@@ -200,6 +204,7 @@ Drawing DrawScene(const Scene& scene, long long maxBackdropPixels) {
   DrawSubareas(pen, scene);
   if (DrawsEveryDetail(scene)) DrawGraph(pen, scene);
   DrawLinks(pen, scene);
+  detail::DrawRooms(drawing, layout, scene);
   DrawDoorways(pen, scene);
   DrawRoutes(pen, scene);
   if (scene.seedKnown) {

@@ -229,6 +229,15 @@ TEST_F(InstalledTree, AProjectLinksTheInstalledLibrariesThroughFindPackage) {
             "subareas: 251\nwalls: " + std::to_string(CountAfter(network, "Number of Generated Lines = ")) + "\n");
   ASSERT_NE(RunIn(build.path(), "./network nothere.png 2>&1", output), 0);
   EXPECT_EQ(output, "Error: cannot read map image \"nothere.png\": no such file; no spatial network is built.\n");
+
+  std::string rooms;
+  ASSERT_EQ(RunIn(build.path(),
+                  "\"" + Installed("bin/atlas") + "\" rooms \"" + Installed("share/atlas/data/atlas.png") + "\"", rooms),
+            0)
+      << rooms;
+  ASSERT_EQ(RunIn(build.path(), "./rooms \"" + Installed("share/atlas/data/atlas.png") + "\"", output), 0) << output;
+  EXPECT_EQ(CountAfter(output, "rooms: "), CountAfter(rooms, "rooms: ")) << rooms;
+  EXPECT_EQ(CountAfter(output, "doors: "), CountAfter(rooms, "doors: ")) << rooms;
 }
 
 TEST_F(InstalledTree, TheInstalledPythonModuleBuildsTheDefaultMapsNetwork) {

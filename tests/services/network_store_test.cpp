@@ -38,6 +38,26 @@ TEST(NetworkStore, ReadersSeeNoneThenThePublishedNetworkThenNoneAfterClearing) {
   EXPECT_EQ(IdOf(held), 7);
 }
 
+TEST(NetworkStore, TheRoomsArePublishedAndClearedWithTheirNetwork) {
+  NetworkStore store;
+  EXPECT_EQ(store.CurrentRooms(), nullptr);
+  RoomPlan rooms;
+  rooms.rooms.resize(2);
+  rooms.rooms[1].number = 2;
+  store.Publish(OneArea(3), rooms);
+  const std::shared_ptr<const RoomPlan> held = store.CurrentRooms();
+  ASSERT_NE(held, nullptr);
+  ASSERT_EQ(held->rooms.size(), 2U);
+  EXPECT_EQ(held->rooms[1].number, 2);
+  EXPECT_EQ(store.Current()->front().id, 3);
+  store.Publish(OneArea(4));
+  EXPECT_TRUE(store.CurrentRooms()->rooms.empty()) << "a network published alone has no rooms";
+  EXPECT_EQ(held->rooms.size(), 2U) << "a reader keeps the rooms it holds";
+  store.Clear();
+  EXPECT_EQ(store.CurrentRooms(), nullptr);
+  EXPECT_EQ(store.Current(), nullptr);
+}
+
 TEST(NetworkStore, AReadDuringABuildWaitsForTheFinishedNetwork) {
   NetworkStore store;
   NetworkBuild build(store);

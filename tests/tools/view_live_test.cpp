@@ -123,6 +123,18 @@ TEST_F(ViewLiveTest, DrawsTheServedNetworkOnTheServedMap) {
   const std::vector<nlohmann::json> served = NetworkFeatures(Read("live.geojson"));
   ASSERT_GT(served.size(), 10u);
   EXPECT_EQ(served, NetworkFeatures(Read("local.geojson")));
+  // The rooms and doors come from the component's room service, as atlas finds them on the map.
+  auto roomFeatures = [](const std::string& geojson) {
+    std::vector<nlohmann::json> rooms;
+    const nlohmann::json document = nlohmann::json::parse(geojson);
+    for (const nlohmann::json& feature : document.at("features")) {
+      const std::string kind = feature.at("properties").at("kind");
+      if (kind == "room" || kind == "corridor" || kind == "door") rooms.push_back(feature);
+    }
+    return rooms;
+  };
+  EXPECT_FALSE(roomFeatures(Read("live.geojson")).empty());
+  EXPECT_EQ(roomFeatures(Read("live.geojson")), roomFeatures(Read("local.geojson")));
   EXPECT_NE(Read("live.geojson").find("\"kind\":\"route\""), std::string::npos);
 
   const std::vector<XmlElement> svg = ParseSvg(Read("live.svg"));

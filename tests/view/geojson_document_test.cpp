@@ -26,7 +26,7 @@ void ExpectValidPolygons(const Scene& scene, const json& document) {
   int polygons = 0;
   for (const json& feature : document.at("features")) {
     EXPECT_EQ(feature.at("type"), "Feature");
-    if (feature.at("geometry").at("type") != "Polygon") continue;
+    if (feature.at("geometry").at("type") != "Polygon" || feature.at("properties").at("kind") != "subarea") continue;
     const json& rings = feature.at("geometry").at("coordinates");
     ASSERT_EQ(rings.size(), 1u);
     const std::vector<Vec2> ring = Ring(rings[0]);
@@ -77,7 +77,8 @@ TEST(GeoJsonDocument, EveryRingOfTheDefaultMapsNetworkIsClosedAndCounterClockwis
   const Scene scene = PipelineScene(ATLAS_SOURCE_DIR "/data/atlas.png", 0.1, 0.3);
   const json document = json::parse(GeoJsonDocument(scene));
   ExpectValidPolygons(scene, document);
-  EXPECT_EQ(document.at("features").size(), scene.subareas.size() + UniqueLinks(scene.subareas).size());
+  EXPECT_EQ(document.at("features").size(),
+            scene.subareas.size() + UniqueLinks(scene.subareas).size() + scene.rooms.size() + scene.doors.size());
 }
 
 TEST(GeoJsonDocument, LeavesOutRoutesOfFewerThanTwoPointsAndIsDeterministic) {

@@ -1,0 +1,9 @@
+#include "rooms/room_plan.h"
+
+namespace atlas {
+
+int RoomPlan::RoomOf(int id) const {
+  return id >= 0 && id < static_cast<int>(roomOfPiece.size()) ? roomOfPiece[id] : 0;
+}
+
+}  // namespace atlas
