@@ -97,6 +97,24 @@ std::vector<DrawnLink> Doorways(const std::vector<SceneSubarea>& subareas, doubl
   return doorways;
 }
 
+std::vector<DrawnLink> DoorCrossings(const std::vector<SceneSubarea>& subareas, const std::vector<SceneRoom>& rooms) {
+  std::map<int, int> roomOf;
+  for (const SceneRoom& room : rooms)
+    for (int id : room.subareaIds) roomOf.emplace(id, room.number);
+  std::vector<DrawnLink> crossings;
+  for (const DrawnLink& link : UniqueLinks(subareas)) {
+    const auto a = roomOf.find(link.first);
+    const auto b = roomOf.find(link.second);
+    if (a != roomOf.end() && b != roomOf.end() && a->second != b->second) crossings.push_back(link);
+  }
+  return crossings;
+}
+
+std::vector<DrawnLink> MarkedDoorways(const Scene& scene) {
+  if (!scene.rooms.empty()) return DoorCrossings(scene.subareas, scene.rooms);
+  return Doorways(scene.subareas, 2.0 * scene.legend.robotRadius);
+}
+
 bool DrawsEveryDetail(const Scene& scene) { return scene.subareas.size() <= kMostDetailedSubareas; }
 
 bool DrawsNarrowBorder(const Scene& scene, double length) {

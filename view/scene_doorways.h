@@ -6,8 +6,10 @@
 // metres or four times the diameter squared. The link joins them directly, or through up to
 // kGapPieces small spaces (the gap through a thick wall).
 // The overview marks them so that they stand out among the many links inside rooms and
-// corridors. Until the network knows its rooms this is the geometry's guess; a sliver along a
-// wall that links to one room only is no doorway.
+// corridors. A scene that knows its rooms marks the links that cross from one room into another
+// (DoorCrossings); one without them (a network read from a file or a component) marks the
+// geometry's guess (Doorways), in which a sliver along a wall that links to one room only is no
+// doorway.
 //
 // Past kMostDetailedSubareas kept subareas a drawing leaves out what cannot be read at that
 // density and weighs most: the lines between linked subareas' centres and the centres, and
@@ -31,6 +33,14 @@ constexpr int kGapPieces = 3;           // small subareas a doorway may pass thr
 constexpr std::size_t kMostDetailedSubareas = 5000;
 
 [[nodiscard]] std::vector<DrawnLink> Doorways(const std::vector<SceneSubarea>& subareas, double diameter);
+
+// The links between subareas of two different rooms, in the order of UniqueLinks; a subarea in
+// no listed room crosses into none.
+[[nodiscard]] std::vector<DrawnLink> DoorCrossings(const std::vector<SceneSubarea>& subareas,
+                                                   const std::vector<SceneRoom>& rooms);
+
+// The doorways a drawing of `scene` marks: its rooms' crossings when it has rooms, else the guess.
+[[nodiscard]] std::vector<DrawnLink> MarkedDoorways(const Scene& scene);
 
 // Whether a drawing of `scene` shows every detail (see above).
 [[nodiscard]] bool DrawsEveryDetail(const Scene& scene);

@@ -147,7 +147,7 @@ void DrawLinks(MapPen& pen, const Scene& scene) {
 
 void DrawDoorways(MapPen& pen, const Scene& scene) {
   pen.Group("doorways");
-  for (const DrawnLink& door : Doorways(scene.subareas, 2.0 * scene.legend.robotRadius)) {
+  for (const DrawnLink& door : MarkedDoorways(scene)) {
     pen.Add(MarkShape::Line, "doorway", {pen.At(door.border.start), pen.At(door.border.End())}).attributes =
         " data-first=\"" + std::to_string(door.first) + "\" data-second=\"" + std::to_string(door.second) +
         "\" data-width=\"" + FixedNumber(door.width, 3) + "\"";

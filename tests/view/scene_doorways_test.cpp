@@ -54,6 +54,29 @@ TEST(Doorways, AreNarrowLinksBetweenLargerSpacesDirectOrThroughAWallGap) {
   EXPECT_TRUE(Doorways({}, 0.6).empty());
 }
 
+TEST(Doorways, OfASceneWithRoomsAreTheLinksFromOneRoomIntoAnother) {
+  // The rooms of the scene above: 1 with its sliver and corridor piece, 2 and 3 through the gap
+  // as one, and 4; subarea 7 lies in no room.
+  Scene scene;
+  scene.legend.robotRadius = 0.3;
+  scene.subareas = {Box(1, 0, 0, 4, 6),    Box(2, 4, 2, 4.2, 3),    Box(3, 4.2, 0, 9.2, 6),
+                    Box(4, 0, 6.1, 4, 10), Box(5, -0.1, 1, 0, 1.8), Box(6, 0, -3, 3, 0), Box(7, 3, -4, 4, -3)};
+  Link(scene.subareas, 1, 2, Vec2(4, 2), Vec2(4, 3));
+  Link(scene.subareas, 2, 3, Vec2(4.2, 2), Vec2(4.2, 3));
+  Link(scene.subareas, 1, 4, Vec2(1, 6), Vec2(1.9, 6));
+  Link(scene.subareas, 1, 5, Vec2(0, 1), Vec2(0, 1.8));
+  Link(scene.subareas, 1, 6, Vec2(0, 0), Vec2(3, 0));
+  Link(scene.subareas, 6, 7, Vec2(3, -3), Vec2(3, -4));
+  const std::set<std::pair<int, int>> guessed = {{1, 2}, {2, 3}, {1, 4}};
+  EXPECT_EQ(Pairs(MarkedDoorways(scene)), guessed);
+  scene.rooms = {{1, false, 30.0, {}, {1, 5, 6}, {1, 2}},
+                 {2, false, 30.2, {}, {2, 3}, {1}},
+                 {3, false, 15.6, {}, {4}, {2}}};
+  const std::set<std::pair<int, int>> crossings = {{1, 2}, {1, 4}};
+  EXPECT_EQ(Pairs(MarkedDoorways(scene)), crossings);
+  EXPECT_EQ(Pairs(DoorCrossings(scene.subareas, scene.rooms)), crossings);
+}
+
 // A grid of n x n unit squares, each linked to its right and upper neighbour.
 Scene Grid(int n) {
   Scene scene;
