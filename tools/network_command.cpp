@@ -34,7 +34,7 @@ struct NetworkArguments {
 int WriteJsonFile(const std::vector<AreaRecord>& areas, const std::string& file) {
   std::ostringstream text;
   WriteNetworkJson(areas, text);
-  const std::string reason = ReplaceFile(file, text.str());
+  const std::string reason = ReplaceFile(file, text.str(), OtherFiles::kWriteInto);
   if (!reason.empty()) {
     std::cerr << "atlas network: cannot write \"" << file << "\": " << reason << std::endl;
     return kFileNotWritten;

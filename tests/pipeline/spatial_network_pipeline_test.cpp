@@ -1,6 +1,7 @@
 #include "pipeline/spatial_network_pipeline.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
@@ -171,6 +172,15 @@ TEST_F(PipelineTest, AWallFileThatCannotBeWrittenIsReportedAndTheNetworkStillBui
   EXPECT_NE(console.find("Convert finish!\ncannot write wall file \"atlas.txt\": " + report.wallFileError + "\n"),
             std::string::npos)
       << console;
+  EXPECT_GT(report.keptCount, 0);
+}
+
+// A wall file named remotely once replaced the FIFO or device at its path by a regular file.
+TEST_F(PipelineTest, AWallFileThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
+  ASSERT_EQ(::mkfifo("walls.fifo", 0600), 0);
+  ASSERT_TRUE(Run({WriteTwoRooms(20), 0.1, 0.5}, StageFiles{"walls.fifo", ""}));
+  EXPECT_EQ(report.wallFileError, "a FIFO, not a regular file");
+  EXPECT_EQ(fs::status("walls.fifo").type(), fs::file_type::fifo);
   EXPECT_GT(report.keptCount, 0);
 }
 

@@ -1,9 +1,13 @@
 // The `atlas walls`, `atlas network` and `atlas route` commands, run as a user runs them: the real
 // program on real image and map YAML files in a directory of the test's own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -203,6 +208,43 @@ TEST_F(AtlasCommandTest, AFileThatCannotBeWrittenIsNamedAndGivesStatusOne) {
     if (c.blocked != "out.json") ExpectConsistentJson(ReadFile(directory / "network.json"));
     fs::remove_all(directory / c.blocked);
   }
+}
+
+// `--json` into a FIFO or through a link once replaced the FIFO or the link by a regular file.
+TEST_F(AtlasCommandTest, TheJsonGoesIntoAFifoAndThroughALinkWithoutReplacingThem) {
+  const std::string map = WriteTwoRooms();
+  fs::create_symlink("real.json", directory / "link.json");
+  const Outcome linked = Atlas("network " + map + " --json link.json");
+  ASSERT_EQ(linked.status, 0) << linked.err;
+  EXPECT_TRUE(fs::is_symlink(directory / "link.json"));
+  ExpectConsistentJson(ReadFile(directory / "real.json"));
+
+  const fs::path fifo = directory / "out.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::atomic<bool> finished{false};
+  std::string received;
+  std::thread drain([&] {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(reader, buffer, sizeof buffer);
+      if (n > 0) {
+        received.append(buffer, static_cast<size_t>(n));
+      } else if (finished) {
+        return;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+  });
+  const Outcome piped = Atlas("network " + map + " --json out.fifo");
+  finished = true;
+  drain.join();
+  ::close(reader);
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+  EXPECT_EQ(received, ReadFile(directory / "real.json"));
 }
 
 TEST_F(AtlasCommandTest, AMapYamlGivesTheWallsAndNetworkOfItsImageAtItsResolution) {
