@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "mapio/map_scale_range.h"
+
 namespace atlas {
 namespace {
 
@@ -48,6 +50,8 @@ double RequiredResolution(const YAML::Node& doc) {
   if (!AsNumber(node, value) || !std::isfinite(value) || value <= 0.0) {
     FieldError("resolution", "must be a finite number of metres per pixel above 0, not " + Shown(node));
   }
+  const std::string range = ScaleRangeProblem(value);
+  if (!range.empty()) FieldError("resolution", range);
   return value;
 }
 

@@ -10,6 +10,7 @@
 
 #include "geometry/map_frame.h"
 #include "network/make_subareas.h"
+#include "pipeline/decomposition_frame.h"
 #include "pipeline/map_scale.h"
 #include "vectorize/farthest_free_point.h"
 #include "mapio/map_loader.h"
@@ -173,7 +174,9 @@ PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObs
 
     begin = Clock::now();
     DecompositionViews views(observer, files, report);
-    const ConvexDecomposition decomposition = DecomposeConvex(walls, &views, &report.decomposition);
+    const DecompositionFrame frame(report.scale);
+    const ConvexDecomposition decomposition =
+        frame.ToMetres(DecomposeConvex(frame.FromMetres(walls), &views, &report.decomposition));
     report.decomposeMs = MillisecondsSince(begin);
     CountGraph(decomposition, report);
 

@@ -145,7 +145,7 @@ void AddSourceOptions(CLI::App& command, ViewArguments& arguments) {
                       "Metres per pixel of a map image; a map YAML gives its own resolution, which wins (not with a "
                       "component)")
           ->capture_default_str()
-          ->check(kPositiveNumber);
+          ->check(kMapScale);
   arguments.radiusOption =
       command
           .add_option("--radius", settings.safetyRadius,

@@ -260,6 +260,8 @@ TEST_F(MapYamlErrors, NameTheFileTheFieldAndTheReason) {
       {image + "resolution: -0.05\n", "field \"resolution\": must be a finite number of metres per pixel above 0, not \"-0.05\""},
       {image + "resolution: .inf\n", "field \"resolution\": must be a finite number of metres per pixel above 0, not \".inf\""},
       {image + "resolution: .nan\n", "field \"resolution\": must be a finite number of metres per pixel above 0, not \".nan\""},
+      {image + "resolution: 1e-300\n", "field \"resolution\": must be from 1e-60 to 1e+60 metres per pixel, not 1e-300"},
+      {image + "resolution: 2e60\n", "field \"resolution\": must be from 1e-60 to 1e+60 metres per pixel, not 2e+60"},
       {image + resolution + "occupied_thresh: 1.5\n", "field \"occupied_thresh\": must be a number from 0 to 1, not \"1.5\""},
       {image + resolution + "free_thresh: -0.1\n", "field \"free_thresh\": must be a number from 0 to 1, not \"-0.1\""},
       {image + resolution + "free_thresh: high\n", "field \"free_thresh\": must be a number from 0 to 1, not \"high\""},

@@ -203,7 +203,9 @@ TEST_F(PipelineTest, UnusableSettingsAreRefusedBeforeAnythingRuns) {
                                     {map, nan, 0.5},
                                     {map, 0.1, nan},
                                     {map, std::numeric_limits<double>::infinity(), 0.5},
-                                    {map, 0.1, 0.5, true, 0}};
+                                    {map, 0.1, 0.5, true, 0},
+                                    {map, 1e-200, 0.5},
+                                    {map, 1e61, 0.5}};
   for (const PipelineSettings& settings : cases) {
     EXPECT_FALSE(Run(settings)) << settings.scale << " " << settings.safetyRadius;
     ASSERT_TRUE(error);
@@ -211,6 +213,41 @@ TEST_F(PipelineTest, UnusableSettingsAreRefusedBeforeAnythingRuns) {
     EXPECT_EQ(console.rfind("Error: ", 0), 0u) << console;
     EXPECT_EQ(output, "");
     EXPECT_FALSE(fs::exists("atlas.txt"));
+  }
+}
+
+// A tiny scale once made every wall lie within the decomposition's tolerance of the next, and a
+// huge one made its products dwarf it: memory grew without bound or the run never ended.
+TEST_F(PipelineTest, AScaleOutsideTheAcceptedRangeIsRefusedNamingItAndTheBounds) {
+  EXPECT_FALSE(Run({WriteTwoRooms(20), 1e-200, 0.5}));
+  EXPECT_NE(console.find("the map scale must be from 1e-60 to 1e+60 metres per pixel, not 1e-200"), std::string::npos)
+      << console;
+}
+
+// Far below or above the scales of buildings, a map's network is that of the same map at a usual
+// scale, shrunk or grown exactly (the scales differ by powers of two).
+TEST_F(PipelineTest, AMapAtATinyOrHugeScaleGivesTheNetworkOfAUsualScaleExactlyScaled) {
+  const std::string map = WriteTwoRooms(20);
+  struct Case {
+    double usualScale;
+    double usualRadius;
+    double factor;
+  };
+  for (const Case& c : {Case{0.0125, 0.1, std::ldexp(1.0, -160)}, Case{0.8, 1.0, std::ldexp(1.0, 150)}}) {
+    SCOPED_TRACE(c.factor);
+    ASSERT_TRUE(Run({map, c.usualScale, c.usualRadius}));
+    const std::vector<AreaRecord> usual = AreaRecordsOf(*network);
+    ASSERT_GT(usual.size(), 1u) << "the door links the two rooms";
+    ASSERT_TRUE(Run({map, c.usualScale * c.factor, c.usualRadius * c.factor}));
+    std::vector<AreaRecord> scaled = AreaRecordsOf(*network);
+    for (AreaRecord& area : scaled) {
+      for (Vec2& v : area.vertexes) v = Vec2(v.x / c.factor, v.y / c.factor);
+      for (LinkRecord& link : area.links) {
+        link.p1 = Vec2(link.p1.x / c.factor, link.p1.y / c.factor);
+        link.p2 = Vec2(link.p2.x / c.factor, link.p2.y / c.factor);
+      }
+    }
+    EXPECT_TRUE(SameRecords(scaled, usual));
   }
 }
 

@@ -167,6 +167,7 @@ TEST_F(AtlasCommandTest, BadInputGivesOneMessageAndStatusTwo) {
       {"network " + map + " --scale -0.1", "--scale"},
       {"network " + map + " --scale 0", "--scale"},
       {"network " + map + " --scale abc", "--scale"},
+      {"network " + map + " --scale 1e-200", "--scale: must be from 1e-60 to 1e+60 metres per pixel, not 1e-200"},
       {"network " + map + " --radius inf", "--radius"},
       {"route " + map + " --from 1 --to 2,2", "--from"},
       {"route " + map + " --from 1,2 --to 2,,2", "--to"},
