@@ -75,7 +75,7 @@ RTC::ReturnCode_t AtlasLoader::onActivated(RTC::UniqueId) {
   ActivationObserver observer(build);
   // InputMapScale counts as given: a map YAML whose resolution differs is said to override it.
   const PipelineSettings settings{MapFileToRead(mapData), inputMapScale, robotSafetyRadius, true, maxMapPixels};
-  PipelineResult result = BuildSpatialNetwork(settings, observer, StageFiles{wallFile, imageFolder});
+  PipelineResult result = BuildSpatialNetwork(settings, observer, StageFiles{wallFile, imageFolder}, &activationStop);
   if (result.network) build.Publish(AreaRecordsOf(*result.network));
   return RTC::RTC_OK;
 }
@@ -86,6 +86,11 @@ RTC::ReturnCode_t AtlasLoader::onDeactivated(RTC::UniqueId) {
 }
 
 RTC::ReturnCode_t AtlasLoader::onExecute(RTC::UniqueId) { return RTC::RTC_OK; }
+
+RTC::ReturnCode_t AtlasLoader::exit() {
+  activationStop.Request();
+  return RTC::DataFlowComponentBase::exit();
+}
 
 }  // namespace atlas
 

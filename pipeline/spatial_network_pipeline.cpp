@@ -26,16 +26,22 @@ double MillisecondsSince(Clock::time_point begin) {
 }
 
 // What the decomposition shows: the merge line for the observer, the stage images for the files.
+// Between the decomposition's steps a run asked to stop ends there.
 class DecompositionViews : public DecompositionObserver {
  public:
-  DecompositionViews(PipelineObserver& pipelineObserver, const StageFiles& stageFiles, PipelineReport& counted)
-      : observer(pipelineObserver), files(stageFiles), report(counted) {}
+  DecompositionViews(PipelineObserver& pipelineObserver, const StageFiles& stageFiles, PipelineReport& counted,
+                     const RunStop* runStop)
+      : observer(pipelineObserver), files(stageFiles), report(counted), stop(runStop) {}
 
   void GraphStage(int stage, const std::vector<GraphPoint>& points, const std::vector<GraphEdge>& edges) override {
+    StopIfRequested(stop);
     std::string file;
     Check(files.SaveGraphStage(stage, points, edges, file), file);
   }
-  void MergeStarted() override { observer.MergeStarted(); }
+  void MergeStarted() override {
+    StopIfRequested(stop);
+    observer.MergeStarted();
+  }
   void Finished(const ConvexDecomposition& result) override {
     std::string file;
     Check(files.SavePieces(result, file), file);
@@ -51,6 +57,25 @@ class DecompositionViews : public DecompositionObserver {
   PipelineObserver& observer;
   const StageFiles& files;
   PipelineReport& report;
+  const RunStop* stop;
+};
+
+// The converter's progress, passed on; at each of its steps a run asked to stop ends there.
+class StoppableConversion : public ConversionObserver {
+ public:
+  StoppableConversion(PipelineObserver& pipelineObserver, const RunStop* runStop)
+      : observer(pipelineObserver), stop(runStop) {}
+
+  void ConversionStarted() override { observer.ConversionStarted(); }
+  void ConversionProgress(int count) override {
+    StopIfRequested(stop);
+    observer.ConversionProgress(count);
+  }
+  void ConversionFinished(const std::vector<WallSegment>& walls) override { observer.ConversionFinished(walls); }
+
+ private:
+  PipelineObserver& observer;
+  const RunStop* stop;
 };
 
 void CountGraph(const ConvexDecomposition& decomposition, PipelineReport& report) {
@@ -119,10 +144,12 @@ PipelineResult Failure(PipelineError error, PipelineObserver& observer, Pipeline
 }  // namespace
 
 std::vector<WallSegment> TraceWalls(MapConverter& converter, const PipelineSettings& settings,
-                                    PipelineObserver& observer, const StageFiles& files, PipelineReport& report) {
+                                    PipelineObserver& observer, const StageFiles& files, PipelineReport& report,
+                                    const RunStop* stop) {
   const std::string problem = ConverterProblem(converter, settings);
   if (!problem.empty()) throw std::invalid_argument("map converter: " + problem);
-  converter.observer = &observer;
+  StoppableConversion conversion(observer, stop);
+  converter.observer = &conversion;
   observer.ConversionStarted();
   Clock::time_point begin = Clock::now();
   LoadedMap map = LoadMap(settings.mapFile, MapLoadOptions{settings.maxMapPixels});
@@ -134,8 +161,16 @@ std::vector<WallSegment> TraceWalls(MapConverter& converter, const PipelineSetti
   if (choice.ignoresGiven) observer.ScaleIgnored(settings.scale, settings.mapFile, choice.scale);
 
   converter.scale = choice.scale;
+  StopIfRequested(stop);
   map.windowGrey.release();  // the converter reads `grey` alone, and turns its buffer into freeSpace
-  std::vector<WallSegment> walls = converter.Convert(std::move(map.grey), &report.conversion);
+  std::vector<WallSegment> walls;
+  try {
+    walls = converter.Convert(std::move(map.grey), &report.conversion);
+  } catch (...) {
+    converter.observer = nullptr;  // `conversion` ends here
+    throw;
+  }
+  converter.observer = nullptr;
   report.conversion.loadMs += loadMs;
   begin = Clock::now();
   report.wallFileError = files.WriteWalls(walls);
@@ -156,7 +191,7 @@ std::vector<WallSegment> TraceWalls(MapConverter& converter, const std::string& 
 }
 
 PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObserver& observer,
-                                   const StageFiles& files) {
+                                   const StageFiles& files, const RunStop* stop) {
   PipelineReport report;
   const std::string problem = SettingsProblem(settings);
   if (!problem.empty()) {
@@ -165,7 +200,7 @@ PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObs
   try {
     Clock::time_point begin = Clock::now();
     MapConverter converter(kDefaultTurnWindow, kDefaultCornerCosine, settings.scale);
-    const std::vector<WallSegment> imageWalls = TraceWalls(converter, settings, observer, files, report);
+    const std::vector<WallSegment> imageWalls = TraceWalls(converter, settings, observer, files, report, stop);
     const std::vector<WallSegment> walls = MapFrame(converter.freeSpace.rows, report.scale).FromImage(imageWalls);
     report.convertMs = MillisecondsSince(begin);
     report.wallCount = static_cast<int>(walls.size());
@@ -173,18 +208,22 @@ PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObs
     observer.DecompositionStarted();
 
     begin = Clock::now();
-    DecompositionViews views(observer, files, report);
+    StopIfRequested(stop);
+    DecompositionViews views(observer, files, report, stop);
     const DecompositionFrame frame(report.scale);
     const ConvexDecomposition decomposition =
         frame.ToMetres(DecomposeConvex(frame.FromMetres(walls), &views, &report.decomposition));
     report.decomposeMs = MillisecondsSince(begin);
     CountGraph(decomposition, report);
 
+    StopIfRequested(stop);
     PipelineResult result;
     result.network = ReachableNetwork(settings, decomposition, seedSearch, observer, report);
     observer.SubareasKept(report.keptCount);
     result.report = std::move(report);
     return result;
+  } catch (const RunStopped& e) {
+    return Failure({PipelineError::kStopped, settings.mapFile, e.what()}, observer, report);
   } catch (const MapLoadError& e) {
     return Failure({PipelineError::kUnreadableMap, settings.mapFile, e.what()}, observer, report);
   } catch (const std::exception& e) {

@@ -32,6 +32,7 @@
 #include "network/subarea_list.h"
 #include "pipeline/pipeline_observer.h"
 #include "pipeline/pipeline_settings.h"
+#include "pipeline/run_stop.h"
 #include "pipeline/stage_files.h"
 #include "vectorize/map_converter.h"
 #include "mapio/map_metadata.h"
@@ -74,12 +75,15 @@ struct PipelineResult {
 // before telling anything (the scale only when it is used), and MapLoadError for a map that
 // cannot be read. The radius is not used.
 std::vector<WallSegment> TraceWalls(MapConverter& converter, const PipelineSettings& settings,
-                                    PipelineObserver& observer, const StageFiles& files, PipelineReport& report);
+                                    PipelineObserver& observer, const StageFiles& files, PipelineReport& report,
+                                    const RunStop* stop = nullptr);
 // The same for `mapFile` with the converter's scale as the given one.
 std::vector<WallSegment> TraceWalls(MapConverter& converter, const std::string& mapFile, PipelineObserver& observer,
                                     const StageFiles& files, PipelineReport& report);
 
+// `stop`, when given, may be asked from another thread: the run then ends at its next step
+// boundary with a kStopped error (see run_stop.h).
 PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObserver& observer,
-                                   const StageFiles& files);
+                                   const StageFiles& files, const RunStop* stop = nullptr);
 
 }  // namespace atlas

@@ -251,6 +251,57 @@ TEST_F(PipelineTest, AMapAtATinyOrHugeScaleGivesTheNetworkOfAUsualScaleExactlySc
   }
 }
 
+// Asks the run to stop when it reaches a given point, as the component's exit does from another
+// thread.
+class StopAt : public ConsoleReporter {
+ public:
+  StopAt(std::ostream& output, std::ostream& errors, RunStop& runStop, int when)
+      : ConsoleReporter(output, errors), stop(runStop), at(when) {}
+  void ConversionProgress(int count) override {
+    if (at == 0) stop.Request();
+    ConsoleReporter::ConversionProgress(count);
+  }
+  void DecompositionStarted() override {
+    if (at == 1) stop.Request();
+    ConsoleReporter::DecompositionStarted();
+  }
+  void MergeStarted() override {
+    if (at == 2) stop.Request();
+    ConsoleReporter::MergeStarted();
+  }
+  void SubareasStarted() override { ++subareasStarted; }
+  int subareasStarted = 0;
+
+ private:
+  RunStop& stop;
+  int at;
+};
+
+// Ctrl-C during a long activation once waited for the whole build; a stop asked during the
+// conversion, the decomposition or the merge now ends the run at its next step.
+TEST_F(PipelineTest, AStopAskedDuringTheRunEndsItAtTheNextStepWithNoNetwork) {
+  const std::string map = WriteTwoRooms(20);
+  for (int at : {0, 1, 2}) {
+    SCOPED_TRACE(at);
+    RunStop stop;
+    std::ostringstream out;
+    std::ostringstream err;
+    StopAt observer(out, err, stop, at);
+    const PipelineResult result = BuildSpatialNetwork({map, 0.1, 0.5}, observer, StageFiles{}, &stop);
+    EXPECT_FALSE(result.network);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->kind, PipelineError::kStopped);
+    EXPECT_EQ(observer.subareasStarted, 0);
+    EXPECT_NE(err.str().find("\nStopped: the spatial network of \"two_rooms.png\" is not built.\n"), std::string::npos)
+        << err.str();
+  }
+  RunStop unasked;
+  std::ostringstream out;
+  std::ostringstream err;
+  StopAt never(out, err, unasked, -1);
+  EXPECT_TRUE(BuildSpatialNetwork({map, 0.1, 0.5}, never, StageFiles{}, &unasked).network);
+}
+
 TEST_F(PipelineTest, AMapYamlGivesItsOwnScaleAndTheNetworkOfItsImage) {
   ASSERT_TRUE(Run({WriteTwoRooms(20), 0.05, 0.3}));
   const std::string imageWalls = ReadText("atlas.txt");
