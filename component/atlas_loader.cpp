@@ -50,7 +50,7 @@ AtlasLoader::~AtlasLoader() = default;
 
 MapSettings AtlasLoader::CurrentMapSettings() const {
   std::lock_guard<std::mutex> guard(ConfigurationLock());
-  return MapSettings{MapFileToRead(mapData), inputMapScale};
+  return MapSettings{MapFileToRead(mapData), inputMapScale, maxMapPixels};
 }
 
 RTC::ReturnCode_t AtlasLoader::onInitialize() {
