@@ -14,17 +14,19 @@ OutputFile::OutputFile(const std::string& fileName)
     : name(fileName), toStandardOutput(fileName == "-"), standardOutput(std::cout) {
   if (toStandardOutput) return;
   const std::string reason = UnwritableReason(fileName, OtherFiles::kWriteInto);
-  if (!reason.empty()) throw ClientError{kBadInput, "cannot write \"" + fileName + "\": " + reason};
+  if (!reason.empty()) throw ClientError{kOutputNotWritten, "cannot write \"" + fileName + "\": " + reason};
 }
 
 void OutputFile::Finish() {
   if (toStandardOutput) {
     standardOutput.flush();
-    if (!standardOutput) throw ClientError{kRemoteFailure, "cannot write \"-\": " + std::string(std::strerror(errno))};
+    if (!standardOutput) {
+      throw ClientError{kOutputNotWritten, "cannot write \"-\": " + std::string(std::strerror(errno))};
+    }
     return;
   }
   const std::string reason = ReplaceFile(name, text.str(), OtherFiles::kWriteInto);
-  if (!reason.empty()) throw ClientError{kRemoteFailure, "cannot write \"" + name + "\": " + reason};
+  if (!reason.empty()) throw ClientError{kOutputNotWritten, "cannot write \"" + name + "\": " + reason};
 }
 
 }  // namespace atlas

@@ -122,7 +122,7 @@ int RunView(const ViewArguments& arguments) {
     return 0;
   } catch (const ClientError& e) {
     std::cerr << "atlas view: " << e.message << std::endl;
-    return kBadInput;
+    return e.status;
   }
 }
 

@@ -15,9 +15,6 @@
 namespace atlas {
 namespace {
 
-// Exit status when the walls were found but "atlas.txt" could not be written.
-constexpr int kWallFileNotWritten = 1;
-
 struct WallsArguments {
   PipelineSettings settings;  // the map, its scale and the pixel limit; the radius is not used
   int turnWindow = kDefaultTurnWindow;
@@ -38,7 +35,7 @@ int RunWalls(const WallsArguments& arguments) {
     std::cerr << "atlas walls: " << e.what() << std::endl;
     return kBadInput;
   }
-  return report.wallFileError.empty() ? 0 : kWallFileNotWritten;
+  return report.wallFileError.empty() ? 0 : kOutputNotWritten;
 }
 
 }  // namespace

@@ -182,8 +182,9 @@ TEST_F(AtlasCommandTest, BadInputGivesOneMessageAndStatusTwo) {
 }
 
 // A full disk once cut the wall file short and still exited 0; now every file that cannot be
-// written is named, the others are still written, and the status is 1.
-TEST_F(AtlasCommandTest, AFileThatCannotBeWrittenIsNamedAndGivesStatusOne) {
+// written is named, the others are still written, and the status is 3, the one every command
+// gives for an output it cannot write (`network --json` once gave 1 where `areas --json` gave 2).
+TEST_F(AtlasCommandTest, AFileThatCannotBeWrittenIsNamedAndGivesStatusThree) {
   const std::string map = WriteTwoRooms();
   struct Case {
     const char* name;
@@ -204,7 +205,7 @@ TEST_F(AtlasCommandTest, AFileThatCannotBeWrittenIsNamedAndGivesStatusOne) {
     fs::create_directories(directory / "Images");
     fs::create_directories(directory / c.blocked);
     const Outcome outcome = Atlas("network " + map + c.arguments);
-    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_EQ(outcome.status, 3) << outcome.err;
     EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
     if (c.blocked != "out.json") ExpectConsistentJson(ReadFile(directory / "network.json"));
     fs::remove_all(directory / c.blocked);
@@ -246,6 +247,25 @@ TEST_F(AtlasCommandTest, TheJsonGoesIntoAFifoAndThroughALinkWithoutReplacingThem
   ASSERT_EQ(piped.status, 0) << piped.err;
   EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
   EXPECT_EQ(received, ReadFile(directory / "real.json"));
+}
+
+// One status for an output that cannot be written, whichever command and whenever it is found.
+TEST_F(AtlasCommandTest, EveryCommandGivesStatusThreeForAnOutputItCannotWrite) {
+  const std::string map = WriteTwoRooms();
+  const std::string cases[] = {
+      "network " + map + " --json nodir/x.json",
+      "view " + map + " --svg nodir/x.svg",
+      "walls " + map,
+      "network " + map,
+      "route " + map + " --from 3,4 --to 8.5,4",
+      "route " + map + " --from 3,4 --to 3.01,4",
+  };
+  fs::create_directory(directory / "atlas.txt");  // the wall file cannot be written
+  for (const std::string& arguments : cases) {
+    const Outcome outcome = Atlas(arguments);
+    EXPECT_EQ(outcome.status, 3) << arguments << "\n" << outcome.err;
+    EXPECT_NE(outcome.err.find("cannot write"), std::string::npos) << arguments << "\n" << outcome.err;
+  }
 }
 
 TEST_F(AtlasCommandTest, AMapYamlGivesTheWallsAndNetworkOfItsImageAtItsResolution) {
