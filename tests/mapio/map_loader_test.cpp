@@ -375,6 +375,23 @@ TEST_F(MapLoaderTest, PixelLimitIsTheOptionsOne) {
   EXPECT_EQ(LoadFailure("map.png", options), "cannot read map image \"map.png\": larger than 10 bytes");
 }
 
+// A header of a few pixels followed by gigabytes once had the whole file read (and refused past
+// 2 GiB); now only what the pixels need is read, whatever follows. The tails are sparse.
+TEST_F(MapLoaderTest, AFileLongerThanItsPixelsIsReadOnlyAsFarAsTheyNeed) {
+  WritePng("map.png", FilledMap(10, 8, 0));
+  WriteFile("map.pgm", "P5\n10 8\n255\n" + std::string(80, '\0'));
+  WriteFile("map.yaml", "image: map.png\nresolution: 0.05\n");
+  const std::uintmax_t tail = std::uintmax_t{3} << 30;
+  for (const char* name : {"map.png", "map.pgm"}) fs::resize_file(name, fs::file_size(name) + tail);
+  for (const char* name : {"map.png", "map.pgm", "map.yaml"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(LoadFailure(name), "");
+    const LoadedMap map = LoadMap(name);
+    EXPECT_EQ(map.grey.cols, 10);
+    EXPECT_EQ(map.grey.rows, 8);
+  }
+}
+
 TEST_F(MapLoaderTest, ControlCharactersInANameStayOnOneLine) {
   EXPECT_EQ(LoadFailure("bad\nname\t.png"), "cannot read map image \"bad\\nname\\t.png\": no such file");
 }
