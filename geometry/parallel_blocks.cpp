@@ -1,12 +1,27 @@
 #include "geometry/parallel_blocks.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <new>
 #include <system_error>
 
 namespace atlas {
 
+namespace {
+
+// The cores this process may run on: a component pinned to one core (taskset, cgroups) gains
+// nothing from a thread per core of the machine.
+long UsableCores() {
+  cpu_set_t cores;
+  if (::sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
 int PassWorkers(long count, long perWorker) {
-  const long cores = std::max(1u, std::thread::hardware_concurrency());
+  const long cores = UsableCores();
   const long byWork = perWorker > 0 ? count / perWorker : 1;
   return static_cast<int>(std::clamp(byWork, 1L, std::min(cores, static_cast<long>(kMaxWorkers))));
 }

@@ -34,9 +34,9 @@ namespace atlas {
 // time), and each worker's own marks cost memory.
 constexpr int kMaxWorkers = 8;
 
-// Workers for a pass over `count` items: one per core, at most kMaxWorkers, and one for every
-// `perWorker` items at most, since handing a thread its work costs about as much as that many
-// items.
+// Workers for a pass over `count` items: one per core the process may run on, at most
+// kMaxWorkers, and one for every `perWorker` items at most, since handing a thread its work
+// costs about as much as that many items.
 int PassWorkers(long count, long perWorker);
 
 // Threads started as passes first need them and kept, parked, until the pool ends. A pass must
