@@ -123,14 +123,14 @@ std::string WriteInto(const Target& target, std::string_view bytes) {
 
 std::string ReplaceFile(const std::string& path, std::string_view bytes, OtherFiles others) {
   const Target target = Follow(path);
-  const std::string refused = RefusedKind(target, others);
+  std::string refused = RefusedKind(target, others);
   if (!refused.empty()) return refused;
   return IsReplaceable(target) ? ReplaceAtomically(target, bytes) : WriteInto(target, bytes);
 }
 
 std::string UnwritableReason(const std::string& path, OtherFiles others) {
   const Target target = Follow(path);
-  const std::string refused = RefusedKind(target, others);
+  std::string refused = RefusedKind(target, others);
   if (!refused.empty()) return refused;
   if (!IsReplaceable(target)) return ::access(target.path.c_str(), W_OK) == 0 ? std::string() : ErrorText(errno);
   std::string folder = std::filesystem::path(target.path).parent_path().string();
