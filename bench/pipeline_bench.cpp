@@ -4,8 +4,8 @@
 // Maps: data/atlas.png (0.1 m per pixel), every map of DIR (../shared/maps unless given) in the
 // order of the table in DIR/README.md, generated building maps of SIZE x SIZE pixels at 0.1 m per
 // pixel (1000, 1500, 2000, 3000, 4500 and 6000 unless given), the same with salt noise at 500 to 2000
-// pixels, and one generated map of 1000 pixels at 0.05 and at 1e-5 m per pixel (the scale
-// probe); safety radius 0.3 m. A map with a source map YAML (NAME.orig.yaml) is read from it, at
+// pixels, and one generated map of 1000 pixels at 0.05, at 1e-5 m per pixel and at the smallest
+// accepted scale (the scale probe); safety radius 0.3 m, scaled with the map in the probe. A map with a source map YAML (NAME.orig.yaml) is read from it, at
 // its resolution: the YAML and its image are linked into the temporary folder under the name its
 // `image:` field gives, since DIR may be read-only. A map without one runs from its NAME.png at
 // the README's scale.
@@ -26,7 +26,7 @@
 // order, in the map frame, inserted one constraint at a time as the pipeline inserts its edges). Over the generated
 // maps it fits time ~ pixels^k by least squares and prints the exact tests per triangle of the collection; over the
 // noise maps it fits walls ~ pixels^k and time ~ walls^k; for the scale probe it prints the decomposition's time at
-// both scales.
+// each scale and the total time and memory against the usual scale's, with the goals.
 //
 // Runs in a temporary directory, so "atlas.txt" and the generated images do not stay behind;
 // the pipeline's console output is discarded to keep the table readable.
@@ -57,6 +57,7 @@
 #include "geometry/map_frame.h"
 #include "geometry/stage_clock.h"
 #include "geometry/triangulation.h"
+#include "mapio/map_scale_range.h"
 #include "pipeline/spatial_network_pipeline.h"
 #include "tests/vectorize/shared_maps.h"
 #include "vectorize/map_converter.h"
@@ -81,7 +82,10 @@ constexpr int kNoiseSpacing = 40;
 // same up to scaling.
 constexpr int kProbeSize = 1000;
 constexpr double kUsualScale = 0.05;
-constexpr double kTinyScale = 1e-5;
+constexpr double kTinyScales[] = {1e-5, atlas::kSmallestMapScale};
+// At any accepted scale below the usual one, at most these times the usual time and memory.
+constexpr double kGoalScaleTimeRatio = 3.0;
+constexpr double kGoalScaleMemoryRatio = 2.0;
 // The probe at the tiny scale is stopped after this many seconds at most.
 constexpr double kProbeLimitSeconds = 30.0;
 
@@ -92,11 +96,12 @@ struct MapJob {
   std::string label;
   std::string file;
   double scale = 0.1;
+  double radius = kRadius;
   bool generated = false;
   bool shared = false;        // one of the shared building maps
   bool noisy = false;         // a generated map with salt noise
   bool probe = false;         // the scale probe's map
-  bool tinyScale = false;     // the probe at kTinyScale
+  bool tinyScale = false;     // the probe at one of kTinyScales
   bool ownThreshold = false;  // with the allocator's own threshold for large blocks, as the programs run
 };
 
@@ -213,7 +218,7 @@ void CopyReport(const atlas::PipelineReport& report, Result& r) {
   atlas::PipelineReport report;
   {
     atlas::PipelineResult result =
-        atlas::BuildSpatialNetwork({job.file, job.scale, kRadius}, quiet, atlas::WorkingDirectoryFiles());
+        atlas::BuildSpatialNetwork({job.file, job.scale, job.radius}, quiet, atlas::WorkingDirectoryFiles());
     r.finished = result.network.has_value();
     report = std::move(result.report);
   }
@@ -235,9 +240,12 @@ bool RunMap(const std::string& program, const MapJob& job, const std::string& wa
   if (child == 0) {
     ::close(fds[0]);
     char scale[32];
+    char radius[32];
     std::snprintf(scale, sizeof scale, "%.17g", job.scale);  // reads back to the same scale
+    std::snprintf(radius, sizeof radius, "%.17g", job.radius);
     const std::string pipe = std::to_string(fds[1]);
-    ::execl(program.c_str(), program.c_str(), "--child", job.file.c_str(), scale, warmUpFile.c_str(), pipe.c_str(),
+    ::execl(program.c_str(), program.c_str(), "--child", job.file.c_str(), scale, radius, warmUpFile.c_str(),
+            pipe.c_str(),
             job.ownThreshold ? kOwnThreshold : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
     ::_exit(127);
   }
@@ -470,18 +478,32 @@ void PrintNoise(const std::vector<Result>& series) {
       series.size(), kNoiseSpacing, kNoiseSpacing, FitExponent(walls), FitExponent(total), FitExponent(decompose));
 }
 
-// The probe's map at both scales: the decomposition's indexes should not care.
-void PrintScaleProbe(const Result* usual, const Result* tiny) {
-  if (usual == nullptr || tiny == nullptr) {
-    std::printf("scale: generated %d at %g and at %g m/px: %s did not finish within %.0f s\n", kProbeSize, kUsualScale,
-                kTinyScale, usual == nullptr ? "the usual scale" : "the tiny scale", kProbeLimitSeconds);
+// The probe's map at every scale: the decomposition works in a frame of usual lengths, so that
+// neither its time nor its memory should care.
+void PrintScaleProbe(const std::vector<Result>& probes, const std::vector<bool>& finished) {
+  if (probes.empty() || !finished[0]) {
+    std::printf("scale: generated %d at %g m/px did not finish\n", kProbeSize, kUsualScale);
     return;
   }
-  std::printf(
-      "scale: generated %d at %g m/px: decompose %.1f ms (%d points), total %.1f ms; at %g m/px: decompose "
-      "%.1f ms (%d points), total %.1f ms; ratio %.2f\n",
-      kProbeSize, kUsualScale, usual->decomposeMs, usual->points, usual->totalMs, kTinyScale, tiny->decomposeMs,
-      tiny->points, tiny->totalMs, tiny->decomposeMs / usual->decomposeMs);
+  const Result& usual = probes[0];
+  const double usualOwn = usual.peakKiB - usual.baselineKiB;
+  std::printf("scale: generated %d at %g m/px: decompose %.1f ms (%d points), total %.1f ms, own %.1f MiB\n", kProbeSize,
+              kUsualScale, usual.decomposeMs, usual.points, usual.totalMs, usualOwn / 1024.0);
+  for (size_t i = 1; i < probes.size(); ++i) {
+    const double scale = kTinyScales[i - 1];
+    if (!finished[i]) {
+      std::printf("scale: at %g m/px it did not finish within %.0f s\n", scale, kProbeLimitSeconds);
+      continue;
+    }
+    const Result& tiny = probes[i];
+    const double timeRatio = tiny.totalMs / usual.totalMs;
+    const double memoryRatio = (tiny.peakKiB - tiny.baselineKiB) / usualOwn;
+    std::printf(
+        "scale: at %g m/px: decompose %.1f ms (%d points), total %.1f ms, own %.1f MiB; time x%.2f (goal <= %.0f), "
+        "memory x%.2f (goal <= %.0f)\n",
+        scale, tiny.decomposeMs, tiny.points, tiny.totalMs, (tiny.peakKiB - tiny.baselineKiB) / 1024.0, timeRatio,
+        kGoalScaleTimeRatio, memoryRatio, kGoalScaleMemoryRatio);
+  }
 }
 
 // The exponent k of time ~ pixels^k fitted by least squares to the finished generated maps.
@@ -542,11 +564,12 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The child's side: pipeline_bench --child FILE SCALE WARM_UP_FILE RESULT_FD [own-threshold].
-  if ((argc == 6 || (argc == 7 && std::string(argv[6]) == kOwnThreshold)) && std::string(argv[1]) == "--child") {
+  // The child's side: pipeline_bench --child FILE SCALE RADIUS WARM_UP_FILE RESULT_FD [own-threshold].
+  if ((argc == 7 || (argc == 8 && std::string(argv[7]) == kOwnThreshold)) && std::string(argv[1]) == "--child") {
     MapJob job{argv[2], argv[2], std::atof(argv[3])};
-    job.ownThreshold = argc == 7;
-    RunChild(job, argv[4], std::atoi(argv[5]));
+    job.radius = std::atof(argv[4]);
+    job.ownThreshold = argc == 8;
+    RunChild(job, argv[5], std::atoi(argv[6]));
   }
   double limitSeconds = 120.0;
   int runs = 5;
@@ -618,12 +641,15 @@ int main(int argc, char** argv) {
   {
     const std::string file = (work / "scale_probe.png").string();
     if (cv::imwrite(file, atlas::GenerateBuildingMap(kProbeSize, kProbeSize, 1))) {
-      for (const double scale : {kUsualScale, kTinyScale}) {
+      std::vector<double> scales = {kUsualScale};
+      scales.insert(scales.end(), std::begin(kTinyScales), std::end(kTinyScales));
+      for (const double scale : scales) {
         char label[32];
         std::snprintf(label, sizeof label, "probe at %g", scale);
         MapJob job{label, file, scale};
+        job.radius = kRadius * scale / kUsualScale;
         job.probe = true;
-        job.tinyScale = scale == kTinyScale;
+        job.tinyScale = scale != kUsualScale;
         jobs.push_back(job);
       }
     } else {
@@ -667,9 +693,7 @@ int main(int argc, char** argv) {
   PrintOwnThresholdPeak(program, MostWalls(shared), warmUp, limitSeconds, runs);
   PrintGrowth(series);
   PrintNoise(noisy);
-  if (probes.size() == 2) {
-    PrintScaleProbe(probeFinished[0] ? &probes[0] : nullptr, probeFinished[1] ? &probes[1] : nullptr);
-  }
+  PrintScaleProbe(probes, probeFinished);
 
   fs::current_path(started);
   fs::remove_all(work);

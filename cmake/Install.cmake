@@ -74,7 +74,7 @@ set(ATLAS_PUBLIC_HEADERS_network subarea_list.h subarea.h make_subareas.h route_
 set(ATLAS_PUBLIC_HEADERS_rooms find_rooms.h room_plan.h clearance_basins.h room_labels.h)
 set(ATLAS_PUBLIC_HEADERS_destinations destination.h entrance.h fit_line.h random.h text_checks.h)
 set(ATLAS_PUBLIC_HEADERS_pipeline spatial_network_pipeline.h pipeline_observer.h pipeline_settings.h
-    parameter_defaults.h stage_files.h map_reading.h)
+    parameter_defaults.h stage_files.h map_reading.h run_stop.h)
 set(ATLAS_PUBLIC_HEADERS_networkio network_json.h network_json_reader.h world_frame.h)
 set(ATLAS_PUBLIC_HEADERS_atlas atlas.h)
 foreach(folder geometry mapio vectorize network rooms destinations pipeline networkio atlas)

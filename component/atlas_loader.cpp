@@ -53,7 +53,7 @@ AtlasLoader::~AtlasLoader() = default;
 
 MapSettings AtlasLoader::CurrentMapSettings() const {
   std::lock_guard<std::mutex> guard(ConfigurationLock());
-  return MapSettings{MapFileToRead(mapData), inputMapScale};
+  return MapSettings{MapFileToRead(mapData), inputMapScale, maxMapPixels};
 }
 
 RTC::ReturnCode_t AtlasLoader::onInitialize() {
@@ -80,7 +80,7 @@ RTC::ReturnCode_t AtlasLoader::onActivated(RTC::UniqueId) {
   ActivationObserver observer(build);
   // InputMapScale counts as given: a map YAML whose resolution differs is said to override it.
   const PipelineSettings settings{MapFileToRead(mapData), inputMapScale, robotSafetyRadius, true, maxMapPixels};
-  PipelineResult result = BuildSpatialNetwork(settings, observer, StageFiles{wallFile, imageFolder});
+  PipelineResult result = BuildSpatialNetwork(settings, observer, StageFiles{wallFile, imageFolder}, &activationStop);
   if (result.network) build.Publish(AreaRecordsOf(*result.network), std::move(result.rooms));
   return RTC::RTC_OK;
 }
@@ -91,6 +91,11 @@ RTC::ReturnCode_t AtlasLoader::onDeactivated(RTC::UniqueId) {
 }
 
 RTC::ReturnCode_t AtlasLoader::onExecute(RTC::UniqueId) { return RTC::RTC_OK; }
+
+RTC::ReturnCode_t AtlasLoader::exit() {
+  activationStop.Request();
+  return RTC::DataFlowComponentBase::exit();
+}
 
 }  // namespace atlas
 

@@ -16,6 +16,7 @@
 #include <rtm/DataFlowComponentBase.h>
 #include <rtm/Manager.h>
 
+#include "pipeline/run_stop.h"
 #include "services/absolute_map_service.h"
 #include "services/area_info_service.h"
 #include "services/network_store.h"
@@ -32,6 +33,9 @@ class AtlasLoader : public RTC::DataFlowComponentBase {
   RTC::ReturnCode_t onActivated(RTC::UniqueId handle) override;
   RTC::ReturnCode_t onDeactivated(RTC::UniqueId handle) override;
   RTC::ReturnCode_t onExecute(RTC::UniqueId handle) override;
+  // Asks an activation under way to stop at its next step, so that the exit (Ctrl-C, the
+  // manager's shutdown, a remote exit) does not wait for a whole build.
+  RTC::ReturnCode_t exit() override;
 
  private:
   // `MapData` and `InputMapScale` as they are now, safe to read on ORB threads.
@@ -45,6 +49,7 @@ class AtlasLoader : public RTC::DataFlowComponentBase {
   std::string wallFile;
   std::string imageFolder;
   NetworkStore networkStore;
+  RunStop activationStop;
   RTC::CorbaPort absoluteMapPort;
   RTC::CorbaPort areaInfoPort;
   RTC::CorbaPort roomPort;

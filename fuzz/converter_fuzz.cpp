@@ -4,7 +4,8 @@
 //
 // Input: six setting bytes, then the pixels.
 //   scale (mod 4: 0.05, 0.1, 0.25 or 1 m per pixel), turn window (1 to 32), corner cosine
-//   (-1 to 1 in 255 steps), safety radius (0 to 4 m in 1/64 m), width, height (1 to 64);
+//   (-1 to 1 in 255 steps), safety radius (0 to 4 m in 1/64 m), width, height (1 to 24: small
+//   maps keep the run at hundreds of inputs a second under the sanitizers);
 //   then one bit per pixel, row by row, lowest bit first, 1 free and 0 blocked (only which
 //   side of the free threshold a grey lies on matters to the converter); missing bits are
 //   blocked. The map is written as a binary PGM, free 0 and blocked 255.
@@ -42,7 +43,7 @@ using atlas::fuzz::InputBytes;
 using atlas::fuzz::ReportFinding;
 
 const char* const kTarget = "converter_fuzz";
-constexpr int kMaxSide = 64;
+constexpr int kMaxSide = 24;
 const double kScales[] = {0.05, 0.1, 0.25, 1.0};
 
 struct MapInput {

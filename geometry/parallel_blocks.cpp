@@ -1,5 +1,8 @@
 #include "geometry/parallel_blocks.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <new>
 #include <system_error>
 

@@ -62,31 +62,61 @@ FileBytes ReadOpenFile(int fd, std::uint64_t size) {
   return file;
 }
 
+// Opens `path` as a regular file without blocking; the descriptor, or -1 and the reason.
+int OpenRegularFile(const std::string& path, struct stat& info, std::string& failure) {
+  // The kind is checked before opening, since opening a FIFO or a device can wait or act.
+  if (::stat(path.c_str(), &info) != 0) {
+    failure = errno == ENOENT ? "no such file" : std::strerror(errno);
+    return -1;
+  }
+  failure = KindFailure(info.st_mode);
+  if (!failure.empty()) return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    failure = errno == ENXIO ? "is not a regular file" : std::strerror(errno);
+    return -1;
+  }
+  // The path may have been replaced between stat and open; what counts is what was opened.
+  if (::fstat(fd, &info) != 0) {
+    failure = std::strerror(errno);
+  } else {
+    failure = KindFailure(info.st_mode);
+  }
+  if (failure.empty()) return fd;
+  ::close(fd);
+  return -1;
+}
+
 }  // namespace
+
+FileBytes ReadMapImageBytes(const std::string& path, std::uint64_t maxBytes, std::uint64_t maxPixels) {
+  FileBytes refused;
+  struct stat info;
+  const FileDescriptor fd(OpenRegularFile(path, info, refused.failure));
+  if (fd.Get() < 0) return refused;
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  const PeekFile peek = [&fd](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+      const ssize_t got = ::pread(fd.Get(), out + done, count - done, static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      done += static_cast<std::size_t>(got);
+    }
+    return true;
+  };
+  const std::uint64_t needed = ImageBytesNeeded(size, peek, maxPixels);
+  refused.failure = SizeFailure(needed, maxBytes);
+  if (!refused.failure.empty()) return refused;
+  return ReadOpenFile(fd.Get(), needed);
+}
 
 FileBytes ReadMapFileBytes(const std::string& path, std::uint64_t maxBytes) {
   FileBytes refused;
   struct stat info;
-  // The kind is checked before opening, since opening a FIFO or a device can wait or act.
-  if (::stat(path.c_str(), &info) != 0) {
-    refused.failure = errno == ENOENT ? "no such file" : std::strerror(errno);
-    return refused;
-  }
-  refused.failure = KindFailure(info.st_mode);
-  if (!refused.failure.empty()) return refused;
-
-  const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (fd.Get() < 0) {
-    refused.failure = errno == ENXIO ? "is not a regular file" : std::strerror(errno);
-    return refused;
-  }
-  // The path may have been replaced between stat and open; what counts is what was opened.
-  if (::fstat(fd.Get(), &info) != 0) {
-    refused.failure = std::strerror(errno);
-    return refused;
-  }
-  refused.failure = KindFailure(info.st_mode);
-  if (refused.failure.empty()) refused.failure = SizeFailure(static_cast<std::uint64_t>(info.st_size), maxBytes);
+  const FileDescriptor fd(OpenRegularFile(path, info, refused.failure));
+  if (fd.Get() < 0) return refused;
+  refused.failure = SizeFailure(static_cast<std::uint64_t>(info.st_size), maxBytes);
   if (!refused.failure.empty()) return refused;
   return ReadOpenFile(fd.Get(), static_cast<std::uint64_t>(info.st_size));
 }

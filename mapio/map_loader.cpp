@@ -103,7 +103,7 @@ LoadedMap LoadPlainImage(const std::string& path, const MapLoadOptions& options)
   const auto fail = [&](const std::string& reason) {
     return MapLoadError(MapLoadError::FileKind::Image, path, reason);
   };
-  FileBytes file = ReadMapFileBytes(path, FileLimit(options));
+  FileBytes file = ReadMapImageBytes(path, FileLimit(options), options.maxPixels);
   if (!file.failure.empty()) throw fail(file.failure);
   const Decoded decoded = DecodeMapImage(file.bytes, cv::IMREAD_GRAYSCALE, options);
   if (!decoded.failure.empty()) throw fail(decoded.failure);
@@ -143,7 +143,7 @@ LoadedMap LoadYamlMap(const std::string& path, const MapLoadOptions& options) {
     throw fail(e.what());
   }
   const std::string imageField = "field \"image\": \"" + map.metadata.imageFile + "\": ";
-  FileBytes image = ReadMapFileBytes(map.metadata.imageFile, FileLimit(options));
+  FileBytes image = ReadMapImageBytes(map.metadata.imageFile, FileLimit(options), options.maxPixels);
   if (!image.failure.empty()) throw fail(imageField + image.failure);
   Decoded decoded = EightBit(DecodeMapImage(image.bytes, cv::IMREAD_UNCHANGED, options));
   image.bytes = std::vector<std::uint8_t>();  // the encoded file need not live beside the maps

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
+
+#include "mapio/map_scale_range.h"
 
 namespace atlas {
 namespace {
@@ -48,6 +51,8 @@ double RequiredResolution(const YAML::Node& doc) {
   if (!AsNumber(node, value) || !std::isfinite(value) || value <= 0.0) {
     FieldError("resolution", "must be a finite number of metres per pixel above 0, not " + Shown(node));
   }
+  const std::string range = ScaleRangeProblem(value);
+  if (!range.empty()) FieldError("resolution", range);
   return value;
 }
 
@@ -107,6 +112,8 @@ std::string ImageFile(const YAML::Node& doc, const std::string& yamlFile, const 
   if (!node) FieldError("image", "is missing");
   if (!node.IsScalar() || node.Scalar().empty()) FieldError("image", "must name an image file, not " + Shown(node));
   const std::string& image = node.Scalar();
+  // A "\0" escape would cut the name short where the file is opened, and another file be read.
+  if (image.find('\0') != std::string::npos) FieldError("image", "holds a NUL character, which no file name can");
   if (IsUrl(image)) FieldError("image", Quoted(image) + " is a URL; only local files are read");
   if (image == "~" || image.rfind("~/", 0) == 0) {
     if (home.empty()) FieldError("image", Quoted(image) + " starts with ~, but HOME is not set");
@@ -116,6 +123,15 @@ std::string ImageFile(const YAML::Node& doc, const std::string& yamlFile, const 
   const std::filesystem::path folder = std::filesystem::path(yamlFile).parent_path();
   if (path.is_absolute() || folder.empty()) return image;
   return (folder / path).string();
+}
+
+// The parser keeps the first of two equal keys: which value the author meant cannot be told.
+void RefuseRepeatedFields(const YAML::Node& doc) {
+  std::set<std::string> seen;
+  for (const auto& field : doc) {
+    if (!field.first.IsScalar()) continue;
+    if (!seen.insert(field.first.Scalar()).second) FieldError(field.first.Scalar(), "is given more than once");
+  }
 }
 
 YAML::Node ParsedDocument(const std::string& text) {
@@ -144,6 +160,7 @@ const char* MapModeName(MapMode mode) {
 MapMetadata ParseMapYaml(const std::string& text, const std::string& yamlFile, const std::string& home) {
   const YAML::Node doc = ParsedDocument(text);
   if (!doc.IsMap()) throw MapYamlError("not a map YAML: expected fields such as \"image\" and \"resolution\"");
+  RefuseRepeatedFields(doc);
   MapMetadata m;
   m.fromYaml = true;
   m.imageFile = ImageFile(doc, yamlFile, home);

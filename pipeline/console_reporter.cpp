@@ -67,6 +67,9 @@ void ConsoleReporter::PipelineFailed(const PipelineError& error) {
     case PipelineError::kFailed:
       err << "\nError: the spatial network of \"" << error.mapFile << "\" could not be built: " << error.reason << "\n";
       break;
+    case PipelineError::kStopped:
+      err << "\nStopped: the spatial network of \"" << error.mapFile << "\" is not built.\n";
+      break;
   }
   err << std::flush;
 }

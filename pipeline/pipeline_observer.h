@@ -22,6 +22,7 @@ struct PipelineError {
     kUnusableSettings,  // refused before anything ran; `reason` names the setting
     kUnreadableMap,     // the map could not be read; `reason` is one line naming the file
     kFailed,            // a stage failed; `reason` is what it said
+    kStopped,           // asked to stop (RunStop) before it ended
   };
   Kind kind = kFailed;
   std::string mapFile;

@@ -13,6 +13,7 @@
 #include "geometry/stage_clock.h"
 #include "network/make_subareas.h"
 #include "network/network_coverage.h"
+#include "pipeline/decomposition_frame.h"
 #include "pipeline/map_scale.h"
 #include "rooms/clearance_basins.h"
 #include "rooms/find_rooms.h"
@@ -26,17 +27,23 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // What the decomposition shows: the merge line for the observer, the stage images for the files.
+// Between the decomposition's steps a run asked to stop ends there.
 class DecompositionViews : public DecompositionObserver {
  public:
-  DecompositionViews(PipelineObserver& pipelineObserver, const StageFiles& stageFiles, PipelineReport& counted)
-      : observer(pipelineObserver), files(stageFiles), report(counted) {}
+  DecompositionViews(PipelineObserver& pipelineObserver, const StageFiles& stageFiles, PipelineReport& counted,
+                     const RunStop* runStop)
+      : observer(pipelineObserver), files(stageFiles), report(counted), stop(runStop) {}
 
   void GraphStage(int stage, const std::vector<GraphPoint>& points, const std::vector<GraphEdge>& edges) override {
+    StopIfRequested(stop);
     std::string file;
     Check(files.SaveGraphStage(stage, points, edges, file), file);
     observer.DecompositionStageDone(stage);
   }
-  void MergeStarted() override { observer.MergeStarted(); }
+  void MergeStarted() override {
+    StopIfRequested(stop);
+    observer.MergeStarted();
+  }
   void Finished(const ConvexDecomposition& result) override {
     std::string file;
     Check(files.SavePieces(result, file), file);
@@ -52,6 +59,25 @@ class DecompositionViews : public DecompositionObserver {
   PipelineObserver& observer;
   const StageFiles& files;
   PipelineReport& report;
+  const RunStop* stop;
+};
+
+// The converter's progress, passed on; at each of its steps a run asked to stop ends there.
+class StoppableConversion : public ConversionObserver {
+ public:
+  StoppableConversion(PipelineObserver& pipelineObserver, const RunStop* runStop)
+      : observer(pipelineObserver), stop(runStop) {}
+
+  void ConversionStarted() override { observer.ConversionStarted(); }
+  void ConversionProgress(int count) override {
+    StopIfRequested(stop);
+    observer.ConversionProgress(count);
+  }
+  void ConversionFinished(const std::vector<WallSegment>& walls) override { observer.ConversionFinished(walls); }
+
+ private:
+  PipelineObserver& observer;
+  const RunStop* stop;
 };
 
 void CountGraph(const ConvexDecomposition& decomposition, PipelineReport& report) {
@@ -148,10 +174,11 @@ LoadedMap ReadMap(const PipelineSettings& settings, std::optional<LoadedMap>& gi
 // The converter's walls of `given`, or of the file of `settings` when none is given (see TraceWalls).
 std::vector<WallSegment> TraceMap(MapConverter& converter, const PipelineSettings& settings,
                                   std::optional<LoadedMap> given, PipelineObserver& observer, const StageFiles& files,
-                                  PipelineReport& report) {
+                                  PipelineReport& report, const RunStop* stop) {
   const std::string problem = ConverterProblem(converter, settings);
   if (!problem.empty()) throw std::invalid_argument("map converter: " + problem);
-  converter.observer = &observer;
+  StoppableConversion conversion(observer, stop);
+  converter.observer = &conversion;
   observer.ConversionStarted();
   Clock::time_point begin = Clock::now();
   LoadedMap map = ReadMap(settings, given);
@@ -163,13 +190,21 @@ std::vector<WallSegment> TraceMap(MapConverter& converter, const PipelineSetting
   if (choice.ignoresGiven) observer.ScaleIgnored(settings.scale, settings.mapFile, choice.scale);
 
   converter.scale = choice.scale;
+  StopIfRequested(stop);
   map.windowGrey.release();  // the converter reads `grey` alone, and turns its buffer into freeSpace
   if (!map.metadata.fromYaml) {
     if (settings.measureForNotes) report.shares = MeasureShares(map.grey);
     if (settings.lightIsFree) ReadLightAsFree(map.grey);
   }
   if (settings.closeBorder) CloseBorder(map.grey);
-  std::vector<WallSegment> walls = converter.Convert(std::move(map.grey), &report.conversion);
+  std::vector<WallSegment> walls;
+  try {
+    walls = converter.Convert(std::move(map.grey), &report.conversion);
+  } catch (...) {
+    converter.observer = nullptr;  // `conversion` ends here
+    throw;
+  }
+  converter.observer = nullptr;
   report.freeTouchesBorder = FreeSpaceTouchesBorder(converter.freeSpace);
   report.conversion.loadMs += loadMs;
   begin = Clock::now();
@@ -193,8 +228,9 @@ PipelineResult Failure(PipelineError error, PipelineObserver& observer, Pipeline
 }  // namespace
 
 std::vector<WallSegment> TraceWalls(MapConverter& converter, const PipelineSettings& settings,
-                                    PipelineObserver& observer, const StageFiles& files, PipelineReport& report) {
-  return TraceMap(converter, settings, std::nullopt, observer, files, report);
+                                    PipelineObserver& observer, const StageFiles& files, PipelineReport& report,
+                                    const RunStop* stop) {
+  return TraceMap(converter, settings, std::nullopt, observer, files, report, stop);
 }
 
 std::vector<WallSegment> TraceWalls(MapConverter& converter, const std::string& mapFile, PipelineObserver& observer,
@@ -208,7 +244,7 @@ std::vector<WallSegment> TraceWalls(MapConverter& converter, const std::string& 
 namespace {
 
 PipelineResult BuildNetwork(const PipelineSettings& settings, std::optional<LoadedMap> given,
-                            PipelineObserver& observer, const StageFiles& files) {
+                            PipelineObserver& observer, const StageFiles& files, const RunStop* stop) {
   PipelineReport report;
   std::string problem = SettingsProblem(settings);
   // A map in memory is known by its metadata, not by a file name.
@@ -224,7 +260,7 @@ PipelineResult BuildNetwork(const PipelineSettings& settings, std::optional<Load
     MapConverter converter(kDefaultTurnWindow, kDefaultCornerCosine, settings.scale);
     converter.parallel = &parallel;
     const std::vector<WallSegment> imageWalls =
-        TraceMap(converter, settings, std::move(given), observer, files, report);
+        TraceMap(converter, settings, std::move(given), observer, files, report, stop);
     const std::vector<WallSegment> walls = MapFrame(converter.freeSpace.rows, report.scale).FromImage(imageWalls);
     report.convertMs = MillisecondsSince(begin);
     report.wallCount = static_cast<int>(walls.size());
@@ -235,11 +271,15 @@ PipelineResult BuildNetwork(const PipelineSettings& settings, std::optional<Load
     observer.DecompositionStarted();
 
     begin = Clock::now();
-    DecompositionViews views(observer, files, report);
-    const ConvexDecomposition decomposition = DecomposeConvex(walls, parallel, &views, &report.decomposition);
+    StopIfRequested(stop);
+    DecompositionViews views(observer, files, report, stop);
+    const DecompositionFrame frame(report.scale);
+    const ConvexDecomposition decomposition =
+        frame.ToMetres(DecomposeConvex(frame.FromMetres(walls), parallel, &views, &report.decomposition));
     report.decomposeMs = MillisecondsSince(begin);
     CountGraph(decomposition, report);
 
+    StopIfRequested(stop);
     PipelineResult result;
     result.network = ReachableNetwork(settings, decomposition, converter.freeSpace, seedSearch, observer, report);
     observer.SubareasKept(report.keptCount);
@@ -250,6 +290,8 @@ PipelineResult BuildNetwork(const PipelineSettings& settings, std::optional<Load
     report.doorCount = static_cast<int>(result.rooms.doors.size());
     result.report = std::move(report);
     return result;
+  } catch (const RunStopped& e) {
+    return Failure({PipelineError::kStopped, settings.mapFile, e.what()}, observer, report);
   } catch (const MapLoadError& e) {
     return Failure({PipelineError::kUnreadableMap, settings.mapFile, e.what()}, observer, report);
   } catch (const std::exception& e) {
@@ -260,13 +302,13 @@ PipelineResult BuildNetwork(const PipelineSettings& settings, std::optional<Load
 }  // namespace
 
 PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObserver& observer,
-                                   const StageFiles& files) {
-  return BuildNetwork(settings, std::nullopt, observer, files);
+                                   const StageFiles& files, const RunStop* stop) {
+  return BuildNetwork(settings, std::nullopt, observer, files, stop);
 }
 
 PipelineResult BuildSpatialNetwork(LoadedMap map, const PipelineSettings& settings, PipelineObserver& observer,
-                                   const StageFiles& files) {
-  return BuildNetwork(settings, std::move(map), observer, files);
+                                   const StageFiles& files, const RunStop* stop) {
+  return BuildNetwork(settings, std::move(map), observer, files, stop);
 }
 
 }  // namespace atlas

@@ -34,6 +34,7 @@
 #include "pipeline/map_reading.h"
 #include "pipeline/pipeline_observer.h"
 #include "pipeline/pipeline_settings.h"
+#include "pipeline/run_stop.h"
 #include "pipeline/stage_files.h"
 #include "rooms/room_plan.h"
 #include "vectorize/map_converter.h"
@@ -89,17 +90,20 @@ struct PipelineResult {
 // before telling anything (the scale only when it is used), and MapLoadError for a map that
 // cannot be read. The radius is not used.
 std::vector<WallSegment> TraceWalls(MapConverter& converter, const PipelineSettings& settings,
-                                    PipelineObserver& observer, const StageFiles& files, PipelineReport& report);
+                                    PipelineObserver& observer, const StageFiles& files, PipelineReport& report,
+                                    const RunStop* stop = nullptr);
 // The same for `mapFile` with the converter's scale as the given one.
 std::vector<WallSegment> TraceWalls(MapConverter& converter, const std::string& mapFile, PipelineObserver& observer,
                                     const StageFiles& files, PipelineReport& report);
 
+// `stop`, when given, may be asked from another thread: the run then ends at its next step
+// boundary with a kStopped error (see run_stop.h).
 PipelineResult BuildSpatialNetwork(const PipelineSettings& settings, PipelineObserver& observer,
-                                   const StageFiles& files);
+                                   const StageFiles& files, const RunStop* stop = nullptr);
 // The same for a map already in memory, as LoadMap gives it (an occupancy array of a caller):
 // nothing is read, the pixel limit does not apply, and `settings.mapFile` only names the map in
 // what the observer is told. Its metadata decides the scale as a file's would.
 PipelineResult BuildSpatialNetwork(LoadedMap map, const PipelineSettings& settings, PipelineObserver& observer,
-                                   const StageFiles& files);
+                                   const StageFiles& files, const RunStop* stop = nullptr);
 
 }  // namespace atlas

@@ -24,7 +24,9 @@ run_target() {
   local target=$1 dir="$runs/$1"
   mkdir -p "$dir/findings"
   cp -R "$here/fuzz/corpus/$target" "$dir/corpus"
-  local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+  # -entropic=0: the entropic schedule's feature bookkeeping took over half of every input's time
+  # on the geometry targets, whose inputs each cover tens of thousands of features.
+  local options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -entropic=0
                  -artifact_prefix="$dir/findings/")
   [ -f "$here/fuzz/$target.dict" ] && options+=(-dict="$here/fuzz/$target.dict")
   local status=0

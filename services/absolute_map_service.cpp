@@ -68,7 +68,9 @@ CORBA::Boolean AbsoluteMapServiceSVC_impl::_dispatch(omniCallHandle& handle) {
 
 RTC::OGMapConfig AbsoluteMapServiceSVC_impl::getAbsoluteOGMapConfig() {
   const MapSettings settings = currentSettings();
-  const MapStore::Outcome outcome = store.Reload(settings.file);
+  MapLoadOptions limits;
+  limits.maxPixels = settings.maxPixels;
+  const MapStore::Outcome outcome = store.Reload(settings.file, limits);
   if (outcome.map == nullptr && reportProblem) reportProblem(outcome.problem);
   return ConfigOf(outcome.map.get(), settings.scale);
 }

@@ -26,6 +26,7 @@
 //                                      [](const std::string& problem) { std::cerr << problem << "\n"; });
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,10 +37,12 @@
 
 namespace atlas {
 
-// The map file and its scale in metres per pixel, as configured now.
+// The map file, its scale in metres per pixel and the most pixels its image may have, as
+// configured now.
 struct MapSettings {
   std::string file;
   double scale = 0.0;
+  std::uint64_t maxPixels = MapLoadOptions{}.maxPixels;
 };
 
 // Answers the current settings; called on ORB threads, so it must be safe against the

@@ -27,21 +27,22 @@ MapStore::FileStamp MapStore::StampOf(const std::string& path) {
   return stamp;
 }
 
-bool MapStore::HeldIsUnchanged(const std::string& file) const {
+bool MapStore::HeldIsUnchanged(const std::string& file, const MapLoadOptions& options) const {
   if (Current() == nullptr || file != heldFile) return false;
+  if (options.maxPixels != heldOptions.maxPixels || options.maxFileBytes != heldOptions.maxFileBytes) return false;
   for (std::size_t i = 0; i < heldSources.size(); ++i) {
     if (!(StampOf(heldSources[i]) == heldStamps[i])) return false;
   }
   return true;
 }
 
-MapStore::Outcome MapStore::Reload(const std::string& file) {
+MapStore::Outcome MapStore::Reload(const std::string& file, const MapLoadOptions& options) {
   std::lock_guard<std::mutex> guard(reloading);
-  if (HeldIsUnchanged(file)) return Outcome{Current(), std::string()};
+  if (HeldIsUnchanged(file, options)) return Outcome{Current(), std::string()};
   // Taken before reading, so that a change while the file is read shows at the next reload.
   const FileStamp fileStamp = StampOf(file);
   try {
-    LoadedMap loaded = load(file);
+    LoadedMap loaded = load(file, options);
     auto map = std::make_shared<ServedMap>();
     map->windowGrey = loaded.windowGrey;
     map->resolution = loaded.metadata.fromYaml ? loaded.metadata.resolution : 0.0;
@@ -52,14 +53,14 @@ MapStore::Outcome MapStore::Reload(const std::string& file) {
       stamps.push_back(StampOf(loaded.metadata.imageFile));
     }
     std::shared_ptr<const ServedMap> served = std::move(map);
-    Hold(served, file, std::move(sources), std::move(stamps));
+    Hold(served, file, options, std::move(sources), std::move(stamps));
     return Outcome{served, std::string()};
   } catch (const MapLoadError& e) {
-    Hold(nullptr, std::string(), {}, {});
+    Hold(nullptr, std::string(), options, {}, {});
     return Outcome{nullptr, e.what()};
   } catch (const std::exception& e) {
     // Out of memory for the held map, or a test's loader: the line still names the file.
-    Hold(nullptr, std::string(), {}, {});
+    Hold(nullptr, std::string(), options, {}, {});
     return Outcome{nullptr, "cannot read map \"" + file + "\": " + e.what()};
   }
 }
@@ -69,9 +70,10 @@ std::shared_ptr<const ServedMap> MapStore::Current() const {
   return held;
 }
 
-void MapStore::Hold(std::shared_ptr<const ServedMap> map, std::string file, std::vector<std::string> sources,
-                    std::vector<FileStamp> stamps) {
+void MapStore::Hold(std::shared_ptr<const ServedMap> map, std::string file, const MapLoadOptions& options,
+                    std::vector<std::string> sources, std::vector<FileStamp> stamps) {
   heldFile = std::move(file);
+  heldOptions = options;
   heldSources = std::move(sources);
   heldStamps = std::move(stamps);
   std::shared_ptr<const ServedMap> old;

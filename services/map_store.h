@@ -1,11 +1,12 @@
 // MapStore: the map the map service serves, loaded by configuration requests and read by window
 // requests.
 //
-// Reload(file) loads the file with LoadMap and holds what the windows need, or holds nothing
-// when it cannot be read; until a reload ends, readers get the map held before. A map is
-// decoded once per change of its files: a reload of the file the store holds returns the held
-// map while every file it was read from (the image, or a map YAML and its image) keeps the
-// identity, size and modification time it had when it was read. Reloads run one at a time, so
+// Reload(file, options) loads the file with LoadMap within the options' limits and holds what
+// the windows need, or holds nothing when it cannot be read; until a reload ends, readers get
+// the map held before. A map is decoded once per change of its files or limits: a reload of the
+// file the store holds, within the same limits, returns the held map while every file it was
+// read from (the image, or a map YAML and its image) keeps the identity, size and modification
+// time it had when it was read. Reloads run one at a time, so
 // concurrent requests for one file decode it once and share it, and requests for different
 // files never decode side by side. A held map is never changed; a reader keeps its reference,
 // so a reload never frees pixels a reply still reads.
@@ -35,7 +36,7 @@ struct ServedMap {
 
 class MapStore {
  public:
-  using Loader = std::function<LoadedMap(const std::string& file)>;
+  using Loader = std::function<LoadedMap(const std::string& file, const MapLoadOptions& options)>;
 
   struct Outcome {
     std::shared_ptr<const ServedMap> map;  // null when the file cannot be read
@@ -43,10 +44,12 @@ class MapStore {
   };
 
   // `load` reads a map file and throws on failure; LoadMap unless a test counts its calls.
-  explicit MapStore(Loader load = [](const std::string& file) { return LoadMap(file); });
+  explicit MapStore(Loader load = [](const std::string& file, const MapLoadOptions& options) {
+    return LoadMap(file, options);
+  });
 
-  // The map in `file`: the held one when it is unchanged, else loaded anew (see above).
-  Outcome Reload(const std::string& file);
+  // The map in `file`: the held one when it and the limits are unchanged, else loaded anew.
+  Outcome Reload(const std::string& file, const MapLoadOptions& options = {});
   // The map the last reload gave, null before the first and after a failed one.
   std::shared_ptr<const ServedMap> Current() const;
 
@@ -64,13 +67,14 @@ class MapStore {
   };
 
   static FileStamp StampOf(const std::string& path);
-  bool HeldIsUnchanged(const std::string& file) const;
-  void Hold(std::shared_ptr<const ServedMap> map, std::string file, std::vector<std::string> sources,
-            std::vector<FileStamp> stamps);
+  bool HeldIsUnchanged(const std::string& file, const MapLoadOptions& options) const;
+  void Hold(std::shared_ptr<const ServedMap> map, std::string file, const MapLoadOptions& options,
+            std::vector<std::string> sources, std::vector<FileStamp> stamps);
 
   Loader load;
   std::mutex reloading;  // one reload at a time; guards the fields below but `held`
   std::string heldFile;
+  MapLoadOptions heldOptions;            // the limits the held map was read within
   std::vector<std::string> heldSources;  // the files the held map was read from
   std::vector<FileStamp> heldStamps;     // their stamps: the named file's before it was read, a
                                          // map YAML's image right after

@@ -10,8 +10,14 @@ namespace atlas {
 
 using CommandRun = std::function<int()>;
 
-// Exit status for bad arguments or unusable input, whatever the subcommand.
+// Exit statuses, the same for every subcommand (kRemoteFailure, 1, is in service_client.h: the
+// component cannot be reached or a remote call fails; `route` also gives 1 when there is no
+// route). When several apply, the command gives the largest.
+// Bad arguments or an unusable input (a map that cannot be read, a run that failed).
 constexpr int kBadInput = 2;
+// An output file (an option's file, the wall file, a debug image) cannot be written, whether
+// found before the work or when writing.
+constexpr int kOutputNotWritten = 3;
 
 // `atlas walls MAP [--scale S] [--max-pixels N] [--turn-window N] [--corner-cosine C]`: the map
 // converter. MAP is a map image or a ROS map YAML.

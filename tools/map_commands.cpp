@@ -115,12 +115,12 @@ void WriteRosMap(const Zirn::TimedAbsoluteOGMapData& reply, const MapWindowArgum
   }
   // The image first: a YAML never names a PGM that was not written.
   const std::string imageReason =
-      ReplaceFile(image.string(), std::string(files.pgm.begin(), files.pgm.end()));
+      ReplaceFile(image.string(), std::string(files.pgm.begin(), files.pgm.end()), OtherFiles::kWriteInto);
   if (!imageReason.empty())
-    throw ClientError{kRemoteFailure, "cannot write \"" + image.string() + "\": " + imageReason};
-  const std::string yamlReason = ReplaceFile(arguments.rosMap, files.yaml);
+    throw ClientError{kOutputNotWritten, "cannot write \"" + image.string() + "\": " + imageReason};
+  const std::string yamlReason = ReplaceFile(arguments.rosMap, files.yaml, OtherFiles::kWriteInto);
   if (!yamlReason.empty())
-    throw ClientError{kRemoteFailure, "cannot write \"" + arguments.rosMap + "\": " + yamlReason};
+    throw ClientError{kOutputNotWritten, "cannot write \"" + arguments.rosMap + "\": " + yamlReason};
 }
 
 void CheckOutputs(const MapWindowArguments& arguments) {

@@ -30,7 +30,7 @@ CLI::Option* AddMapOptions(CLI::App& command, PipelineSettings& settings) {
                                        "Metres per map pixel of an image; a map YAML gives its own resolution, "
                                        "which wins")
                            ->capture_default_str()
-                           ->check(kPositiveNumber);
+                           ->check(kMapScale);
   command
       .add_option("--max-pixels", settings.maxMapPixels,
                   "Refuse a map image of more pixels (width x height) than this, before decoding it")

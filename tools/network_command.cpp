@@ -26,10 +26,6 @@
 namespace atlas {
 namespace {
 
-// Exit status when the network was built but a file it should leave (the JSON, the wall file,
-// a debug image) could not be written.
-constexpr int kFileNotWritten = 1;
-
 struct NetworkArguments {
   PipelineSettings settings;
   std::string json;  // empty: no JSON; "-": standard output
@@ -40,10 +36,10 @@ struct NetworkArguments {
 int WriteJsonFile(const std::vector<AreaRecord>& areas, const std::string& file) {
   std::ostringstream text;
   WriteNetworkJson(areas, text);
-  const std::string reason = ReplaceFile(file, text.str());
+  const std::string reason = ReplaceFile(file, text.str(), OtherFiles::kWriteInto);
   if (!reason.empty()) {
     std::cerr << "atlas network: cannot write \"" << file << "\": " << reason << std::endl;
-    return kFileNotWritten;
+    return kOutputNotWritten;
   }
   return 0;
 }
@@ -52,6 +48,14 @@ int RunNetwork(const NetworkArguments& arguments) {
   const bool toStandardOutput = arguments.json == "-";
   // With the JSON on standard output, everything the pipeline shows goes to standard error.
   ConsoleReporter console(toStandardOutput ? std::cerr : std::cout, std::cerr, "--scale");
+  // Before the run, which may take long, as every command checks its outputs.
+  if (!arguments.json.empty() && !toStandardOutput) {
+    const std::string reason = UnwritableReason(arguments.json, OtherFiles::kWriteInto);
+    if (!reason.empty()) {
+      std::cerr << "atlas network: cannot write \"" << arguments.json << "\": " << reason << std::endl;
+      return kOutputNotWritten;
+    }
+  }
   // The converter's asterisks mark its own stages; the progress takes over from the cuts.
   StageProgress progress("atlas network", std::cerr, ChosenProgressLines(arguments.progress), kFirstStageAfterTracing);
   ObserverPair both(console, progress);
@@ -64,14 +68,14 @@ int RunNetwork(const NetworkArguments& arguments) {
   const bool person = ::isatty(STDERR_FILENO) == 1;
   if (!TellBuildNotes("atlas network", arguments.settings, result.report, std::cerr, !person)) return kBadInput;
   if (person) std::cerr << "atlas network: " << CoverageLine(result.report) << std::endl;
-  const int files = result.report.unwrittenFiles > 0 ? kFileNotWritten : 0;
+  const int files = result.report.unwrittenFiles > 0 ? kOutputNotWritten : 0;
   if (arguments.json.empty()) return files;
   std::vector<AreaRecord> areas = AreaRecordsOf(*result.network);
   if (arguments.worldFrame) areas = InWorldFrame(WorldFrameOf(result.report.map), std::move(areas));
   if (toStandardOutput) {
     WriteNetworkJson(areas, std::cout);
     std::cout.flush();
-    return std::cout ? files : kFileNotWritten;
+    return std::cout ? files : kOutputNotWritten;
   }
   return std::max(files, WriteJsonFile(areas, arguments.json));
 }

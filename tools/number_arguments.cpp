@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "mapio/map_scale_range.h"
+
 namespace atlas {
 
 namespace {
@@ -43,6 +45,14 @@ const CLI::Validator kPositiveNumber(
       return std::string();
     },
     "NUMBER>0");
+
+const CLI::Validator kMapScale(
+    [](std::string& text) -> std::string {
+      double value = 0.0;
+      if (!ParseFinite(text, value) || value <= 0.0) return "must be a finite number above 0, not \"" + text + "\"";
+      return ScaleRangeProblem(value);
+    },
+    "METRES>0");
 
 const CLI::Validator kFiniteNumber(
     [](std::string& text) -> std::string {

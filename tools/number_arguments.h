@@ -13,6 +13,9 @@ bool ParseFinite(const std::string& text, double& value);
 
 // A finite number above 0 (scales, sizes).
 extern const CLI::Validator kPositiveNumber;
+// A map scale in metres per pixel: a finite number within the accepted range
+// (mapio/map_scale_range.h).
+extern const CLI::Validator kMapScale;
 // Any finite number.
 extern const CLI::Validator kFiniteNumber;
 // A finite number of at least 0 (the robot's radius).

@@ -17,14 +17,14 @@ namespace atlas {
 
 class OutputFile {
  public:
-  // Checks that `fileName` can be written ("-": standard output); throws ClientError (bad input)
-  // naming the file and the reason when it cannot.
+  // Checks that `fileName` can be written ("-": standard output); throws ClientError
+  // (kOutputNotWritten) naming the file and the reason when it cannot.
   explicit OutputFile(const std::string& fileName);
 
   std::ostream& Stream() { return toStandardOutput ? standardOutput : text; }
   bool IsStandardOutput() const { return toStandardOutput; }
-  // Writes the file (or flushes standard output); throws ClientError (remote-failure status, as
-  // the reply was lost on the way to the file) naming the file and the reason when it fails.
+  // Writes the file (or flushes standard output); throws ClientError (kOutputNotWritten) naming
+  // the file and the reason when it fails.
   void Finish();
 
  private:

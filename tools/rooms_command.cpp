@@ -26,9 +26,6 @@
 namespace atlas {
 namespace {
 
-// Exit status when the rooms were found but a file could not be written.
-constexpr int kFileNotWritten = 1;
-
 struct RoomsArguments {
   PipelineSettings settings;
   ServiceClientOptions client;
@@ -86,23 +83,23 @@ int RunLocal(const RoomsArguments& arguments) {
       png = LabelImage(result.rooms, result.report);
     } catch (const std::exception& e) {
       std::cerr << "atlas rooms: cannot encode \"" << arguments.labels << "\": " << e.what() << std::endl;
-      return kFileNotWritten;
+      return kOutputNotWritten;
     }
     if (png.empty()) {
       std::cerr << "atlas rooms: cannot encode \"" << arguments.labels << "\" as PNG" << std::endl;
-      return kFileNotWritten;
+      return kOutputNotWritten;
     }
     written = WriteWhole(arguments.labels, png);
   }
-  if (arguments.json.empty()) return written ? 0 : kFileNotWritten;
+  if (arguments.json.empty()) return written ? 0 : kOutputNotWritten;
   std::ostringstream text;
   WriteRoomsJson(result.rooms, text);
   if (toStandardOutput) {
     std::cout << text.str();
     std::cout.flush();
-    return std::cout && written ? 0 : kFileNotWritten;
+    return std::cout && written ? 0 : kOutputNotWritten;
   }
-  return WriteWhole(arguments.json, text.str()) && written ? 0 : kFileNotWritten;
+  return WriteWhole(arguments.json, text.str()) && written ? 0 : kOutputNotWritten;
 }
 
 int RunServed(CORBA::ORB_ptr orb, const RoomsArguments& arguments) {

@@ -70,10 +70,10 @@ int RunRoute(const RouteArguments& arguments) {
   if (route.subareas.empty()) {
     std::cout << "No route from " << arguments.from << " to " << arguments.to << ": "
               << NoRouteReason(network, start, goal) << "." << std::endl;
-    return kNoRoute;
+    return result.report.unwrittenFiles > 0 ? kOutputNotWritten : kNoRoute;
   }
   PrintRoute(route);
-  return 0;
+  return result.report.unwrittenFiles > 0 ? kOutputNotWritten : 0;
 }
 
 }  // namespace

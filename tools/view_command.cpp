@@ -168,7 +168,7 @@ int RunView(const ViewArguments& arguments) {
     return 0;
   } catch (const ClientError& e) {
     std::cerr << "atlas view: " << e.message << std::endl;
-    return kBadInput;
+    return e.status;
   }
 }
 
@@ -202,7 +202,7 @@ void AddSourceOptions(CLI::App& command, ViewArguments& arguments) {
                       "Metres per pixel of a map image; a map YAML gives its own resolution, which wins (not with a "
                       "component)")
           ->capture_default_str()
-          ->check(kPositiveNumber);
+          ->check(kMapScale);
   arguments.radiusOption =
       command
           .add_option("--radius", settings.safetyRadius,

@@ -16,9 +16,6 @@
 namespace atlas {
 namespace {
 
-// Exit status when the walls were found but "atlas.txt" could not be written.
-constexpr int kWallFileNotWritten = 1;
-
 struct WallsArguments {
   PipelineSettings settings;  // the map, its scale and the pixel limit; the radius is not used
   int turnWindow = kDefaultTurnWindow;
@@ -47,7 +44,7 @@ int RunWalls(const WallsArguments& arguments) {
     std::cerr << "atlas walls: " << reading << std::endl;
     return kBadInput;
   }
-  return report.wallFileError.empty() ? 0 : kWallFileNotWritten;
+  return report.wallFileError.empty() ? 0 : kOutputNotWritten;
 }
 
 }  // namespace

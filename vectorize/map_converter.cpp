@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "geometry/stage_clock.h"
+#include "mapio/map_scale_range.h"
 #include "vectorize/chain_splitting.h"
 #include "vectorize/outline.h"
 #include "vectorize/region_search.h"
@@ -21,7 +22,8 @@ constexpr double kFreeThreshold = 20.0;
 
 std::string ScaleProblem(double scale) {
   if (!std::isfinite(scale) || scale <= 0.0) return "the map scale must be a finite number of metres per pixel above 0";
-  return std::string();
+  const std::string range = ScaleRangeProblem(scale);
+  return range.empty() ? range : "the map scale " + range;
 }
 
 std::string TracingProblem(int turnWindow, double cornerCosine) {

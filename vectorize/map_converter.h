@@ -53,8 +53,9 @@ struct ConvertReport {
 };
 
 // Why the converter cannot work with these settings, naming the setting; empty when it can.
-// A scale must be a finite number of metres per pixel above 0, the turn window at least 1 and
-// the corner cosine finite. ConverterSettingsProblem checks all three, the scale first.
+// A scale must be a finite number of metres per pixel above 0 and within the accepted range
+// (mapio/map_scale_range.h), the turn window at least 1 and the corner cosine finite.
+// ConverterSettingsProblem checks all three, the scale first.
 [[nodiscard]] std::string ScaleProblem(double scale);
 [[nodiscard]] std::string TracingProblem(int turnWindow, double cornerCosine);
 [[nodiscard]] std::string ConverterSettingsProblem(int turnWindow, double cornerCosine, double scale);

@@ -109,13 +109,19 @@ bool ConfigAdmin::getConfigurationSet(const char* config_id, ConfigurationSetVal
   return true;
 }
 
+void ConfigAdmin::setValue(coil::Properties& set, const std::string& name, const std::string& value) {
+  if (name.empty()) return;
+  set.setProperty(name, value);
+  // A property reads as its default when its value is empty: a value set empty on purpose must
+  // not turn back into the profile's default.
+  if (value.empty()) set.setDefault(name, value);
+}
+
 bool ConfigAdmin::setConfigurationSetValues(const ConfigurationSetValues& set) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (set.id.empty() || set.id.find('.') != std::string::npos) return false;
   coil::Properties& node = configsets_.getNode(set.id);
-  for (const auto& kv : set.values) {
-    if (!kv.first.empty()) node.setProperty(kv.first, kv.second);
-  }
+  for (const auto& kv : set.values) setValue(node, kv.first, kv.second);
   active_ = false;
   return true;
 }
@@ -135,9 +141,7 @@ bool ConfigAdmin::addConfigurationSet(const ConfigurationSetValues& set) {
   if (set.id.empty() || set.id.find('.') != std::string::npos) return false;
   if (configsets_.findNode(set.id) != nullptr) return false;
   coil::Properties& node = configsets_.getNode(set.id);
-  for (const auto& kv : set.values) {
-    if (!kv.first.empty()) node.setProperty(kv.first, kv.second);
-  }
+  for (const auto& kv : set.values) setValue(node, kv.first, kv.second);
   return true;
 }
 

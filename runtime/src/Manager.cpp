@@ -58,7 +58,7 @@ Manager* Manager::init(int argc, char** argv) {
   theManager = new Manager(config);
   // Before any component exists, so that a signal never ends the process with a name bound.
   Manager* manager = theManager;
-  theManager->signals_ = std::make_unique<SignalWatcher>([manager] { manager->requestShutdown(); });
+  theManager->signals_ = std::make_unique<SignalWatcher>([manager] { manager->exitOnSignal(); });
   theManager->initORB(orbArguments(config, args.orbArgs));
   return theManager;
 }
@@ -200,6 +200,14 @@ void Manager::requestShutdown() {
   loopWake_.notify_all();
 }
 
+void Manager::exitOnSignal() {
+  // Each component exits here, beside whatever its callbacks are doing (an activation at start
+  // runs on the main thread), as a remote exit would: a component may cut a long callback short.
+  // The shutdown is asked for after them, so that it never deletes a component still exiting.
+  for (RTObject_impl* comp : getComponents()) comp->exit();
+  requestShutdown();
+}
+
 void Manager::notifyFinalized(RTObject_impl* comp) {
   {
     std::lock_guard<std::mutex> lock(loopMutex_);
@@ -212,7 +220,11 @@ void Manager::shutdown() {
   std::lock_guard<std::mutex> lock(shutdownMutex_);
   if (shutDown_) return;
   namingUpdates_.reset();
-  for (RTObject_impl* comp : getComponents()) destroyComponent(comp, true);
+  // exit() first, as a remote exit would: a component may stop what its callbacks are doing.
+  for (RTObject_impl* comp : getComponents()) {
+    comp->exit();
+    destroyComponent(comp, true);
+  }
   naming_.reset();
   try {
     orb_->destroy();

@@ -14,7 +14,17 @@ int signalPipe[2] = {-1, -1};
 constexpr char kSignalled = 's';
 constexpr char kStop = 'q';
 
-extern "C" void onTerminationSignal(int) {
+// Set by the first signal. A second one ends the process at once by the signal's own default
+// action: the user has asked twice and will not wait for the shutdown.
+volatile sig_atomic_t signalled = 0;
+
+extern "C" void onTerminationSignal(int sig) {
+  if (signalled != 0) {
+    signal(sig, SIG_DFL);
+    raise(sig);
+    return;
+  }
+  signalled = 1;
   const char byte = kSignalled;
   [[maybe_unused]] ssize_t written = write(signalPipe[1], &byte, 1);
 }
@@ -23,6 +33,7 @@ extern "C" void onTerminationSignal(int) {
 
 SignalWatcher::SignalWatcher(std::function<void()> on_signal) : onSignal_(std::move(on_signal)) {
   if (pipe(signalPipe) != 0) return;
+  signalled = 0;
   fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
   struct sigaction action = {};
   action.sa_handler = onTerminationSignal;

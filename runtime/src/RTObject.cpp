@@ -250,8 +250,10 @@ ReturnCode_t RTObject_impl::exit() {
 }
 
 void RTObject_impl::finishExit() {
+  // Read first: once finalised, the component may be deleted by the manager's own shutdown.
+  Manager* manager = manager_;
   finalizeComponent();
-  if (manager_ != nullptr) manager_->notifyFinalized(this);
+  if (manager != nullptr) manager->notifyFinalized(this);
 }
 
 ExecutionContextHandle_t RTObject_impl::attach_context(ExecutionContext_ptr exec_context) {

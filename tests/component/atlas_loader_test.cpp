@@ -2,7 +2,12 @@
 // the standard RTC interfaces, and the references its two service ports publish on `connect`.
 #include <gtest/gtest.h>
 
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+
 #include <atomic>
+#include <csignal>
+#include <cstdint>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +165,29 @@ TEST_F(AtlasLoaderProcess, OversizedWindowsFailAloneAndServingGoesOn) {
     EXPECT_EQ(whole->cells.length(), static_cast<CORBA::ULong>(kKnownWidth * kKnownHeight));
   }
   EXPECT_TRUE(child->running());
+}
+
+// Ctrl-C during a long activation once waited for the whole build; the run now stops at its
+// next step, and the process still deactivates, unbinds its name and exits 0.
+TEST_F(AtlasLoaderProcess, ASignalDuringTheStartUpActivationStopsItsRunAndExitsCleanly) {
+  cv::Mat noisy(900, 900, CV_8UC1, cv::Scalar(0));
+  cv::RNG random(1);
+  for (int i = 0; i < 900 * 900 / 50; ++i) noisy.at<std::uint8_t>(random.uniform(0, 900), random.uniform(0, 900)) = 255;
+  const std::string map = dir.path() + "/noisy.png";
+  ASSERT_TRUE(cv::imwrite(map, noisy));
+  std::vector<std::string> options = MapOptions(map, 0.05);
+  options.insert(options.end(), {"-o", "manager.components.preactivation:AtlasLoader0"});
+  ASSERT_NO_FATAL_FAILURE(Start(options));
+  for (int i = 0; i < 3000 && Stderr().find("Convert finish!") == std::string::npos && child->running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(Stderr().find("Convert finish!"), std::string::npos) << Stderr();
+  child->signal(SIGINT);
+  EXPECT_EQ(child->wait(), 0) << Stderr();
+  const std::string err = Stderr();
+  EXPECT_NE(err.find("Stopped: the spatial network of \"" + map + "\" is not built."), std::string::npos) << err;
+  EXPECT_EQ(err.find("Number of optimised Subareas"), std::string::npos) << err;
+  EXPECT_TRUE(CORBA::is_nil(RTC::RTObject_var(Find()))) << "the name is still bound";
 }
 
 TEST_F(AtlasLoaderProcess, EachActivationBuildsTheNetworkThatDeactivationDiscards) {

@@ -260,6 +260,8 @@ TEST_F(MapYamlErrors, NameTheFileTheFieldAndTheReason) {
       {image + "resolution: -0.05\n", "field \"resolution\": must be a finite number of metres per pixel above 0, not \"-0.05\""},
       {image + "resolution: .inf\n", "field \"resolution\": must be a finite number of metres per pixel above 0, not \".inf\""},
       {image + "resolution: .nan\n", "field \"resolution\": must be a finite number of metres per pixel above 0, not \".nan\""},
+      {image + "resolution: 1e-300\n", "field \"resolution\": must be from 1e-60 to 1e+60 metres per pixel, not 1e-300"},
+      {image + "resolution: 2e60\n", "field \"resolution\": must be from 1e-60 to 1e+60 metres per pixel, not 2e+60"},
       {image + resolution + "occupied_thresh: 1.5\n", "field \"occupied_thresh\": must be a number from 0 to 1, not \"1.5\""},
       {image + resolution + "free_thresh: -0.1\n", "field \"free_thresh\": must be a number from 0 to 1, not \"-0.1\""},
       {image + resolution + "free_thresh: high\n", "field \"free_thresh\": must be a number from 0 to 1, not \"high\""},
@@ -274,6 +276,9 @@ TEST_F(MapYamlErrors, NameTheFileTheFieldAndTheReason) {
       {image + resolution + "origin: [1, .inf, 0]\n", "field \"origin\": must be three finite numbers [x, y, yaw]"},
       {image + resolution + "origin: 5\n", "field \"origin\": must be three finite numbers [x, y, yaw]"},
       {resolution, "field \"image\": is missing"},
+      {"image: \"map.png\\0.txt\"\n" + resolution, "field \"image\": holds a NUL character, which no file name can"},
+      {image + resolution + "resolution: 1\n", "field \"resolution\": is given more than once"},
+      {image + resolution + image, "field \"image\": is given more than once"},
       {"image: ''\n" + resolution, "field \"image\": must name an image file, not \"\""},
       {"image: [map.png]\n" + resolution, "field \"image\": must name an image file, not a list"},
       {"image: http://example.com/map.png\n" + resolution,
@@ -368,6 +373,23 @@ TEST_F(MapLoaderTest, PixelLimitIsTheOptionsOne) {
   EXPECT_EQ(LoadFailure("map.png", options), "");
   options.maxFileBytes = 10;
   EXPECT_EQ(LoadFailure("map.png", options), "cannot read map image \"map.png\": larger than 10 bytes");
+}
+
+// A header of a few pixels followed by gigabytes once had the whole file read (and refused past
+// 2 GiB); now only what the pixels need is read, whatever follows. The tails are sparse.
+TEST_F(MapLoaderTest, AFileLongerThanItsPixelsIsReadOnlyAsFarAsTheyNeed) {
+  WritePng("map.png", FilledMap(10, 8, 0));
+  WriteFile("map.pgm", "P5\n10 8\n255\n" + std::string(80, '\0'));
+  WriteFile("map.yaml", "image: map.png\nresolution: 0.05\n");
+  const std::uintmax_t tail = std::uintmax_t{3} << 30;
+  for (const char* name : {"map.png", "map.pgm"}) fs::resize_file(name, fs::file_size(name) + tail);
+  for (const char* name : {"map.png", "map.pgm", "map.yaml"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(LoadFailure(name), "");
+    const LoadedMap map = LoadMap(name);
+    EXPECT_EQ(map.grey.cols, 10);
+    EXPECT_EQ(map.grey.rows, 8);
+  }
 }
 
 TEST_F(MapLoaderTest, ControlCharactersInANameStayOnOneLine) {

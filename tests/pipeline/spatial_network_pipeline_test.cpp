@@ -1,6 +1,7 @@
 #include "pipeline/spatial_network_pipeline.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
@@ -175,6 +176,15 @@ TEST_F(PipelineTest, AWallFileThatCannotBeWrittenIsReportedAndTheNetworkStillBui
   EXPECT_GT(report.keptCount, 0);
 }
 
+// A wall file named remotely once replaced the FIFO or device at its path by a regular file.
+TEST_F(PipelineTest, AWallFileThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
+  ASSERT_EQ(::mkfifo("walls.fifo", 0600), 0);
+  ASSERT_TRUE(Run({WriteTwoRooms(20), 0.1, 0.5}, StageFiles{"walls.fifo", ""}));
+  EXPECT_EQ(report.wallFileError, "a FIFO, not a regular file");
+  EXPECT_EQ(fs::status("walls.fifo").type(), fs::file_type::fifo);
+  EXPECT_GT(report.keptCount, 0);
+}
+
 TEST_F(PipelineTest, FilesAreLeftOnlyWhereTheyAreNamed) {
   ASSERT_TRUE(Run({WriteTwoRooms(20), 0.1, 0.5}, StageFiles{}));
   EXPECT_FALSE(fs::exists("atlas.txt"));
@@ -194,7 +204,9 @@ TEST_F(PipelineTest, UnusableSettingsAreRefusedBeforeAnythingRuns) {
                                     {map, nan, 0.5},
                                     {map, 0.1, nan},
                                     {map, std::numeric_limits<double>::infinity(), 0.5},
-                                    {map, 0.1, 0.5, true, 0}};
+                                    {map, 0.1, 0.5, true, 0},
+                                    {map, 1e-200, 0.5},
+                                    {map, 1e61, 0.5}};
   for (const PipelineSettings& settings : cases) {
     EXPECT_FALSE(Run(settings)) << settings.scale << " " << settings.safetyRadius;
     ASSERT_TRUE(error);
@@ -203,6 +215,92 @@ TEST_F(PipelineTest, UnusableSettingsAreRefusedBeforeAnythingRuns) {
     EXPECT_EQ(output, "");
     EXPECT_FALSE(fs::exists("atlas.txt"));
   }
+}
+
+// A tiny scale once made every wall lie within the decomposition's tolerance of the next, and a
+// huge one made its products dwarf it: memory grew without bound or the run never ended.
+TEST_F(PipelineTest, AScaleOutsideTheAcceptedRangeIsRefusedNamingItAndTheBounds) {
+  EXPECT_FALSE(Run({WriteTwoRooms(20), 1e-200, 0.5}));
+  EXPECT_NE(console.find("the map scale must be from 1e-60 to 1e+60 metres per pixel, not 1e-200"), std::string::npos)
+      << console;
+}
+
+// Far below or above the scales of buildings, a map's network is that of the same map at a usual
+// scale, shrunk or grown exactly (the scales differ by powers of two).
+TEST_F(PipelineTest, AMapAtATinyOrHugeScaleGivesTheNetworkOfAUsualScaleExactlyScaled) {
+  const std::string map = WriteTwoRooms(20);
+  struct Case {
+    double usualScale;
+    double usualRadius;
+    double factor;
+  };
+  for (const Case& c : {Case{0.0125, 0.1, std::ldexp(1.0, -160)}, Case{0.8, 1.0, std::ldexp(1.0, 150)}}) {
+    SCOPED_TRACE(c.factor);
+    ASSERT_TRUE(Run({map, c.usualScale, c.usualRadius}));
+    const std::vector<AreaRecord> usual = AreaRecordsOf(*network);
+    ASSERT_GT(usual.size(), 1u) << "the door links the two rooms";
+    ASSERT_TRUE(Run({map, c.usualScale * c.factor, c.usualRadius * c.factor}));
+    std::vector<AreaRecord> scaled = AreaRecordsOf(*network);
+    for (AreaRecord& area : scaled) {
+      for (Vec2& v : area.vertexes) v = Vec2(v.x / c.factor, v.y / c.factor);
+      for (LinkRecord& link : area.links) {
+        link.p1 = Vec2(link.p1.x / c.factor, link.p1.y / c.factor);
+        link.p2 = Vec2(link.p2.x / c.factor, link.p2.y / c.factor);
+      }
+    }
+    EXPECT_TRUE(SameRecords(scaled, usual));
+  }
+}
+
+// Asks the run to stop when it reaches a given point, as the component's exit does from another
+// thread.
+class StopAt : public ConsoleReporter {
+ public:
+  StopAt(std::ostream& output, std::ostream& errors, RunStop& runStop, int when)
+      : ConsoleReporter(output, errors), stop(runStop), at(when) {}
+  void ConversionProgress(int count) override {
+    if (at == 0) stop.Request();
+    ConsoleReporter::ConversionProgress(count);
+  }
+  void DecompositionStarted() override {
+    if (at == 1) stop.Request();
+    ConsoleReporter::DecompositionStarted();
+  }
+  void MergeStarted() override {
+    if (at == 2) stop.Request();
+    ConsoleReporter::MergeStarted();
+  }
+  void SubareasStarted() override { ++subareasStarted; }
+  int subareasStarted = 0;
+
+ private:
+  RunStop& stop;
+  int at;
+};
+
+// Ctrl-C during a long activation once waited for the whole build; a stop asked during the
+// conversion, the decomposition or the merge now ends the run at its next step.
+TEST_F(PipelineTest, AStopAskedDuringTheRunEndsItAtTheNextStepWithNoNetwork) {
+  const std::string map = WriteTwoRooms(20);
+  for (int at : {0, 1, 2}) {
+    SCOPED_TRACE(at);
+    RunStop stop;
+    std::ostringstream out;
+    std::ostringstream err;
+    StopAt observer(out, err, stop, at);
+    const PipelineResult result = BuildSpatialNetwork({map, 0.1, 0.5}, observer, StageFiles{}, &stop);
+    EXPECT_FALSE(result.network);
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->kind, PipelineError::kStopped);
+    EXPECT_EQ(observer.subareasStarted, 0);
+    EXPECT_NE(err.str().find("\nStopped: the spatial network of \"two_rooms.png\" is not built.\n"), std::string::npos)
+        << err.str();
+  }
+  RunStop unasked;
+  std::ostringstream out;
+  std::ostringstream err;
+  StopAt never(out, err, unasked, -1);
+  EXPECT_TRUE(BuildSpatialNetwork({map, 0.1, 0.5}, never, StageFiles{}, &unasked).network);
 }
 
 TEST_F(PipelineTest, AMapYamlGivesItsOwnScaleAndTheNetworkOfItsImage) {

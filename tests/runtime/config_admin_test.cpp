@@ -99,6 +99,31 @@ TEST(ConfigAdmin, RefusedValueGivesTheBoundDefaultNotThePreviousValue) {
   }
 }
 
+bool copyText(std::string& var, const char* text) {
+  var = text;
+  return true;
+}
+
+// An empty MapData set remotely once read back as the set's own default and loaded the default
+// map; an empty value set on purpose now reaches the variable as it is.
+TEST(ConfigAdmin, AValueSetEmptyReachesTheVariableEmpty) {
+  RTC::ConfigAdmin admin(configSets(), "default");
+  std::string name;
+  ASSERT_TRUE(admin.bindParameter("name", name, "fallback", copyText));
+  EXPECT_EQ(name, "map");
+  ASSERT_TRUE(admin.setConfigurationSetValues({"default", {{"name", ""}}}));
+  ASSERT_TRUE(admin.activateConfigurationSet("default"));
+  admin.update();
+  EXPECT_EQ(name, "");
+  RTC::ConfigurationSetValues set;
+  ASSERT_TRUE(admin.getConfigurationSet("default", set));
+  for (const auto& kv : set.values) {
+    if (kv.first == "name") {
+      EXPECT_EQ(kv.second, "");
+    }
+  }
+}
+
 TEST(ConfigAdmin, ActivationRefusesEmptyUnknownAndHiddenSets) {
   RTC::ConfigAdmin admin(configSets(), "default");
   for (const char* id : {"", "missing", "__widget__"}) EXPECT_FALSE(admin.activateConfigurationSet(id)) << id;

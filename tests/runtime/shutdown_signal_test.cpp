@@ -3,6 +3,7 @@
 // down cleanly: the probe deactivated and finalised, its name unbound, exit status 0.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <thread>
 
@@ -73,6 +74,21 @@ TEST(ShutdownSignal, ASignalDuringAnActivationLetsItFinishThenShutsDownCleanly) 
     EXPECT_NE(positionOf(output, "stopped"), -1) << output;
     EXPECT_TRUE(RTC::listComponents(orb, names.address()).empty()) << "the name is still bound";
   }
+}
+
+// Once the first signal had asked for a shutdown, further ones were ignored until the slow
+// activation ended; a second one now ends the process at once, by the signal.
+TEST(ShutdownSignal, ASecondSignalEndsTheProcessAtOnce) {
+  TempDir dir;
+  std::vector<std::string> args = atlas::runtime_test::componentOptions("");
+  args.insert(args.end(), {"-o", "probe.instance_name:slow_probe", "-o", "conf.default.activation_delay:60000", "-o",
+                           "manager.components.preactivation:slow_probe"});
+  ChildProcess probe(PROBE_COMPONENT, args, dir.path() + "/probe.out");
+  ASSERT_TRUE(probe.waitForOutput("activating slow_probe")) << probe.output();
+  probe.signal(SIGINT);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  probe.signal(SIGINT);
+  EXPECT_EQ(probe.wait(), 128 + SIGINT) << probe.output();
 }
 
 }  // namespace

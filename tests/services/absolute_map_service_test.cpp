@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -65,7 +66,7 @@ class AbsoluteMapServiceTest : public ::testing::Test {
   // The component's settings as the servant reads them, between requests only.
   MapSettings CurrentSettings() {
     std::lock_guard<std::mutex> guard(configurationLock);
-    return MapSettings{mapData, inputMapScale};
+    return MapSettings{mapData, inputMapScale, maxMapPixels};
   }
 
   void Report(const std::string& problem) {
@@ -80,6 +81,7 @@ class AbsoluteMapServiceTest : public ::testing::Test {
 
   std::string mapData = "missing.png";
   double inputMapScale = 0.1;
+  std::uint64_t maxMapPixels = MapLoadOptions{}.maxPixels;
   std::mutex configurationLock;
   std::mutex problemsLock;
   std::vector<std::string> problems;
@@ -107,6 +109,27 @@ TEST_F(AbsoluteMapServiceTest, ConfigurationOfAFourHundredByThreeHundredImage) {
   EXPECT_EQ(config.origin.position.y, 0.0);
   EXPECT_EQ(config.origin.heading, 0.0);
   EXPECT_TRUE(Problems().empty());
+}
+
+// The map service once read every map within the default pixel limit, whatever MaxMapPixels said.
+TEST_F(AbsoluteMapServiceTest, TheConfiguredPixelLimitDecidesWhichMapIsServed) {
+  mapData = WriteImage("map.png", cv::Mat(30, 40, CV_8UC1, cv::Scalar(255)));
+  maxMapPixels = 1199;
+  ExpectNoImage(service.in(), service->getAbsoluteOGMapConfig());
+  ASSERT_EQ(Problems().size(), 1u);
+  EXPECT_NE(Problems()[0].find("image of 40 x 30 pixels is larger than the limit of 1199 pixels"), std::string::npos)
+      << Problems()[0];
+  maxMapPixels = 1200;
+  EXPECT_EQ(service->getAbsoluteOGMapConfig().width, 40u);
+
+  // Raised past the default, a map larger than the default limit is read: only the body, cut
+  // short here, stops it.
+  std::ofstream(dir.path() + "/huge.png", std::ios::binary) << testing_support::PngHeaderOnly(32000, 32000);
+  mapData = dir.path() + "/huge.png";
+  maxMapPixels = 4000000000;
+  ExpectNoImage(service.in(), service->getAbsoluteOGMapConfig());
+  ASSERT_EQ(Problems().size(), 2u);
+  EXPECT_EQ(Problems()[1].find("larger than the limit"), std::string::npos) << Problems()[1];
 }
 
 TEST_F(AbsoluteMapServiceTest, WindowsEncodeTheImageBottomRowFirst) {

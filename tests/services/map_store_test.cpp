@@ -43,13 +43,13 @@ class MapStoreTest : public ::testing::Test {
   std::atomic<int> decodes{0};
   std::atomic<int> decoding{0};
   std::atomic<int> mostAtOnce{0};
-  MapStore store{[this](const std::string& file) {
+  MapStore store{[this](const std::string& file, const MapLoadOptions& options) {
     ++decodes;
     const int now = ++decoding;
     int most = mostAtOnce;
     while (now > most && !mostAtOnce.compare_exchange_weak(most, now)) {
     }
-    LoadedMap map = LoadMap(file);
+    LoadedMap map = LoadMap(file, options);
     --decoding;
     return map;
   }};

@@ -1,9 +1,13 @@
 // The `atlas walls`, `atlas network` and `atlas route` commands, run as a user runs them: the real
 // program on real image and map YAML files in a directory of the test's own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -162,6 +167,7 @@ TEST_F(AtlasCommandTest, BadInputGivesOneMessageAndStatusTwo) {
       {"network " + map + " --scale -0.1", "--scale"},
       {"network " + map + " --scale 0", "--scale"},
       {"network " + map + " --scale abc", "--scale"},
+      {"network " + map + " --scale 1e-200", "--scale: must be from 1e-60 to 1e+60 metres per pixel, not 1e-200"},
       {"network " + map + " --radius inf", "--radius"},
       {"route " + map + " --from 1 --to 2,2", "--from"},
       {"route " + map + " --from 1,2 --to 2,,2", "--to"},
@@ -176,8 +182,9 @@ TEST_F(AtlasCommandTest, BadInputGivesOneMessageAndStatusTwo) {
 }
 
 // A full disk once cut the wall file short and still exited 0; now every file that cannot be
-// written is named, the others are still written, and the status is 1.
-TEST_F(AtlasCommandTest, AFileThatCannotBeWrittenIsNamedAndGivesStatusOne) {
+// written is named, the others are still written, and the status is 3, the one every command
+// gives for an output it cannot write (`network --json` once gave 1 where `areas --json` gave 2).
+TEST_F(AtlasCommandTest, AFileThatCannotBeWrittenIsNamedAndGivesStatusThree) {
   const std::string map = WriteTwoRooms();
   struct Case {
     const char* name;
@@ -198,10 +205,66 @@ TEST_F(AtlasCommandTest, AFileThatCannotBeWrittenIsNamedAndGivesStatusOne) {
     fs::create_directories(directory / "Images");
     fs::create_directories(directory / c.blocked);
     const Outcome outcome = Atlas("network " + map + c.arguments);
-    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_EQ(outcome.status, 3) << outcome.err;
     EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
     if (c.blocked != "out.json") ExpectConsistentJson(ReadFile(directory / "network.json"));
     fs::remove_all(directory / c.blocked);
+  }
+}
+
+// `--json` into a FIFO or through a link once replaced the FIFO or the link by a regular file.
+TEST_F(AtlasCommandTest, TheJsonGoesIntoAFifoAndThroughALinkWithoutReplacingThem) {
+  const std::string map = WriteTwoRooms();
+  fs::create_symlink("real.json", directory / "link.json");
+  const Outcome linked = Atlas("network " + map + " --json link.json");
+  ASSERT_EQ(linked.status, 0) << linked.err;
+  EXPECT_TRUE(fs::is_symlink(directory / "link.json"));
+  ExpectConsistentJson(ReadFile(directory / "real.json"));
+
+  const fs::path fifo = directory / "out.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::atomic<bool> finished{false};
+  std::string received;
+  std::thread drain([&] {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(reader, buffer, sizeof buffer);
+      if (n > 0) {
+        received.append(buffer, static_cast<size_t>(n));
+      } else if (finished) {
+        return;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+  });
+  const Outcome piped = Atlas("network " + map + " --json out.fifo");
+  finished = true;
+  drain.join();
+  ::close(reader);
+  ASSERT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+  EXPECT_EQ(received, ReadFile(directory / "real.json"));
+}
+
+// One status for an output that cannot be written, whichever command and whenever it is found.
+TEST_F(AtlasCommandTest, EveryCommandGivesStatusThreeForAnOutputItCannotWrite) {
+  const std::string map = WriteTwoRooms();
+  const std::string cases[] = {
+      "network " + map + " --json nodir/x.json",
+      "view " + map + " --svg nodir/x.svg",
+      "walls " + map,
+      "network " + map,
+      "route " + map + " --from 3,4 --to 8.5,4",
+      "route " + map + " --from 3,4 --to 3.01,4",
+  };
+  fs::create_directory(directory / "atlas.txt");  // the wall file cannot be written
+  for (const std::string& arguments : cases) {
+    const Outcome outcome = Atlas(arguments);
+    EXPECT_EQ(outcome.status, 3) << arguments << "\n" << outcome.err;
+    EXPECT_NE(outcome.err.find("cannot write"), std::string::npos) << arguments << "\n" << outcome.err;
   }
 }
 

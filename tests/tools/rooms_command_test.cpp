@@ -118,7 +118,7 @@ TEST_F(RoomsCommandTest, BadInputIsNamedOnTheFirstLineAndLeavesNoFile) {
   const Case cases[] = {
       {"rooms missing.png --labels labels.png", 2, "missing.png"},
       {"rooms MAPFILE --scale -1 --json rooms.json", 2, "--scale"},
-      {"rooms MAPFILE --labels no/such/folder/labels.png --json rooms.json", 1, "no/such/folder/labels.png"},
+      {"rooms MAPFILE --labels no/such/folder/labels.png --json rooms.json", 3, "no/such/folder/labels.png"},
       {"rooms --name-server 127.0.0.1:80:80", 2, "--name-server"},
   };
   for (const Case& c : cases) {

@@ -216,10 +216,10 @@ TEST_F(ServiceCommandsTest, FailuresAndBadInputGiveTheirStatus) {
       {{"map-window", "0", "0", "4294967296", "1"}, 2, "COLUMNS"},
       {{"map-window", "inf", "0", "1", "1"}, 2, "X"},
       {{"map-window", "0", "0", "0", "1", "--png", "empty.png"}, 2, "--png"},
-      {{"areas", "--json", "missing-folder/areas.json"}, 2, "missing-folder/areas.json"},
+      {{"areas", "--json", "missing-folder/areas.json"}, 3, "missing-folder/areas.json"},
       {{"map-window", "0", "0", "2", "2", "--ros-map", "floor.pgm"}, 2, "must name a map YAML"},
       {{"map-window", "0", "0", "2", "2", "--float", "--ros-map", "floor.yaml"}, 2, "not --float"},
-      {{"map-window", "0", "0", "2", "2", "--ros-map", "missing-folder/floor.yaml"}, 2, "missing-folder/floor.pgm"},
+      {{"map-window", "0", "0", "2", "2", "--ros-map", "missing-folder/floor.yaml"}, 3, "missing-folder/floor.pgm"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = Client(c.args);

@@ -458,7 +458,8 @@ TEST_F(ViewCommandTest, FailuresGiveOneLineExitTwoAndLeaveNoFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
     const Outcome outcome = Atlas(c.arguments);
-    EXPECT_EQ(outcome.status, 2);
+    // An output that cannot be written has a status of its own, as in every command.
+    EXPECT_EQ(outcome.status, c.message.rfind("cannot write", 0) == 0 ? 3 : 2);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
     EXPECT_EQ(outcome.err.rfind("atlas view: ", 0), 0u) << outcome.err;
@@ -481,7 +482,7 @@ TEST_F(ViewCommandTest, WriteFailingPartWayLeavesNoPartialFile) {
 
   const Outcome outcome = Atlas("view '" + kDefaultMap + "' --svg out.svg --html out.html",
                                 "trap '' XFSZ; ulimit -f " + std::to_string(blocks) + "; ");
-  EXPECT_EQ(outcome.status, 2);
+  EXPECT_EQ(outcome.status, 3);
   EXPECT_EQ(outcome.err, "atlas view: cannot write \"out.html\": File too large\n");
   EXPECT_EQ(outcome.out, "");
   EXPECT_EQ(Files(), std::set<std::string>{"out.svg"});

@@ -95,6 +95,8 @@ class ConfigAdmin {
  private:
   bool addBound(std::unique_ptr<ConfigBase> param);
   ConfigurationSetValues readSet(const coil::Properties& set) const;
+  // Sets `name` in the configuration set `set`; an empty `value` stays empty when read.
+  static void setValue(coil::Properties& set, const std::string& name, const std::string& value);
 
   mutable std::mutex mutex_;
   coil::Properties configsets_;

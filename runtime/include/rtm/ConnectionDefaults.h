@@ -1,8 +1,10 @@
 // How the component process's ORB treats connections, so that many idle clients cannot make
 // it start a thread each, nor keep their connections (and file descriptors) for ever:
-//  - past threadPerConnectionUpperLimit connections, new ones are served by a pool of at
-//    most maxServerThreadPoolSize threads instead of one thread each, until the count falls
-//    below threadPerConnectionLowerLimit;
+//  - past threadPerConnectionUpperLimit connections, new ones are served by a pool instead of
+//    one thread each, until the count falls below threadPerConnectionLowerLimit; a pool
+//    thread serves a connection only while a request arrives, and the pool may grow to as
+//    many threads as the process may open descriptors, so that connections which start a
+//    request and stall never leave another client's call waiting for a thread;
 //  - a connection idle for inConScanPeriod seconds is closed (an outgoing one after
 //    outConScanPeriod); a client opens a new one on its next call;
 //  - a request that starts to arrive but never ends is given up after serverCallTimeOutPeriod

@@ -72,6 +72,8 @@ class Manager {
   void notifyFinalized(RTObject_impl* comp);
   // Asks the serving loop to shut down (used by the signal handler's thread and terminate).
   void requestShutdown();
+  // SIGINT or SIGTERM: every component exits, then the shutdown is asked for.
+  void exitOnSignal();
 
   ~Manager();
 
