@@ -37,7 +37,7 @@ std::string NoRouteReason(const SubareaList& network, const Vec2& start, const V
 
 void PrintRoute(const Route& route) {
   std::cout << "Route:";
-  for (const Subarea& s : route.subareas) std::cout << ' ' << s.Id();
+  for (int id : route.subareas) std::cout << ' ' << id;
   std::cout << "\nCost: " << ShortestNumber(route.cost) << std::endl;
 }
 

@@ -59,8 +59,7 @@ PlannedRoute PlanRoute(const RouteRequest& request, const SubareaList& network, 
     planned.route = RouteThroughBorders(scene.subareas, {start}, request.start, request.goal);
     return planned;
   }
-  std::vector<int> ids;
-  for (const Subarea& subarea : network.FindRoute(request.start, request.goal).subareas) ids.push_back(subarea.Id());
+  const std::vector<int> ids = network.FindRoute(request.start, request.goal).subareas;
   planned.route = RouteThroughBorders(scene.subareas, ids, request.start, request.goal);
   if (ids.empty()) planned.noPath = "the goal cannot be reached from the start";
   return planned;
