@@ -1,0 +1,64 @@
+// NavigationMesh: the spatial network prepared for a robot of a given radius: its walls on a
+// grid, and one portal for every pair of linked subareas with the part of the shared border
+// that the robot's centre can cross keeping its radius from every wall.
+//
+// Built once from a network (a value: the mesh keeps its own copy) and then only read, so any
+// number of threads may query one mesh; the searches keep their scratch in a PathSearch of
+// their own. The queries on it are in navigation_queries.h, the shortest path in
+// shortest_path.h.
+//
+//   const NavigationMesh mesh = NavigationMesh::Of(network, 0.3);
+//   PathSearch search(mesh);
+//   const ShortestPath path = search.Find(Vec2(2, 3), Vec2(40, 12));
+#pragma once
+
+#include <vector>
+
+#include "geometry/vec2.h"
+#include "geometry/wall_segment.h"
+#include "network/subarea_list.h"
+#include "paths/wall_index.h"
+
+namespace atlas {
+
+struct Portal {
+  int sideA = -1;  // positions in the network of the two subareas it joins, sideA < sideB
+  int sideB = -1;
+  WallSegment border;  // the shared border: the links between the two, joined where they touch
+  // The part of the border the robot's centre may cross, from `low` to `high` along the border;
+  // both equal the border's start when the robot does not fit through.
+  bool passable = false;
+  Vec2 low;
+  Vec2 high;
+  Vec2 node;  // where the search places the crossing: the middle of that part
+};
+
+class NavigationMesh {
+ public:
+  // The mesh of `network` for a robot of `radius` metres (0 or less: a point).
+  [[nodiscard]] static NavigationMesh Of(const SubareaList& network, double radius);
+
+  [[nodiscard]] const SubareaList& Network() const { return network; }
+  [[nodiscard]] double Radius() const { return radius; }
+  [[nodiscard]] const std::vector<Portal>& Portals() const { return portals; }
+  [[nodiscard]] const WallIndex& Walls() const { return walls; }
+  // The portals of the subarea at `position`: portalsOf[portalStart[i]] to [portalStart[i + 1] - 1].
+  [[nodiscard]] const std::vector<int>& PortalStart() const { return portalStart; }
+  [[nodiscard]] const std::vector<int>& PortalsOf() const { return portalsOf; }
+  // Walking speed across each subarea (metres per second), by position; 0 or less: impassable.
+  [[nodiscard]] const std::vector<double>& Speeds() const { return speeds; }
+  // The fastest speed of any subarea: the search's estimate divides distances by it.
+  [[nodiscard]] double FastestSpeed() const { return fastestSpeed; }
+
+ private:
+  SubareaList network;
+  double radius = 0.0;
+  std::vector<Portal> portals;
+  std::vector<int> portalStart;
+  std::vector<int> portalsOf;
+  std::vector<double> speeds;
+  double fastestSpeed = 0.0;
+  WallIndex walls;
+};
+
+}  // namespace atlas

@@ -1,0 +1,207 @@
+#include "paths/shortest_path.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+#include "paths/funnel.h"
+#include "paths/navigation_queries.h"
+
+namespace atlas {
+
+namespace {
+
+// A start or goal may lie this much closer to a wall than the radius: rounding, not contact.
+constexpr double kClearanceSlack = 1e-9;
+
+double Distance(const Vec2& a, const Vec2& b) { return (a - b).Length(); }
+
+double Side(const Vec2& a, const Vec2& b, const Vec2& p) {
+  return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
+
+bool Later(const double aKey, int aPortal, const double bKey, int bPortal) {
+  return aKey != bKey ? aKey > bKey : aPortal > bPortal;
+}
+
+}  // namespace
+
+std::string PathStatusText(PathStatus status) {
+  switch (status) {
+    case PathStatus::Found:
+      return std::string();
+    case PathStatus::StartOutside:
+      return "the start lies in no subarea of the network";
+    case PathStatus::GoalOutside:
+      return "the goal lies in no subarea of the network";
+    case PathStatus::StartTooClose:
+      return "the start lies closer to a wall than the robot's radius";
+    case PathStatus::GoalTooClose:
+      return "the goal lies closer to a wall than the robot's radius";
+    case PathStatus::StartImpassable:
+      return "the start's subarea is too crowded to walk";
+    case PathStatus::NoPath:
+      return "the goal cannot be reached from the start";
+  }
+  return "unknown path status";
+}
+
+PathSearch::PathSearch(const NavigationMesh& navigationMesh) : mesh(&navigationMesh) {
+  const std::size_t nodes = navigationMesh.Portals().size() + 1;  // the portals, then the goal
+  cost.assign(nodes, 0.0);
+  parent.assign(nodes, -1);
+  into.assign(nodes, -1);
+  seen.assign(nodes, 0);
+  closed.assign(nodes, 0);
+}
+
+void PathSearch::Relax(int node, int subarea, double newCost, int from, const Vec2& goal) {
+  if (seen[node] != round) {
+    seen[node] = round;
+    cost[node] = std::numeric_limits<double>::infinity();
+  }
+  if (closed[node] == round || !(newCost < cost[node])) return;
+  cost[node] = newCost;
+  parent[node] = from;
+  into[node] = subarea;
+  const int goalNode = static_cast<int>(mesh->Portals().size());
+  const double fastest = mesh->FastestSpeed();
+  const double estimate = node == goalNode ? 0.0 : Distance(mesh->Portals()[node].node, goal) / fastest;
+  open.push_back(Open{newCost + estimate, node});
+  std::push_heap(open.begin(), open.end(),
+                 [](const Open& a, const Open& b) { return Later(a.key, a.portal, b.key, b.portal); });
+}
+
+bool PathSearch::SearchPortals(int startSubarea, int goalSubarea, const Vec2& start, const Vec2& goal,
+                               std::vector<int>& crossed) {
+  ++round;
+  if (round == 0) {
+    // The stamps wrapped: every node is new again.
+    std::fill(seen.begin(), seen.end(), 0);
+    std::fill(closed.begin(), closed.end(), 0);
+    round = 1;
+  }
+  open.clear();
+  const std::vector<Portal>& portals = mesh->Portals();
+  const std::vector<double>& speeds = mesh->Speeds();
+  const int goalNode = static_cast<int>(portals.size());
+  const auto later = [](const Open& a, const Open& b) { return Later(a.key, a.portal, b.key, b.portal); };
+  const auto leave = [&](int node, int subarea, const Vec2& from) {
+    const double speed = speeds[subarea];
+    if (!(speed > 0.0)) return;
+    const double base = node < 0 ? 0.0 : cost[node];
+    if (subarea == goalSubarea) Relax(goalNode, subarea, base + Distance(from, goal) / speed, node, goal);
+    for (int k = mesh->PortalStart()[subarea]; k < mesh->PortalStart()[subarea + 1]; ++k) {
+      const int q = mesh->PortalsOf()[k];
+      if (q == node || !portals[q].passable) continue;
+      const int beyond = portals[q].sideA == subarea ? portals[q].sideB : portals[q].sideA;
+      Relax(q, beyond, base + Distance(from, portals[q].node) / speed, node, goal);
+    }
+  };
+  leave(-1, startSubarea, start);
+  while (!open.empty()) {
+    std::pop_heap(open.begin(), open.end(), later);
+    const Open next = open.back();
+    open.pop_back();
+    if (closed[next.portal] == round) continue;
+    closed[next.portal] = round;
+    if (next.portal == goalNode) {
+      crossed.clear();
+      for (int p = parent[goalNode]; p >= 0; p = parent[p]) crossed.push_back(p);
+      std::reverse(crossed.begin(), crossed.end());
+      return true;
+    }
+    leave(next.portal, into[next.portal], portals[next.portal].node);
+  }
+  return false;
+}
+
+ShortestPath PathSearch::PathThrough(int startSubarea, const std::vector<int>& crossed, const Vec2& start,
+                                     const Vec2& goal) const {
+  const SubareaSequence& subareas = mesh->Network().Subareas();
+  const std::vector<Portal>& portals = mesh->Portals();
+  ShortestPath path;
+  path.status = PathStatus::Found;
+  std::vector<int> chain{startSubarea};
+  std::vector<Gate> gates;
+  gates.reserve(crossed.size());
+  for (int p : crossed) {
+    const Portal& portal = portals[p];
+    const int from = chain.back();
+    chain.push_back(portal.sideA == from ? portal.sideB : portal.sideA);
+    // Seen from the subarea being left, the left end is the one counter-clockwise.
+    const double fromSide = Side(portal.low, portal.high, subareas[from].centre);
+    const bool fromOnLeft =
+        fromSide != 0.0 ? fromSide > 0.0 : Side(portal.low, portal.high, subareas[chain.back()].centre) < 0.0;
+    gates.push_back(fromOnLeft ? Gate{portal.high, portal.low} : Gate{portal.low, portal.high});
+  }
+  for (int position : chain) path.subareas.push_back(subareas[position].Id());
+  path.points = PullString(start, gates, goal);
+  // Arc length at each vertex, then where the polyline crosses each portal's line, so that
+  // each stretch is walked at the speed of the subarea it lies in.
+  std::vector<double> along{0.0};
+  for (std::size_t k = 1; k < path.points.size(); ++k)
+    along.push_back(along.back() + Distance(path.points[k - 1], path.points[k]));
+  path.length = along.back();
+  const std::vector<double>& speeds = mesh->Speeds();
+  double crossedAt = 0.0;
+  std::size_t segment = 1;
+  for (std::size_t k = 0; k < gates.size(); ++k) {
+    const Vec2& a = gates[k].right;
+    const Vec2& b = gates[k].left;
+    // The first vertex no longer strictly on the side of the subarea being left ends the
+    // segment that crosses the portal's line.
+    const bool leftSide = Side(a, b, subareas[chain[k]].centre) > 0.0;
+    const auto behind = [&](std::size_t m) {
+      const double side = Side(a, b, path.points[m]);
+      return side != 0.0 && (side > 0.0) == leftSide;
+    };
+    double at = path.length;
+    for (std::size_t m = segment - 1; m < path.points.size(); ++m) {
+      if (behind(m)) continue;
+      if (m == 0 || m + 1 == segment) {
+        at = along[m];
+      } else {
+        const double before = Side(a, b, path.points[m - 1]);
+        const double here = Side(a, b, path.points[m]);
+        const double tau = before != here ? before / (before - here) : 0.0;
+        at = along[m - 1] + std::clamp(tau, 0.0, 1.0) * (along[m] - along[m - 1]);
+      }
+      segment = std::max<std::size_t>(m, 1);
+      break;
+    }
+    at = std::max(at, crossedAt);
+    path.time += (at - crossedAt) / speeds[chain[k]];
+    crossedAt = at;
+  }
+  path.time += (path.length - crossedAt) / speeds[chain.back()];
+  return path;
+}
+
+ShortestPath PathSearch::Find(const Vec2& start, const Vec2& goal) {
+  ShortestPath path;
+  const int s = SubareaContaining(*mesh, start);
+  const int g = SubareaContaining(*mesh, goal);
+  const double needed = mesh->Radius() - kClearanceSlack;
+  if (s < 0) {
+    path.status = PathStatus::StartOutside;
+  } else if (g < 0) {
+    path.status = PathStatus::GoalOutside;
+  } else if (mesh->Radius() > 0.0 && DistanceToWall(*mesh, start) < needed) {
+    path.status = PathStatus::StartTooClose;
+  } else if (mesh->Radius() > 0.0 && DistanceToWall(*mesh, goal) < needed) {
+    path.status = PathStatus::GoalTooClose;
+  } else if (!(mesh->Speeds()[s] > 0.0)) {
+    path.status = PathStatus::StartImpassable;
+  } else if (s == g) {
+    return PathThrough(s, {}, start, goal);
+  } else {
+    std::vector<int> crossed;
+    if (SearchPortals(s, g, start, goal, crossed)) return PathThrough(s, crossed, start, goal);
+    path.status = PathStatus::NoPath;
+  }
+  return path;
+}
+
+}  // namespace atlas

@@ -1,0 +1,77 @@
+// PathSearch: the shortest path a robot can follow between two points of a navigation mesh.
+//
+// First an A* search over the portals, costed in walking seconds (the distance between the
+// points where the search crosses the portals, divided by the walking speed of the subarea in
+// between), with the straight-line distance to the goal at the fastest speed as its estimate:
+// never more than the true remaining cost, and consistent, so the cheapest chain of subareas
+// is found. Then the funnel pulls the shortest polyline through that chain, crossing each
+// portal where the robot keeps its radius from the walls. An empty building gives the
+// geometrically shortest corridor.
+//
+// A PathSearch holds the search's scratch for its mesh, sized once, so that a query allocates
+// only its answer; use one per thread.
+//
+//   PathSearch search(mesh);
+//   const ShortestPath path = search.Find(start, goal);
+//   if (path.status == PathStatus::Found) Follow(path.points);
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geometry/vec2.h"
+#include "paths/navigation_mesh.h"
+
+namespace atlas {
+
+enum class PathStatus {
+  Found,
+  StartOutside,     // the start lies in no subarea
+  GoalOutside,      // the goal lies in no subarea
+  StartTooClose,    // the start lies closer than the radius to a wall
+  GoalTooClose,     // the goal lies closer than the radius to a wall
+  StartImpassable,  // the start's subarea is too crowded to walk
+  NoPath,           // the goal cannot be reached from the start
+};
+
+// One line, naming what went wrong (empty for Found).
+[[nodiscard]] std::string PathStatusText(PathStatus status);
+
+struct ShortestPath {
+  PathStatus status = PathStatus::NoPath;
+  std::vector<int> subareas;  // ids, the start's first: the chain the path runs through
+  std::vector<Vec2> points;   // from the start to the goal
+  double length = 0.0;        // metres
+  double time = 0.0;          // walking seconds at each subarea's speed
+};
+
+class PathSearch {
+ public:
+  explicit PathSearch(const NavigationMesh& navigationMesh);
+
+  [[nodiscard]] ShortestPath Find(const Vec2& start, const Vec2& goal);
+
+ private:
+  struct Open {
+    double key = 0.0;
+    int portal = -1;
+  };
+
+  // The A* search; the portals crossed from the start on, or false when the goal is not reached.
+  bool SearchPortals(int startSubarea, int goalSubarea, const Vec2& start, const Vec2& goal, std::vector<int>& crossed);
+  void Relax(int portal, int into, double cost, int parent, const Vec2& goal);
+  ShortestPath PathThrough(int startSubarea, const std::vector<int>& crossed, const Vec2& start,
+                           const Vec2& goal) const;
+
+  const NavigationMesh* mesh;
+  std::vector<double> cost;
+  std::vector<int> parent;            // the portal crossed before, -1 for the start
+  std::vector<int> into;              // the subarea the portal was crossed into
+  std::vector<std::uint32_t> seen;    // the round in which the node was last given a cost
+  std::vector<std::uint32_t> closed;  // the round in which the node left the open list
+  std::vector<Open> open;
+  std::uint32_t round = 0;
+};
+
+}  // namespace atlas
