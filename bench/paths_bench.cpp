@@ -19,10 +19,11 @@
 //   vertex keeps from the walls (against all walls, less the radius).
 // Each query is timed alone, its least over the repeats (3 unless given).
 //
-// The reference: the network's cells on a grid of 0.05 m (coarser on maps too large for 6
-// million cells), the cells whose centre keeps 0.3 m from every cell off the network, Lazy
-// Theta* between them. Detour's mesh is built by Recast from the same cells with an agent
-// radius of 0.3 m.
+// The reference: the network's cells on a grid of 0.0125 m (coarser on maps too large for 8
+// million cells: a coarse grid loses the small obstacles of laser-built maps and cuts through
+// them), the cells whose centre keeps 0.3 m from every cell off the network, Lazy Theta*
+// between them. Detour's mesh is built by Recast from the network's cells on a grid of 0.05 m,
+// the maps' own pixel size, with an agent radius of 0.3 m.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -46,8 +47,10 @@ namespace {
 
 constexpr double kRadius = 0.3;
 constexpr double kEndClearance = 0.35;
-constexpr double kFinestCell = 0.05;
-constexpr double kMostCells = 6.0e6;
+constexpr double kFinestCell = 0.0125;
+constexpr double kMostCells = 8.0e6;
+// Detour's cells: the maps' own pixel size, at which Recast is usually run.
+constexpr double kDetourCell = 0.05;
 
 using Clock = std::chrono::steady_clock;
 
@@ -139,8 +142,10 @@ void RunMap(const shared_maps::SharedNetwork& map, int pairCount, int repeats) {
   bench::GridReference grid(subareas, cell, kRadius);
   const double gridMs = Micros(Clock::now() - begin) / 1000.0;
   begin = Clock::now();
-  const bench::DetourBaseline detour(grid.Network().ptr<unsigned char>(), grid.Columns(), grid.Rows(), cell,
-                                     grid.Origin(), kRadius);
+  const double detourCell = std::max(kDetourCell, cell);
+  const bench::GridReference detourGrid(subareas, detourCell, kRadius);
+  const bench::DetourBaseline detour(detourGrid.Network().ptr<unsigned char>(), detourGrid.Columns(), detourGrid.Rows(),
+                                     detourCell, detourGrid.Origin(), kRadius);
   const double detourMs = Micros(Clock::now() - begin) / 1000.0;
 
   std::mt19937 random(26);

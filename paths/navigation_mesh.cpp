@@ -16,17 +16,20 @@ NavigationMesh NavigationMesh::Of(const SubareaList& network, double radius) {
   mesh.walls = WallIndex(NetworkWalls(network.Subareas()));
   mesh.portals = MakePortals(network, mesh.walls, mesh.radius);
   const int count = static_cast<int>(network.Subareas().size());
-  mesh.portalStart.assign(static_cast<std::size_t>(count) + 1, 0);
+  mesh.exitStart.assign(static_cast<std::size_t>(count) + 1, 0);
   for (const Portal& p : mesh.portals) {
-    ++mesh.portalStart[p.sideA + 1];
-    ++mesh.portalStart[p.sideB + 1];
+    if (!p.passable) continue;
+    ++mesh.exitStart[p.sideA + 1];
+    ++mesh.exitStart[p.sideB + 1];
   }
-  for (int i = 0; i < count; ++i) mesh.portalStart[i + 1] += mesh.portalStart[i];
-  mesh.portalsOf.resize(mesh.portalStart.back());
-  std::vector<int> filled(mesh.portalStart.begin(), mesh.portalStart.end() - 1);
+  for (int i = 0; i < count; ++i) mesh.exitStart[i + 1] += mesh.exitStart[i];
+  mesh.exits.resize(mesh.exitStart.back());
+  std::vector<int> filled(mesh.exitStart.begin(), mesh.exitStart.end() - 1);
   for (std::size_t k = 0; k < mesh.portals.size(); ++k) {
-    mesh.portalsOf[filled[mesh.portals[k].sideA]++] = static_cast<int>(k);
-    mesh.portalsOf[filled[mesh.portals[k].sideB]++] = static_cast<int>(k);
+    const Portal& p = mesh.portals[k];
+    if (!p.passable) continue;
+    mesh.exits[filled[p.sideA]++] = PortalExit{static_cast<int>(k), p.sideB, p.low, p.high};
+    mesh.exits[filled[p.sideB]++] = PortalExit{static_cast<int>(k), p.sideA, p.low, p.high};
   }
   mesh.speeds.reserve(count);
   for (const Subarea& subarea : network.Subareas()) {

@@ -33,6 +33,15 @@ struct Portal {
   Vec2 node;  // where the search places the crossing: the middle of that part
 };
 
+// A way out of a subarea through a passable portal, kept beside the subarea's other exits so
+// that a search reads them in one run.
+struct PortalExit {
+  int portal = -1;
+  int beyond = -1;  // the subarea on the other side
+  Vec2 low;
+  Vec2 high;
+};
+
 class NavigationMesh {
  public:
   // The mesh of `network` for a robot of `radius` metres (0 or less: a point).
@@ -42,9 +51,10 @@ class NavigationMesh {
   [[nodiscard]] double Radius() const { return radius; }
   [[nodiscard]] const std::vector<Portal>& Portals() const { return portals; }
   [[nodiscard]] const WallIndex& Walls() const { return walls; }
-  // The portals of the subarea at `position`: portalsOf[portalStart[i]] to [portalStart[i + 1] - 1].
-  [[nodiscard]] const std::vector<int>& PortalStart() const { return portalStart; }
-  [[nodiscard]] const std::vector<int>& PortalsOf() const { return portalsOf; }
+  // The passable portals out of the subarea at position i: exits[exitStart[i]] to
+  // exits[exitStart[i + 1] - 1], in ascending order of portal.
+  [[nodiscard]] const std::vector<int>& ExitStart() const { return exitStart; }
+  [[nodiscard]] const std::vector<PortalExit>& Exits() const { return exits; }
   // Walking speed across each subarea (metres per second), by position; 0 or less: impassable.
   [[nodiscard]] const std::vector<double>& Speeds() const { return speeds; }
   // The fastest speed of any subarea: the search's estimate divides distances by it.
@@ -54,8 +64,8 @@ class NavigationMesh {
   SubareaList network;
   double radius = 0.0;
   std::vector<Portal> portals;
-  std::vector<int> portalStart;
-  std::vector<int> portalsOf;
+  std::vector<int> exitStart;
+  std::vector<PortalExit> exits;
   std::vector<double> speeds;
   double fastestSpeed = 0.0;
   WallIndex walls;

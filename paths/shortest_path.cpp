@@ -15,7 +15,13 @@ namespace {
 // A start or goal may lie this much closer to a wall than the radius: rounding, not contact.
 constexpr double kClearanceSlack = 1e-9;
 
-double Distance(const Vec2& a, const Vec2& b) { return (a - b).Length(); }
+// Written out rather than through Vec2::Length, which the compiler cannot inline here: the
+// search measures several distances per portal it reaches.
+double Distance(const Vec2& a, const Vec2& b) {
+  const double dx = a.x - b.x;
+  const double dy = a.y - b.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
 
 double Side(const Vec2& a, const Vec2& b, const Vec2& p) {
   return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
@@ -47,30 +53,41 @@ std::string PathStatusText(PathStatus status) {
   return "unknown path status";
 }
 
-PathSearch::PathSearch(const NavigationMesh& navigationMesh) : mesh(&navigationMesh) {
-  const std::size_t nodes = navigationMesh.Portals().size() + 1;  // the portals, then the goal
-  cost.assign(nodes, 0.0);
-  parent.assign(nodes, -1);
-  into.assign(nodes, -1);
-  seen.assign(nodes, 0);
-  closed.assign(nodes, 0);
+PathSearch::PathSearch(const NavigationMesh& navigationMesh)
+    : mesh(&navigationMesh), nodes(navigationMesh.Portals().size() + 1) {}  // the portals, then the goal
+
+// The point of the portal's clear part from `low` to `high` where the way from `from` to `goal`
+// through it is shortest: where the straight line crosses it, or else its nearer end.
+Vec2 BestCrossing(const Vec2& low, const Vec2& high, const Vec2& from, const Vec2& goal) {
+  const double sideFrom = Side(low, high, from);
+  const double sideGoal = Side(low, high, goal);
+  if ((sideFrom > 0.0) != (sideGoal > 0.0) && sideFrom != sideGoal) {
+    const double t = sideFrom / (sideFrom - sideGoal);
+    const Vec2 onLine = from + (goal - from) * t;
+    const Vec2 span = high - low;
+    const double length2 = span.Dot(span.x, span.y);
+    const double u = length2 > 0.0 ? (onLine - low).Dot(span.x, span.y) / length2 : 0.0;
+    if (u >= 0.0 && u <= 1.0) return onLine;
+  }
+  const double viaLow = Distance(from, low) + Distance(low, goal);
+  const double viaHigh = Distance(from, high) + Distance(high, goal);
+  return viaLow <= viaHigh ? low : high;
 }
 
-void PathSearch::Relax(int node, int subarea, double newCost, int from, const Vec2& goal) {
-  if (seen[node] != round) {
-    seen[node] = round;
-    cost[node] = std::numeric_limits<double>::infinity();
+void PathSearch::Relax(int node, int subarea, const Vec2& at, double newCost, int previous, const Vec2& goal) {
+  Node& n = nodes[node];
+  if (n.seen != round) {
+    n.seen = round;
+    n.cost = std::numeric_limits<double>::infinity();
   }
-  if (closed[node] == round || !(newCost < cost[node])) return;
-  cost[node] = newCost;
-  parent[node] = from;
-  into[node] = subarea;
-  const int goalNode = static_cast<int>(mesh->Portals().size());
-  const double fastest = mesh->FastestSpeed();
-  const double estimate = node == goalNode ? 0.0 : Distance(mesh->Portals()[node].node, goal) / fastest;
-  open.push_back(Open{newCost + estimate, node});
+  if (!(newCost < n.cost)) return;
+  n.cost = newCost;
+  n.parent = previous;
+  n.into = subarea;
+  n.crossing = at;
+  open.push_back(Open{newCost + Distance(at, goal) / mesh->FastestSpeed(), node});
   std::push_heap(open.begin(), open.end(),
-                 [](const Open& a, const Open& b) { return Later(a.key, a.portal, b.key, b.portal); });
+                 [](const Open& a, const Open& b) { return Later(a.key, a.node, b.key, b.node); });
 }
 
 bool PathSearch::SearchPortals(int startSubarea, int goalSubarea, const Vec2& start, const Vec2& goal,
@@ -78,25 +95,25 @@ bool PathSearch::SearchPortals(int startSubarea, int goalSubarea, const Vec2& st
   ++round;
   if (round == 0) {
     // The stamps wrapped: every node is new again.
-    std::fill(seen.begin(), seen.end(), 0);
-    std::fill(closed.begin(), closed.end(), 0);
+    for (Node& n : nodes) n.seen = n.closed = 0;
     round = 1;
   }
   open.clear();
-  const std::vector<Portal>& portals = mesh->Portals();
   const std::vector<double>& speeds = mesh->Speeds();
-  const int goalNode = static_cast<int>(portals.size());
-  const auto later = [](const Open& a, const Open& b) { return Later(a.key, a.portal, b.key, b.portal); };
+  const std::vector<int>& exitStart = mesh->ExitStart();
+  const std::vector<PortalExit>& exits = mesh->Exits();
+  const int goalNode = static_cast<int>(nodes.size()) - 1;
+  const auto later = [](const Open& a, const Open& b) { return Later(a.key, a.node, b.key, b.node); };
   const auto leave = [&](int node, int subarea, const Vec2& from) {
     const double speed = speeds[subarea];
     if (!(speed > 0.0)) return;
-    const double base = node < 0 ? 0.0 : cost[node];
-    if (subarea == goalSubarea) Relax(goalNode, subarea, base + Distance(from, goal) / speed, node, goal);
-    for (int k = mesh->PortalStart()[subarea]; k < mesh->PortalStart()[subarea + 1]; ++k) {
-      const int q = mesh->PortalsOf()[k];
-      if (q == node || !portals[q].passable) continue;
-      const int beyond = portals[q].sideA == subarea ? portals[q].sideB : portals[q].sideA;
-      Relax(q, beyond, base + Distance(from, portals[q].node) / speed, node, goal);
+    const double base = node < 0 ? 0.0 : nodes[node].cost;
+    if (subarea == goalSubarea) Relax(goalNode, subarea, goal, base + Distance(from, goal) / speed, node, goal);
+    for (int k = exitStart[subarea]; k < exitStart[subarea + 1]; ++k) {
+      const PortalExit& exit = exits[k];
+      if (exit.portal == node || nodes[exit.portal].closed == round) continue;
+      const Vec2 at = BestCrossing(exit.low, exit.high, from, goal);
+      Relax(exit.portal, exit.beyond, at, base + Distance(from, at) / speed, node, goal);
     }
   };
   leave(-1, startSubarea, start);
@@ -104,15 +121,16 @@ bool PathSearch::SearchPortals(int startSubarea, int goalSubarea, const Vec2& st
     std::pop_heap(open.begin(), open.end(), later);
     const Open next = open.back();
     open.pop_back();
-    if (closed[next.portal] == round) continue;
-    closed[next.portal] = round;
-    if (next.portal == goalNode) {
+    Node& n = nodes[next.node];
+    if (n.closed == round) continue;
+    n.closed = round;
+    if (next.node == goalNode) {
       crossed.clear();
-      for (int p = parent[goalNode]; p >= 0; p = parent[p]) crossed.push_back(p);
+      for (int p = n.parent; p >= 0; p = nodes[p].parent) crossed.push_back(p);
       std::reverse(crossed.begin(), crossed.end());
       return true;
     }
-    leave(next.portal, into[next.portal], portals[next.portal].node);
+    leave(next.node, n.into, n.crossing);
   }
   return false;
 }

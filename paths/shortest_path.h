@@ -3,9 +3,11 @@
 // First an A* search over the portals, costed in walking seconds (the distance between the
 // points where the search crosses the portals, divided by the walking speed of the subarea in
 // between), with the straight-line distance to the goal at the fastest speed as its estimate:
-// never more than the true remaining cost, and consistent, so the cheapest chain of subareas
-// is found. Then the funnel pulls the shortest polyline through that chain, crossing each
-// portal where the robot keeps its radius from the walls. An empty building gives the
+// never more than the true remaining cost, and consistent, since no step costs less than its
+// straight line at the fastest speed. Each portal is crossed where the way from the point it
+// is reached from towards the goal is shortest within the portal's clear part, so that the
+// costs follow the path a robot would take, not the portals' middles. Then the funnel pulls the shortest polyline
+// through that chain, crossing each portal where the robot keeps its radius from the walls. An empty building gives the
 // geometrically shortest corridor.
 //
 // A PathSearch holds the search's scratch for its mesh, sized once, so that a query allocates
@@ -55,21 +57,26 @@ class PathSearch {
  private:
   struct Open {
     double key = 0.0;
-    int portal = -1;
+    int node = -1;
+  };
+  // What the search knows of one portal (or of the goal, the last node), in one place.
+  struct Node {
+    double cost = 0.0;
+    Vec2 crossing;             // where the portal was crossed
+    int parent = -1;           // the portal crossed before, -1 for the start
+    int into = -1;             // the subarea the portal was crossed into
+    std::uint32_t seen = 0;    // the round in which the node was last given a cost
+    std::uint32_t closed = 0;  // the round in which it left the open list
   };
 
   // The A* search; the portals crossed from the start on, or false when the goal is not reached.
   bool SearchPortals(int startSubarea, int goalSubarea, const Vec2& start, const Vec2& goal, std::vector<int>& crossed);
-  void Relax(int portal, int into, double cost, int parent, const Vec2& goal);
+  void Relax(int node, int into, const Vec2& at, double cost, int parent, const Vec2& goal);
   ShortestPath PathThrough(int startSubarea, const std::vector<int>& crossed, const Vec2& start,
                            const Vec2& goal) const;
 
   const NavigationMesh* mesh;
-  std::vector<double> cost;
-  std::vector<int> parent;            // the portal crossed before, -1 for the start
-  std::vector<int> into;              // the subarea the portal was crossed into
-  std::vector<std::uint32_t> seen;    // the round in which the node was last given a cost
-  std::vector<std::uint32_t> closed;  // the round in which the node left the open list
+  std::vector<Node> nodes;
   std::vector<Open> open;
   std::uint32_t round = 0;
 };
