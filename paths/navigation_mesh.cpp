@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "network/route_search.h"
 #include "paths/network_walls.h"
@@ -39,6 +40,16 @@ NavigationMesh NavigationMesh::Of(const SubareaList& network, double radius) {
     mesh.fastestSpeed = std::max(mesh.fastestSpeed, mesh.speeds.back());
   }
   return mesh;
+}
+
+int NavigationMesh::PortalBetween(int a, int b) const {
+  const std::pair<int, int> key(std::min(a, b), std::max(a, b));
+  const auto at = std::lower_bound(
+      portals.begin(), portals.end(), key,
+      [](const Portal& p, const std::pair<int, int>& k) { return std::make_pair(p.sideA, p.sideB) < k; });
+  return at != portals.end() && at->sideA == key.first && at->sideB == key.second
+             ? static_cast<int>(at - portals.begin())
+             : -1;
 }
 
 }  // namespace atlas

@@ -57,6 +57,8 @@ class NavigationMesh {
   [[nodiscard]] const std::vector<PortalExit>& Exits() const { return exits; }
   // Walking speed across each subarea (metres per second), by position; 0 or less: impassable.
   [[nodiscard]] const std::vector<double>& Speeds() const { return speeds; }
+  // The portal between the subareas at positions a and b; -1 when they are not linked.
+  [[nodiscard]] int PortalBetween(int a, int b) const;
   // The fastest speed of any subarea: the search's estimate divides distances by it.
   [[nodiscard]] double FastestSpeed() const { return fastestSpeed; }
 

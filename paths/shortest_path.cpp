@@ -49,6 +49,8 @@ std::string PathStatusText(PathStatus status) {
       return "the start's subarea is too crowded to walk";
     case PathStatus::NoPath:
       return "the goal cannot be reached from the start";
+    case PathStatus::ChainBroken:
+      return "the route crosses a border the robot cannot pass keeping its radius from the walls";
   }
   return "unknown path status";
 }
@@ -197,29 +199,51 @@ ShortestPath PathSearch::PathThrough(int startSubarea, const std::vector<int>& c
   return path;
 }
 
+PathStatus PathSearch::EndsProblem(int s, int g, const Vec2& start, const Vec2& goal) const {
+  const double needed = mesh->Radius() - kClearanceSlack;
+  if (s < 0) return PathStatus::StartOutside;
+  if (g < 0) return PathStatus::GoalOutside;
+  if (mesh->Radius() > 0.0 && DistanceToWall(*mesh, start) < needed) return PathStatus::StartTooClose;
+  if (mesh->Radius() > 0.0 && DistanceToWall(*mesh, goal) < needed) return PathStatus::GoalTooClose;
+  if (!(mesh->Speeds()[s] > 0.0)) return PathStatus::StartImpassable;
+  return PathStatus::Found;
+}
+
 ShortestPath PathSearch::Find(const Vec2& start, const Vec2& goal) {
   ShortestPath path;
   const int s = SubareaContaining(*mesh, start);
   const int g = SubareaContaining(*mesh, goal);
-  const double needed = mesh->Radius() - kClearanceSlack;
-  if (s < 0) {
-    path.status = PathStatus::StartOutside;
-  } else if (g < 0) {
-    path.status = PathStatus::GoalOutside;
-  } else if (mesh->Radius() > 0.0 && DistanceToWall(*mesh, start) < needed) {
-    path.status = PathStatus::StartTooClose;
-  } else if (mesh->Radius() > 0.0 && DistanceToWall(*mesh, goal) < needed) {
-    path.status = PathStatus::GoalTooClose;
-  } else if (!(mesh->Speeds()[s] > 0.0)) {
-    path.status = PathStatus::StartImpassable;
-  } else if (s == g) {
-    return PathThrough(s, {}, start, goal);
-  } else {
-    std::vector<int> crossed;
-    if (SearchPortals(s, g, start, goal, crossed)) return PathThrough(s, crossed, start, goal);
-    path.status = PathStatus::NoPath;
-  }
+  path.status = EndsProblem(s, g, start, goal);
+  if (path.status != PathStatus::Found) return path;
+  if (s == g) return PathThrough(s, {}, start, goal);
+  std::vector<int> crossed;
+  if (SearchPortals(s, g, start, goal, crossed)) return PathThrough(s, crossed, start, goal);
+  path.status = PathStatus::NoPath;
   return path;
+}
+
+ShortestPath PathSearch::Follow(const std::vector<int>& chain, const Vec2& start, const Vec2& goal) const {
+  ShortestPath path;
+  const int count = static_cast<int>(mesh->Network().Subareas().size());
+  const auto valid = [&](int position) { return position >= 0 && position < count; };
+  if (chain.empty() || !std::all_of(chain.begin(), chain.end(), valid)) {
+    path.status = PathStatus::ChainBroken;
+    return path;
+  }
+  const int s = SubareaContaining(*mesh, start);
+  const int g = SubareaContaining(*mesh, goal);
+  path.status = EndsProblem(s, g, start, goal);
+  if (path.status != PathStatus::Found) return path;
+  std::vector<int> crossed;
+  for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
+    const int portal = mesh->PortalBetween(chain[k], chain[k + 1]);
+    if (portal < 0 || !mesh->Portals()[portal].passable) {
+      path.status = PathStatus::ChainBroken;
+      return path;
+    }
+    crossed.push_back(portal);
+  }
+  return PathThrough(chain.front(), crossed, start, goal);
 }
 
 }  // namespace atlas

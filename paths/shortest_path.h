@@ -35,6 +35,7 @@ enum class PathStatus {
   GoalTooClose,     // the goal lies closer than the radius to a wall
   StartImpassable,  // the start's subarea is too crowded to walk
   NoPath,           // the goal cannot be reached from the start
+  ChainBroken,      // a chain to follow crosses a border the robot cannot pass, or none at all
 };
 
 // One line, naming what went wrong (empty for Found).
@@ -53,6 +54,10 @@ class PathSearch {
   explicit PathSearch(const NavigationMesh& navigationMesh);
 
   [[nodiscard]] ShortestPath Find(const Vec2& start, const Vec2& goal);
+  // The shortest path through a given chain of subareas (positions in the mesh's network, the
+  // start's first and the goal's last), such as the route search's: the same checks of the
+  // ends, then the funnel through the portals between consecutive subareas.
+  [[nodiscard]] ShortestPath Follow(const std::vector<int>& chain, const Vec2& start, const Vec2& goal) const;
 
  private:
   struct Open {
@@ -74,6 +79,8 @@ class PathSearch {
   void Relax(int node, int into, const Vec2& at, double cost, int parent, const Vec2& goal);
   ShortestPath PathThrough(int startSubarea, const std::vector<int>& crossed, const Vec2& start,
                            const Vec2& goal) const;
+  // Why no path can run from `start` (in subarea s) to `goal` (in g), or Found.
+  PathStatus EndsProblem(int s, int g, const Vec2& start, const Vec2& goal) const;
 
   const NavigationMesh* mesh;
   std::vector<Node> nodes;

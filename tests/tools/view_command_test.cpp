@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -224,7 +225,9 @@ TEST_F(ViewCommandTest, WritesAllFourViewsOfTheDefaultMapHoldingItsNetwork) {
   EXPECT_NE(html.find("id=\"subarea-"), std::string::npos);
 }
 
-TEST_F(ViewCommandTest, RouteRunsThroughBorderMidpointsFromStartToGoal) {
+// The route drawn is the path a robot follows: from the start to the goal, bending only on
+// borders between subareas passed in turn, never at a border's ends where the walls are.
+TEST_F(ViewCommandTest, RouteIsThePathFromStartToGoalBendingOnTheBordersItCrosses) {
   const Outcome view = Atlas("view '" + kDefaultMap + "' --geojson view.geojson --svg view.svg --route 10,10:50,8");
   ASSERT_EQ(view.status, 0) << view.err;
   const Json document = Json::parse(Read("view.geojson"));
@@ -237,28 +240,36 @@ TEST_F(ViewCommandTest, RouteRunsThroughBorderMidpointsFromStartToGoal) {
   const Json& points = routes[0].at("geometry").at("coordinates");
   const std::vector<int> ids = routes[0].at("properties").at("subareas").get<std::vector<int>>();
   ASSERT_GE(ids.size(), 2u);
-  ASSERT_EQ(points.size(), ids.size() + 1);  // start, one midpoint per border crossed, goal
+  ASSERT_GE(points.size(), 2u);
+  EXPECT_LE(points.size(), ids.size() + 1);  // at most one bend per border crossed
   EXPECT_EQ(points.front(), Json::parse("[10, 10]"));
   EXPECT_EQ(points.back(), Json::parse("[50, 8]"));
   EXPECT_NE(view.out.find("route 10,10:50,8: " + std::to_string(ids.size()) + " subareas"), std::string::npos)
       << view.out;
-  // Each inner point is the middle of the border between two subareas passed in turn.
-  std::map<std::pair<int, int>, std::vector<std::pair<double, double>>> midpoints;
+  std::map<std::pair<int, int>, std::vector<std::array<double, 4>>> borders;
   for (const Json& feature : document.at("features")) {
     const Json& properties = feature.at("properties");
     if (properties.at("kind") != "link") continue;
     const Json& c = feature.at("geometry").at("coordinates");
-    midpoints[std::minmax(properties.at("first").get<int>(), properties.at("second").get<int>())].push_back(
-        {(c[0][0].get<double>() + c[1][0].get<double>()) / 2.0, (c[0][1].get<double>() + c[1][1].get<double>()) / 2.0});
+    borders[std::minmax(properties.at("first").get<int>(), properties.at("second").get<int>())].push_back(
+        {c[0][0].get<double>(), c[0][1].get<double>(), c[1][0].get<double>(), c[1][1].get<double>()});
   }
   for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-    const auto found = midpoints.find(std::minmax(ids[i - 1], ids[i]));
-    ASSERT_NE(found, midpoints.end()) << "no link between subareas " << ids[i - 1] << " and " << ids[i];
+    const double x = points[i][0].get<double>();
+    const double y = points[i][1].get<double>();
+    // The bend lies on a border of two consecutive subareas, inside it by at least the radius.
     bool onBorder = false;
-    for (const auto& [x, y] : found->second)
-      onBorder = onBorder ||
-                 (std::abs(x - points[i][0].get<double>()) < 1e-9 && std::abs(y - points[i][1].get<double>()) < 1e-9);
-    EXPECT_TRUE(onBorder) << "point " << i << " is not the midpoint of a border of " << ids[i - 1] << "-" << ids[i];
+    for (std::size_t k = 0; k + 1 < ids.size() && !onBorder; ++k) {
+      const auto found = borders.find(std::minmax(ids[k], ids[k + 1]));
+      ASSERT_NE(found, borders.end()) << "no link between subareas " << ids[k] << " and " << ids[k + 1];
+      for (const auto& [x1, y1, x2, y2] : found->second) {
+        const double length = std::hypot(x2 - x1, y2 - y1);
+        const double across = std::abs((x2 - x1) * (y - y1) - (y2 - y1) * (x - x1)) / length;
+        const double along = ((x - x1) * (x2 - x1) + (y - y1) * (y2 - y1)) / length;
+        onBorder = onBorder || (across < 1e-6 && along >= 0.5 - 1e-3 && along <= length - 0.5 + 1e-3);
+      }
+    }
+    EXPECT_TRUE(onBorder) << "bend " << i << " (" << x << ", " << y << ") is not inside a border crossed";
   }
   const std::vector<XmlElement> svg = ParseSvg(Read("view.svg"));
   int starts = 0;
