@@ -1,8 +1,8 @@
 # What `cmake --install` and the Debian package hold: the two programs (and the module, when
 # built against OpenRTM-aist), the interface definitions with the RTC data types they include,
 # an example rtc.conf and the default map under share/atlas, and the libraries a planner or a
-# simulator links (geometry, the map converter, the network with its route search, the
-# destinations) with their headers and a CMake package:
+# simulator links (geometry, the map converter, the network with its route search, the paths
+# a robot can follow, the destinations) with their headers and a CMake package:
 #   find_package(Atlas REQUIRED)
 #   target_link_libraries(sim PRIVATE atlas::network)
 include(GNUInstallDirs)
@@ -26,11 +26,11 @@ install(FILES idl/Pax.idl idl/Zirn.idl idl/Places.idl runtime/idl/BasicDataType.
 
 # The static libraries go into a folder of their own: their names are too plain for lib/.
 set(ATLAS_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Atlas)
-install(TARGETS geometry image_codecs vectorize network destinations opencv
+install(TARGETS geometry image_codecs vectorize network paths destinations opencv
         EXPORT AtlasTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/atlas
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/atlas)
-foreach(folder geometry vectorize network destinations)
+foreach(folder geometry vectorize network paths destinations)
   install(DIRECTORY ${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/atlas/${folder}
           FILES_MATCHING PATTERN "*.h" PATTERN "detail" EXCLUDE)
 endforeach()

@@ -1,8 +1,10 @@
 // AtlasLoader: the component that owns a building's map and its spatial network.
 //
-// It serves the map image over the "AbsoluteMapService" port and the network over the
-// "AreaInfoService" port. Activation runs the map pipeline on the configured map and publishes
-// the network in the component's store, which the area service reads; deactivation clears it.
+// It serves the map image over the "AbsoluteMapService" port, the network over the
+// "AreaInfoService" port and paths through it over the "RouteService" port. Activation runs the
+// map pipeline on the configured map and publishes the network in the component's store, which
+// the area service reads, and its navigation mesh for the safety radius, which the route service
+// searches; deactivation clears both.
 // The map service reads the configured map file and scale through a settings reader. The
 // wall list and the debug images go where `WallFile` and `ImageFolder` say, so that several
 // AtlasLoaders sharing a working directory keep their own. The periodic step does nothing.
@@ -18,6 +20,8 @@
 #include "services/absolute_map_service.h"
 #include "services/area_info_service.h"
 #include "services/network_store.h"
+#include "services/route_service.h"
+#include "services/route_store.h"
 
 namespace atlas {
 
@@ -43,10 +47,13 @@ class AtlasLoader : public RTC::DataFlowComponentBase {
   std::string wallFile;
   std::string imageFolder;
   NetworkStore networkStore;
+  RouteStore routeStore;
   RTC::CorbaPort absoluteMapPort;
   RTC::CorbaPort areaInfoPort;
+  RTC::CorbaPort routePort;
   AbsoluteMapServiceSVC_impl mapService;
   AreaInfoServiceSVC_impl areaService;
+  RouteServiceSVC_impl routeService;
 };
 
 }  // namespace atlas
