@@ -6,6 +6,7 @@
 
 #include "network/route_search.h"
 #include "paths/network_walls.h"
+#include "paths/portal_landmarks.h"
 #include "paths/portals.h"
 
 namespace atlas {
@@ -39,6 +40,8 @@ NavigationMesh NavigationMesh::Of(const SubareaList& network, double radius) {
     mesh.speeds.push_back(speed > 0.0 ? speed : 0.0);
     mesh.fastestSpeed = std::max(mesh.fastestSpeed, mesh.speeds.back());
   }
+  mesh.landmarks = std::make_shared<const PortalLandmarks>(
+      PortalLandmarks::Of(mesh.portals, mesh.exitStart, mesh.exits, mesh.fastestSpeed));
   return mesh;
 }
 

@@ -12,6 +12,7 @@
 //   const ShortestPath path = search.Find(Vec2(2, 3), Vec2(40, 12));
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "geometry/vec2.h"
@@ -42,6 +43,8 @@ struct PortalExit {
   Vec2 high;
 };
 
+class PortalLandmarks;
+
 class NavigationMesh {
  public:
   // The mesh of `network` for a robot of `radius` metres (0 or less: a point).
@@ -61,6 +64,8 @@ class NavigationMesh {
   [[nodiscard]] int PortalBetween(int a, int b) const;
   // The fastest speed of any subarea: the search's estimate divides distances by it.
   [[nodiscard]] double FastestSpeed() const { return fastestSpeed; }
+  // The search's lower bounds between portals.
+  [[nodiscard]] const PortalLandmarks& Landmarks() const { return *landmarks; }
 
  private:
   SubareaList network;
@@ -71,6 +76,8 @@ class NavigationMesh {
   std::vector<double> speeds;
   double fastestSpeed = 0.0;
   WallIndex walls;
+  // Shared by copies of the mesh: it never changes once made.
+  std::shared_ptr<const PortalLandmarks> landmarks;
 };
 
 }  // namespace atlas

@@ -7,6 +7,8 @@
 
 #include "paths/funnel.h"
 #include "paths/navigation_queries.h"
+#include "paths/portal_landmarks.h"
+#include "paths/wall_index.h"
 
 namespace atlas {
 
@@ -58,9 +60,17 @@ std::string PathStatusText(PathStatus status) {
 PathSearch::PathSearch(const NavigationMesh& navigationMesh)
     : mesh(&navigationMesh), nodes(navigationMesh.Portals().size() + 1) {}  // the portals, then the goal
 
+// Where a portal is crossed, and how far that is from the point left and from the goal.
+struct Crossing {
+  Vec2 at;
+  double fromLeft = 0.0;
+  double toGoal = 0.0;
+};
+
 // The point of the portal's clear part from `low` to `high` where the way from `from` to `goal`
-// through it is shortest: where the straight line crosses it, or else its nearer end.
-Vec2 BestCrossing(const Vec2& low, const Vec2& high, const Vec2& from, const Vec2& goal) {
+// through it is shortest: where the straight line (`direct` long) crosses it, or else its
+// nearer end.
+Crossing BestCrossing(const Vec2& low, const Vec2& high, const Vec2& from, const Vec2& goal, double direct) {
   const double sideFrom = Side(low, high, from);
   const double sideGoal = Side(low, high, goal);
   if ((sideFrom > 0.0) != (sideGoal > 0.0) && sideFrom != sideGoal) {
@@ -69,14 +79,14 @@ Vec2 BestCrossing(const Vec2& low, const Vec2& high, const Vec2& from, const Vec
     const Vec2 span = high - low;
     const double length2 = span.Dot(span.x, span.y);
     const double u = length2 > 0.0 ? (onLine - low).Dot(span.x, span.y) / length2 : 0.0;
-    if (u >= 0.0 && u <= 1.0) return onLine;
+    if (u >= 0.0 && u <= 1.0) return Crossing{onLine, direct * t, direct * (1.0 - t)};
   }
-  const double viaLow = Distance(from, low) + Distance(low, goal);
-  const double viaHigh = Distance(from, high) + Distance(high, goal);
-  return viaLow <= viaHigh ? low : high;
+  const Crossing viaLow{low, Distance(from, low), Distance(low, goal)};
+  const Crossing viaHigh{high, Distance(from, high), Distance(high, goal)};
+  return viaLow.fromLeft + viaLow.toGoal <= viaHigh.fromLeft + viaHigh.toGoal ? viaLow : viaHigh;
 }
 
-void PathSearch::Relax(int node, int subarea, const Vec2& at, double newCost, int previous, const Vec2& goal) {
+void PathSearch::Relax(int node, int subarea, const Vec2& at, double newCost, double straight, int previous) {
   Node& n = nodes[node];
   if (n.seen != round) {
     n.seen = round;
@@ -87,7 +97,9 @@ void PathSearch::Relax(int node, int subarea, const Vec2& at, double newCost, in
   n.parent = previous;
   n.into = subarea;
   n.crossing = at;
-  open.push_back(Open{newCost + Distance(at, goal) / mesh->FastestSpeed(), node});
+  const int goalNode = static_cast<int>(nodes.size()) - 1;
+  const double estimate = node == goalNode ? 0.0 : std::max(straight, mesh->Landmarks().Bound(toGoal, node));
+  open.push_back(Open{newCost + estimate, node});
   std::push_heap(open.begin(), open.end(),
                  [](const Open& a, const Open& b) { return Later(a.key, a.node, b.key, b.node); });
 }
@@ -104,18 +116,28 @@ bool PathSearch::SearchPortals(int startSubarea, int goalSubarea, const Vec2& st
   const std::vector<double>& speeds = mesh->Speeds();
   const std::vector<int>& exitStart = mesh->ExitStart();
   const std::vector<PortalExit>& exits = mesh->Exits();
+  goalPortals.clear();
+  goalGaps.clear();
+  for (int k = exitStart[goalSubarea]; k < exitStart[goalSubarea + 1]; ++k) {
+    goalPortals.push_back(exits[k].portal);
+    goalGaps.push_back(Distance(goal, NearestPointOn(WallSegment(exits[k].low, exits[k].high - exits[k].low), goal)) /
+                       mesh->FastestSpeed());
+  }
+  mesh->Landmarks().GoalDistances(goalPortals, goalGaps, toGoal);
   const int goalNode = static_cast<int>(nodes.size()) - 1;
+  const double fastest = mesh->FastestSpeed();
   const auto later = [](const Open& a, const Open& b) { return Later(a.key, a.node, b.key, b.node); };
   const auto leave = [&](int node, int subarea, const Vec2& from) {
     const double speed = speeds[subarea];
     if (!(speed > 0.0)) return;
     const double base = node < 0 ? 0.0 : nodes[node].cost;
-    if (subarea == goalSubarea) Relax(goalNode, subarea, goal, base + Distance(from, goal) / speed, node, goal);
+    const double direct = Distance(from, goal);
+    if (subarea == goalSubarea) Relax(goalNode, subarea, goal, base + direct / speed, 0.0, node);
     for (int k = exitStart[subarea]; k < exitStart[subarea + 1]; ++k) {
       const PortalExit& exit = exits[k];
       if (exit.portal == node || nodes[exit.portal].closed == round) continue;
-      const Vec2 at = BestCrossing(exit.low, exit.high, from, goal);
-      Relax(exit.portal, exit.beyond, at, base + Distance(from, at) / speed, node, goal);
+      const Crossing crossing = BestCrossing(exit.low, exit.high, from, goal, direct);
+      Relax(exit.portal, exit.beyond, crossing.at, base + crossing.fromLeft / speed, crossing.toGoal / fastest, node);
     }
   };
   leave(-1, startSubarea, start);

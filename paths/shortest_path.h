@@ -4,7 +4,8 @@
 // points where the search crosses the portals, divided by the walking speed of the subarea in
 // between), with the straight-line distance to the goal at the fastest speed as its estimate:
 // never more than the true remaining cost, and consistent, since no step costs less than its
-// straight line at the fastest speed. Each portal is crossed where the way from the point it
+// straight line at the fastest speed; raised, where they know more, by the landmarks' bounds
+// (portal_landmarks.h), consistent too. Each portal is crossed where the way from the point it
 // is reached from towards the goal is shortest within the portal's clear part, so that the
 // costs follow the path a robot would take, not the portals' middles. Then the funnel pulls the shortest polyline
 // through that chain, crossing each portal where the robot keeps its radius from the walls. An empty building gives the
@@ -76,7 +77,9 @@ class PathSearch {
 
   // The A* search; the portals crossed from the start on, or false when the goal is not reached.
   bool SearchPortals(int startSubarea, int goalSubarea, const Vec2& start, const Vec2& goal, std::vector<int>& crossed);
-  void Relax(int node, int into, const Vec2& at, double cost, int parent, const Vec2& goal);
+  // Gives `node` the cost `cost` through `parent` unless it has a lower one; `straight` is the
+  // straight-line estimate from `at` to the goal.
+  void Relax(int node, int into, const Vec2& at, double cost, double straight, int parent);
   ShortestPath PathThrough(int startSubarea, const std::vector<int>& crossed, const Vec2& start,
                            const Vec2& goal) const;
   // Why no path can run from `start` (in subarea s) to `goal` (in g), or Found.
@@ -85,6 +88,9 @@ class PathSearch {
   const NavigationMesh* mesh;
   std::vector<Node> nodes;
   std::vector<Open> open;
+  std::vector<double> toGoal;  // the landmarks' bounds to this search's goal
+  std::vector<int> goalPortals;
+  std::vector<double> goalGaps;
   std::uint32_t round = 0;
 };
 
