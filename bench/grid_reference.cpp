@@ -9,7 +9,34 @@
 
 namespace atlas::bench {
 
-GridReference::GridReference(const SubareaSequence& subareas, double cellSize, double radius) : cell(cellSize) {
+namespace {
+
+// Whether the side a-b of `subarea` lies along one of its links' borders.
+bool AlongALink(const Subarea& subarea, const Vec2& a, const Vec2& b) {
+  for (const SubareaLink& link : subarea.links) {
+    const WallSegment& border = link.border;
+    const double length = border.Length();
+    if (!(length > 0.0)) continue;
+    const auto off = [&](const Vec2& p) {
+      const Vec2 d = p - border.start;
+      return std::fabs(border.direction.x * d.y - border.direction.y * d.x) / length;
+    };
+    const auto along = [&](const Vec2& p) {
+      return (p - border.start).Dot(border.direction.x, border.direction.y) / (length * length);
+    };
+    if (off(a) > 1e-6 || off(b) > 1e-6) continue;
+    const double t0 = std::min(along(a), along(b));
+    const double t1 = std::max(along(a), along(b));
+    if (t1 > 1e-9 && t0 < 1.0 - 1e-9) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+GridReference::GridReference(const SubareaList& list, double cellSize, double radius, bool closeUnlinked)
+    : cell(cellSize) {
+  const SubareaSequence& subareas = list.Subareas();
   double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
   for (const Subarea& s : subareas)
     for (const Vec2& v : s.vertices) {
@@ -32,6 +59,29 @@ GridReference::GridReference(const SubareaSequence& subareas, double cellSize, d
       corners.emplace_back(static_cast<int>(std::lround(((v.x - origin.x) / cell - 0.5) * (1 << kShift))),
                            static_cast<int>(std::lround(((v.y - origin.y) / cell - 0.5) * (1 << kShift))));
     cv::fillConvexPoly(network, corners, cv::Scalar(255), cv::LINE_8, kShift);
+  }
+  if (closeUnlinked) {
+    const auto cellPoint = [&](const Vec2& v) {
+      return cv::Point(static_cast<int>(std::lround(((v.x - origin.x) / cell - 0.5) * (1 << kShift))),
+                       static_cast<int>(std::lround(((v.y - origin.y) / cell - 0.5) * (1 << kShift))));
+    };
+    for (const Subarea& s : subareas) {
+      const std::size_t n = s.vertices.size();
+      for (std::size_t k = 0; k < n; ++k) {
+        const Vec2& a = s.vertices[k];
+        const Vec2& b = s.vertices[(k + 1) % n];
+        if (AlongALink(s, a, b)) continue;
+        // A side with a subarea beyond it, but no link: closed. Sides on the network's outline
+        // are left as they are.
+        const Vec2 middle = (a + b) * 0.5;
+        Vec2 out(b.y - a.y, a.x - b.x);
+        out.Normalise();
+        const Vec2 probe = middle + out * 1e-3;
+        const Vec2 other = middle - out * 1e-3;
+        const bool beyond = list.IndexAt(probe.x, probe.y) >= 0 && list.IndexAt(other.x, other.y) >= 0;
+        if (beyond) cv::line(network, cellPoint(a), cellPoint(b), cv::Scalar(0), 1, cv::LINE_8, kShift);
+      }
+    }
   }
   cv::Mat distance;
   cv::distanceTransform(network, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);

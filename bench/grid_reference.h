@@ -2,7 +2,10 @@
 // cells whose centre keeps a robot's radius from every blocked cell (a Euclidean distance
 // transform), and an any-angle shortest path over them (Lazy Theta*: A* on the 8-connected
 // grid whose parents jump ahead wherever the straight line between cell centres stays on clear
-// cells). Shares no code with paths/.
+// cells). Shares no code with paths/. Made with `closeUnlinked`, the sides two subareas share
+// without a link between them are drawn as walls too, so that the grid holds the network's own
+// ways and no others: the reference for a path through the network; without it the grid is the
+// free space, which a network that links only borders long enough may not fully use.
 #pragma once
 
 #include <opencv2/core.hpp>
@@ -11,14 +14,14 @@
 #include <vector>
 
 #include "geometry/vec2.h"
-#include "network/subarea.h"
+#include "network/subarea_list.h"
 
 namespace atlas::bench {
 
 class GridReference {
  public:
   // The subareas filled on cells of `cell` metres; cells keeping `radius` are clear.
-  GridReference(const SubareaSequence& subareas, double cell, double radius);
+  GridReference(const SubareaList& network, double cell, double radius, bool closeUnlinked);
 
   [[nodiscard]] bool Clear(const Vec2& p) const;
   // The any-angle path length in metres from `start` to `goal`; negative when there is none.

@@ -139,11 +139,12 @@ void RunMap(const shared_maps::SharedNetwork& map, int pairCount, int repeats) {
     }
   const double cell = std::max(kFinestCell, std::sqrt((x1 - x0) * (y1 - y0) / kMostCells));
   begin = Clock::now();
-  bench::GridReference grid(subareas, cell, kRadius);
+  bench::GridReference grid(network, cell, kRadius, true);
+  bench::GridReference freeGrid(network, cell, kRadius, false);
   const double gridMs = Micros(Clock::now() - begin) / 1000.0;
   begin = Clock::now();
   const double detourCell = std::max(kDetourCell, cell);
-  const bench::GridReference detourGrid(subareas, detourCell, kRadius);
+  const bench::GridReference detourGrid(network, detourCell, kRadius, false);
   const bench::DetourBaseline detour(detourGrid.Network().ptr<unsigned char>(), detourGrid.Columns(), detourGrid.Rows(),
                                      detourCell, detourGrid.Origin(), kRadius);
   const double detourMs = Micros(Clock::now() - begin) / 1000.0;
@@ -181,9 +182,11 @@ void RunMap(const shared_maps::SharedNetwork& map, int pairCount, int repeats) {
   const std::vector<double> detourUs =
       TimeEach(n, repeats, [&](int k) { detourLengths[k] = detour.PathLength(starts[k], goals[k]); });
   std::vector<double> gridLengths(n);
+  std::vector<double> freeLengths(n);
   begin = Clock::now();
   for (int k = 0; k < n; ++k) gridLengths[k] = grid.ShortestLength(starts[k], goals[k]);
   const double gridQueryMs = Micros(Clock::now() - begin) / 1000.0 / n;
+  for (int k = 0; k < n; ++k) freeLengths[k] = freeGrid.ShortestLength(starts[k], goals[k]);
 
   // Navigation queries.
   std::vector<Vec2> offPoints, directions;
@@ -202,7 +205,7 @@ void RunMap(const shared_maps::SharedNetwork& map, int pairCount, int repeats) {
   const double rayUs =
       TimeMean(n, repeats, [&](int k) { sink = sink + Raycast(mesh, starts[k], directions[k], 50.0).distance; });
 
-  Ratios ours, midpoints, detourRatio;
+  Ratios ours, midpoints, detourRatio, oursFree, detourFree;
   int oursOnly = 0, gridOnly = 0, detourMissing = 0, found = 0;
   double leastClearance = 1e300;
   std::vector<std::string> unmatched;
@@ -215,6 +218,8 @@ void RunMap(const shared_maps::SharedNetwork& map, int pairCount, int repeats) {
       ++gridOnly;
       unmatched.push_back(PathStatusText(paths[k].status));
     }
+    if (here && freeLengths[k] >= 0.0) oursFree.Add(paths[k].length, freeLengths[k]);
+    if (detourLengths[k] >= 0.0 && freeLengths[k] >= 0.0) detourFree.Add(detourLengths[k], freeLengths[k]);
     if (here && onGrid) {
       ours.Add(paths[k].length, gridLengths[k]);
       if (!routes[k].indexes.empty())
@@ -247,6 +252,8 @@ void RunMap(const shared_maps::SharedNetwork& map, int pairCount, int repeats) {
       locateUs, nearestUs, wallUs, rayUs);
   std::printf("  length / reference (median / p95): shortest %s, border midpoints %s, Detour %s\n", ours.Text().c_str(),
               midpoints.Text().c_str(), detourRatio.Text().c_str());
+  std::printf("  length / free-space grid (median / p95): shortest %s, Detour %s\n", oursFree.Text().c_str(),
+              detourFree.Text().c_str());
   std::printf("  found %d of %d; here only %d, reference only %d", found, n, oursOnly, gridOnly);
   for (const std::string& why : unmatched) std::printf(" [%s]", why.c_str());
   std::printf("; Detour without a path %d; least vertex clearance over the radius %.4f m\n", detourMissing,
