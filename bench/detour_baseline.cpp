@@ -6,6 +6,7 @@
 #include <Recast.h>
 
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace atlas::bench {
@@ -130,7 +131,7 @@ double DetourBaseline::PathLength(const Vec2& start, const Vec2& goal) const {
   int points = 0;
   query->findStraightPath(startOn, goalOn, path, count, straight, nullptr, nullptr, &points, kMaxPath);
   double length = 0.0;
-  for (int k = 1; k < points; ++k)
+  for (std::size_t k = 1; k < static_cast<std::size_t>(points); ++k)
     length += std::hypot(straight[3 * k] - straight[3 * k - 3], straight[3 * k + 2] - straight[3 * k - 1]);
   return length;
 }

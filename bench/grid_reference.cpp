@@ -142,7 +142,11 @@ double GridReference::ShortestLength(const Vec2& start, const Vec2& goal) {
   const int g = gy * columns + gx;
   if (s == g) return (goal - start).Length();
   ++round;
-  const auto centre = [&](int c) { return Vec2(c % columns + 0.5, c / columns + 0.5); };
+  const auto centre = [&](int c) {
+    const int row = c / columns;
+    const int column = c - row * columns;
+    return Vec2(column + 0.5, row + 0.5);
+  };
   const auto distance = [&](int a, int b) { return (centre(a) - centre(b)).Length(); };
   const auto touch = [&](int c) {
     if (stamp[c] != round) {

@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir="$here/build-lint"
-folders=(component services pipeline vectorize geometry network destinations runtime tools bench tests view fuzz)
+folders=(component services pipeline vectorize geometry network paths destinations runtime tools bench tests view fuzz)
 
 for tool in clang-tidy run-clang-tidy; do
   if ! command -v "$tool" >/dev/null; then
