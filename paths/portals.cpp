@@ -81,28 +81,72 @@ std::map<std::pair<int, int>, std::vector<WallSegment>> LinksByPair(const Subare
   return pairs;
 }
 
-// The longest run of touching borders along the first one's line.
-WallSegment JoinedBorder(const std::vector<WallSegment>& borders) {
+// The stretches of the line through `start` along the unit `u` that sides of `subarea` cover,
+// as parameters in metres.
+std::vector<Interval> SidesAlong(const Subarea& subarea, const Vec2& start, const Vec2& u) {
+  std::vector<Interval> covered;
+  const std::vector<Vec2>& v = subarea.vertices;
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    const Vec2& a = v[k];
+    const Vec2& b = v[(k + 1) % v.size()];
+    const auto off = [&](const Vec2& p) { return std::fabs(u.x * (p.y - start.y) - u.y * (p.x - start.x)); };
+    if (off(a) > kTouching || off(b) > kTouching) continue;
+    const double t0 = (a - start).Dot(u.x, u.y);
+    const double t1 = (b - start).Dot(u.x, u.y);
+    covered.emplace_back(std::min(t0, t1), std::max(t0, t1));
+  }
+  return covered;
+}
+
+// `intervals` sorted and joined where they touch.
+std::vector<Interval> Joined(std::vector<Interval> intervals) {
+  std::sort(intervals.begin(), intervals.end());
+  std::vector<Interval> runs;
+  for (const Interval& i : intervals) {
+    if (!runs.empty() && i.first <= runs.back().second + kTouching) {
+      runs.back().second = std::max(runs.back().second, i.second);
+    } else {
+      runs.push_back(i);
+    }
+  }
+  return runs;
+}
+
+// Where both interval lists cover the line.
+std::vector<Interval> Common(const std::vector<Interval>& a, const std::vector<Interval>& b) {
+  std::vector<Interval> common;
+  for (const Interval& x : a)
+    for (const Interval& y : b)
+      if (std::min(x.second, y.second) > std::max(x.first, y.first))
+        common.emplace_back(std::max(x.first, y.first), std::min(x.second, y.second));
+  return common;
+}
+
+// The border the robot may cross between `a` and `b`: the longest run of their links'
+// borders, widened over the rest of the outline the two share along it. A shared side too
+// short to carry a link of its own is still free space between the two.
+WallSegment JoinedBorder(const std::vector<WallSegment>& borders, const Subarea& a, const Subarea& b) {
   const WallSegment& first = borders.front();
   const double length = first.Length();
   if (!(length > 0.0)) return first;
   const Vec2 u = first.direction / length;
-  std::vector<Interval> spans;
-  for (const WallSegment& b : borders) {
-    const double t0 = (b.start - first.start).Dot(u.x, u.y);
-    const double t1 = (b.End() - first.start).Dot(u.x, u.y);
-    spans.emplace_back(std::min(t0, t1), std::max(t0, t1));
+  std::vector<Interval> links;
+  for (const WallSegment& border : borders) {
+    const double t0 = (border.start - first.start).Dot(u.x, u.y);
+    const double t1 = (border.End() - first.start).Dot(u.x, u.y);
+    links.emplace_back(std::min(t0, t1), std::max(t0, t1));
   }
-  std::sort(spans.begin(), spans.end());
-  Interval best = spans.front();
-  Interval run = spans.front();
-  for (const Interval& span : spans) {
-    if (span.first <= run.second + kTouching) {
-      run.second = std::max(run.second, span.second);
-    } else {
-      run = span;
-    }
+  links = Joined(links);
+  Interval best = links.front();
+  for (const Interval& run : links)
     if (run.second - run.first > best.second - best.first) best = run;
+  std::vector<Interval> all = Common(Joined(SidesAlong(a, first.start, u)), Joined(SidesAlong(b, first.start, u)));
+  all.push_back(best);
+  for (const Interval& run : Joined(all)) {
+    if (run.first <= best.first + kTouching && run.second >= best.second - kTouching) {
+      best = run;
+      break;
+    }
   }
   return WallSegment(first.start + u * best.first, u * (best.second - best.first));
 }
@@ -147,7 +191,7 @@ std::vector<Portal> MakePortals(const SubareaList& network, const WallIndex& wal
     Portal portal;
     portal.sideA = pair.first;
     portal.sideB = pair.second;
-    portal.border = JoinedBorder(borders);
+    portal.border = JoinedBorder(borders, network.Subareas()[pair.first], network.Subareas()[pair.second]);
     double from = 0.0;
     double to = 0.0;
     portal.passable = ClearPart(portal.border, walls, radius, from, to);

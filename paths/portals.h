@@ -1,6 +1,7 @@
 // The portals of a network: for every pair of linked subareas one border (its links joined
-// where they touch, the longest such run when there are several) and the part of it where a
-// disc of the robot's radius, centred on the border, keeps clear of every wall.
+// where they touch, the longest such run when there are several, widened over the rest of the
+// outline the two subareas share along it) and the part of it where a disc of the robot's
+// radius, centred on the border, keeps clear of every wall.
 #pragma once
 
 #include <vector>

@@ -104,6 +104,20 @@ TEST(ShortestPath, TheCheapestOfTwoWaysRoundAPillar) {
   EXPECT_NEAR(path.length, 2.0 * std::hypot(0.1, 0.5) + 1.0, 1e-5);
 }
 
+// Two rooms share the side x = 2, split at y = 0.5; only the upper edge is long enough to carry
+// a link, but the lower one is free space between the same two rooms all the same.
+TEST(ShortestPath, CrossesTheWholeSideTwoLinkedRoomsShare) {
+  Subarea a(1, {{0, 0}, {2, 0}, {2, 0.5}, {2, 2}, {0, 2}});
+  Subarea b(2, {{2, 0}, {4, 0}, {4, 2}, {2, 2}, {2, 0.5}});
+  LinkPair(a, b, WallSegment(2, 0.5, 2, 2));
+  const NavigationMesh mesh = NavigationMesh::Of(SubareaList(SubareaSequence{a, b}), 0.1);
+  ASSERT_EQ(mesh.Portals().size(), 1U);
+  EXPECT_NEAR(mesh.Portals()[0].border.Length(), 2.0, 1e-12);
+  const ShortestPath path = PathSearch(mesh).Find(Vec2(1, 0.3), Vec2(3, 0.3));
+  ASSERT_EQ(path.status, PathStatus::Found);
+  EXPECT_EQ(path.points, (std::vector<Vec2>{Vec2(1, 0.3), Vec2(3, 0.3)}));
+}
+
 TEST(ShortestPath, ClearAnswersWhenThereIsNoPath) {
   struct Case {
     const char* what;
