@@ -16,7 +16,8 @@
 // - path length over the reference's (median / 95th percentile): the shortest path here, the
 //   polyline through the route's border midpoints, Detour's straight path;
 // - pairs with a path on one side and none on the other, and the smallest clearance any path
-//   vertex keeps from the walls (against all walls, less the radius).
+//   vertex keeps from the walls (against all walls, less the radius), and any point of the
+//   stretches between them (every 2 cm).
 // Each query is timed alone, its least over the repeats (3 unless given).
 //
 // The reference: the network's cells on a grid of 0.0125 m (coarser on maps too large for 8
@@ -208,6 +209,7 @@ void RunMap(const shared_maps::SharedNetwork& map, int pairCount, int repeats) {
   Ratios ours, midpoints, detourRatio, oursFree, detourFree;
   int oursOnly = 0, gridOnly = 0, detourMissing = 0, found = 0;
   double leastClearance = 1e300;
+  double leastStretch = 1e300;
   std::vector<std::string> unmatched;
   for (int k = 0; k < n; ++k) {
     const bool here = paths[k].status == PathStatus::Found;
@@ -230,9 +232,17 @@ void RunMap(const shared_maps::SharedNetwork& map, int pairCount, int repeats) {
         ++detourMissing;
       }
     }
-    if (here)
-      for (const Vec2& p : paths[k].points)
-        leastClearance = std::min(leastClearance, ClearanceByScan(mesh, p) - kRadius);
+    if (!here) continue;
+    for (const Vec2& p : paths[k].points) leastClearance = std::min(leastClearance, ClearanceByScan(mesh, p) - kRadius);
+    // Along the stretches, every 2 cm.
+    for (std::size_t m = 1; m < paths[k].points.size(); ++m) {
+      const Vec2 a = paths[k].points[m - 1];
+      const Vec2 b = paths[k].points[m];
+      const int steps = std::max(1, static_cast<int>((b - a).Length() / 0.02));
+      for (int t = 1; t < steps; ++t)
+        leastStretch =
+            std::min(leastStretch, DistanceToWall(mesh, a + (b - a) * (static_cast<double>(t) / steps)) - kRadius);
+    }
   }
   std::printf(
       "\n%s: %zu subareas, %zu portals, %zu walls; mesh %.1f ms; grid %d x %d of %.3f m (%.0f ms), "
@@ -256,8 +266,8 @@ void RunMap(const shared_maps::SharedNetwork& map, int pairCount, int repeats) {
               detourFree.Text().c_str());
   std::printf("  found %d of %d; here only %d, reference only %d", found, n, oursOnly, gridOnly);
   for (const std::string& why : unmatched) std::printf(" [%s]", why.c_str());
-  std::printf("; Detour without a path %d; least vertex clearance over the radius %.4f m\n", detourMissing,
-              leastClearance);
+  std::printf("; Detour without a path %d; least clearance over the radius: vertices %.4f m, stretches %.4f m\n",
+              detourMissing, leastClearance, leastStretch);
   std::fflush(stdout);
 }
 
