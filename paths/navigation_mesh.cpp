@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "network/route_search.h"
+#include "paths/corner_clearance.h"
 #include "paths/network_walls.h"
 #include "paths/portal_landmarks.h"
 #include "paths/portals.h"
@@ -40,6 +41,7 @@ NavigationMesh NavigationMesh::Of(const SubareaList& network, double radius) {
     mesh.speeds.push_back(speed > 0.0 ? speed : 0.0);
     mesh.fastestSpeed = std::max(mesh.fastestSpeed, mesh.speeds.back());
   }
+  mesh.corners = std::make_shared<const CornerGrid>(CornerGrid::Of(mesh.walls.Walls(), mesh.radius));
   mesh.landmarks = std::make_shared<const PortalLandmarks>(
       PortalLandmarks::Of(mesh.portals, mesh.exitStart, mesh.exits, mesh.fastestSpeed));
   return mesh;

@@ -44,6 +44,7 @@ struct PortalExit {
 };
 
 class PortalLandmarks;
+struct CornerGrid;
 
 class NavigationMesh {
  public:
@@ -64,6 +65,8 @@ class NavigationMesh {
   [[nodiscard]] int PortalBetween(int a, int b) const;
   // The fastest speed of any subarea: the search's estimate divides distances by it.
   [[nodiscard]] double FastestSpeed() const { return fastestSpeed; }
+  // The walls' end points on a grid, for keeping paths clear of corners.
+  [[nodiscard]] const CornerGrid& Corners() const { return *corners; }
   // The search's lower bounds between portals.
   [[nodiscard]] const PortalLandmarks& Landmarks() const { return *landmarks; }
 
@@ -78,6 +81,7 @@ class NavigationMesh {
   WallIndex walls;
   // Shared by copies of the mesh: it never changes once made.
   std::shared_ptr<const PortalLandmarks> landmarks;
+  std::shared_ptr<const CornerGrid> corners;
 };
 
 }  // namespace atlas

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "paths/corner_clearance.h"
 #include "paths/funnel.h"
 #include "paths/navigation_queries.h"
 #include "paths/portal_landmarks.h"
@@ -179,7 +180,7 @@ ShortestPath PathSearch::PathThrough(int startSubarea, const std::vector<int>& c
     gates.push_back(fromOnLeft ? Gate{portal.high, portal.low} : Gate{portal.low, portal.high});
   }
   for (int position : chain) path.subareas.push_back(subareas[position].Id());
-  path.points = PullString(start, gates, goal);
+  path.points = KeepClearOfCorners(PullString(start, gates, goal), mesh->Corners(), mesh->Walls(), mesh->Radius());
   // Arc length at each vertex, then where the polyline crosses each portal's line, so that
   // each stretch is walked at the speed of the subarea it lies in.
   std::vector<double> along{0.0};

@@ -143,6 +143,39 @@ void WallIndex::WallsNear(const WallSegment& segment, double reach, std::vector<
   found.erase(std::unique(found.begin(), found.end()), found.end());
 }
 
+void WallIndex::WallsAlong(const WallSegment& segment, double reach, std::vector<int>& found) const {
+  found.clear();
+  if (walls.empty() || !Finite(segment)) return;
+  const Vec2 a = segment.start;
+  const Vec2 b = segment.End();
+  const Box box = BoxOf(segment, reach);
+  for (int y = Row(box.y0); y <= Row(box.y1); ++y) {
+    // The part of the segment within `reach` of this row of cells, along y, and its x extent.
+    const double low = origin.y + y * cellSize - reach;
+    const double high = origin.y + (y + 1) * cellSize + reach;
+    double x0 = 0.0;
+    double x1 = 0.0;
+    if (a.y == b.y) {
+      if (a.y < low || a.y > high) continue;
+      x0 = std::min(a.x, b.x);
+      x1 = std::max(a.x, b.x);
+    } else {
+      double t0 = (low - a.y) / (b.y - a.y);
+      double t1 = (high - a.y) / (b.y - a.y);
+      if (t0 > t1) std::swap(t0, t1);
+      t0 = std::max(t0, 0.0);
+      t1 = std::min(t1, 1.0);
+      if (t0 > t1) continue;
+      x0 = std::min(a.x + t0 * (b.x - a.x), a.x + t1 * (b.x - a.x));
+      x1 = std::max(a.x + t0 * (b.x - a.x), a.x + t1 * (b.x - a.x));
+    }
+    for (int x = Column(x0 - reach); x <= Column(x1 + reach); ++x)
+      found.insert(found.end(), CellBegin(x, y), CellEnd(x, y));
+  }
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+}
+
 WallHit WallIndex::Raycast(const Vec2& origin_, const Vec2& direction, double length) const {
   WallHit hit{-1, length};
   if (walls.empty() || !(length > 0.0)) return hit;

@@ -39,6 +39,9 @@ class WallIndex {
   [[nodiscard]] WallPoint Nearest(const Vec2& p) const;
   // The walls whose boxes come within `reach` of the box of `segment`, ascending, each once.
   void WallsNear(const WallSegment& segment, double reach, std::vector<int>& found) const;
+  // The walls in the cells within `reach` of `segment` itself (not of its box: a long diagonal
+  // segment meets few of the cells its box holds), ascending, each once.
+  void WallsAlong(const WallSegment& segment, double reach, std::vector<int>& found) const;
   // The first wall that the segment from `origin` along the unit vector `direction`, `length`
   // metres long, meets.
   [[nodiscard]] WallHit Raycast(const Vec2& origin, const Vec2& direction, double length) const;

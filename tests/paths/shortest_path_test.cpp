@@ -60,19 +60,32 @@ TEST(PullString, BendsOnlyAtTheInnerEndsOfTheGates) {
   EXPECT_EQ(straight.size(), 2U);
 }
 
-TEST(ShortestPath, BendsAroundTheCornerAtTheRadius) {
+// Every point of the path, bends and stretches between them, keeps the radius from the walls.
+void ExpectClearOfWalls(const NavigationMesh& mesh, const std::vector<Vec2>& points, double radius) {
+  for (std::size_t k = 1; k < points.size(); ++k)
+    for (int t = 0; t <= 100; ++t) {
+      const Vec2 p = points[k - 1] + (points[k] - points[k - 1]) * (t / 100.0);
+      EXPECT_GE(DistanceToWall(mesh, p), radius - 1e-3) << "stretch " << k << " at " << p.x << ", " << p.y;
+    }
+}
+
+TEST(ShortestPath, GoesRoundTheCornerAtTheRadius) {
   const NavigationMesh mesh = NavigationMesh::Of(Ell(), 0.3);
   PathSearch search(mesh);
   const ShortestPath path = search.Find(Vec2(1, 1), Vec2(3, 5));
   ASSERT_EQ(path.status, PathStatus::Found);
   EXPECT_EQ(path.subareas, (std::vector<int>{1, 2}));
-  ASSERT_EQ(path.points.size(), 3U);
-  EXPECT_NEAR(path.points[1].x, 2.3, 1e-5);
-  EXPECT_NEAR(path.points[1].y, 2.0, 1e-12);
-  const double expected = std::hypot(1.3, 1.0) + std::hypot(0.7, 3.0);
-  EXPECT_NEAR(path.length, expected, 1e-5);
-  EXPECT_NEAR(path.time, expected / kFreeSpeed, 1e-5);
-  for (const Vec2& p : path.points) EXPECT_GE(DistanceToWall(mesh, p), 0.3 - 1e-3);
+  ASSERT_GE(path.points.size(), 3U);
+  EXPECT_EQ(path.points.front(), Vec2(1, 1));
+  EXPECT_EQ(path.points.back(), Vec2(3, 5));
+  // The string pulled tight round the corner (2, 2) at 0.3 m, a little longer where it bends
+  // round the circle there rather than touching it once.
+  const double tight = std::hypot(1.3, 1.0) + std::hypot(0.7, 3.0);
+  EXPECT_GE(path.length, tight - 1e-6);
+  EXPECT_LE(path.length, tight * 1.01);
+  EXPECT_NEAR(path.length, Length(path.points), 1e-9);
+  EXPECT_NEAR(path.time, path.length / kFreeSpeed, 1e-9);
+  ExpectClearOfWalls(mesh, path.points, 0.3);
 }
 
 TEST(ShortestPath, EachStretchIsWalkedAtItsSubareasSpeed) {
@@ -100,8 +113,11 @@ TEST(ShortestPath, TheCheapestOfTwoWaysRoundAPillar) {
   const ShortestPath path = search.Find(Vec2(2.0, 0.5), Vec2(2.0, 2.5));
   ASSERT_EQ(path.status, PathStatus::Found);
   EXPECT_EQ(path.subareas, (std::vector<int>{1, 2, 3}));
-  // Round the pillar's right corners at 0.1 m: (2.1, 1) and (2.1, 2).
-  EXPECT_NEAR(path.length, 2.0 * std::hypot(0.1, 0.5) + 1.0, 1e-5);
+  // Round the pillar's right corners (2, 1) and (2, 2) at 0.1 m.
+  const double tight = 2.0 * std::hypot(0.1, 0.5) + 1.0;
+  EXPECT_GE(path.length, tight - 1e-6);
+  EXPECT_LE(path.length, tight * 1.01);
+  ExpectClearOfWalls(mesh, path.points, 0.1);
 }
 
 // Two rooms share the side x = 2, split at y = 0.5; only the upper edge is long enough to carry

@@ -177,13 +177,17 @@ TEST_F(AtlasCommandTest, RouteJsonGivesThePathOfEachSearch) {
                            path[k][1].get<double>() - path[k - 1][1].get<double>());
     EXPECT_NEAR(answer.at("length").get<double>(), length, 1e-9) << text;
     EXPECT_NEAR(answer.at("time").get<double>(), length / 1.356, 1e-9) << text;
-    // The door spans y 3 to 5 at x 5 to 6: the corners are passed 0.5 m off, no nearer.
+    // The door spans y 3 to 5 at x 5 to 6 (its corners traced a little cut off): inside it the
+    // path keeps 0.5 m from its walls, and everywhere it stays in the rooms' free space.
     for (std::size_t k = 1; k + 1 < path.size(); ++k) {
       const double x = path[k][0].get<double>();
       const double y = path[k][1].get<double>();
-      EXPECT_GE(y, 3.5 - 1e-3) << text;
-      EXPECT_LE(y, 4.5 + 1e-3) << text;
-      EXPECT_GE(x, 1.0 - 1e-9) << text;
+      if (x >= 5.2 && x <= 5.8) {
+        EXPECT_GE(y, 3.5 - 1e-3) << text;
+        EXPECT_LE(y, 4.5 + 1e-3) << text;
+      }
+      EXPECT_GE(x, 1.5 - 1e-3) << text;
+      EXPECT_LE(x, 10.5 + 1e-3) << text;
     }
   }
   const double routeLength = nlohmann::json::parse(ReadFile(directory / "route.json")).at("length").get<double>();
