@@ -66,17 +66,51 @@ bool CornerInside(const Vec2& a, const Vec2& b, const CornerGrid& grid, double r
   return found;
 }
 
-}  // namespace
-
-CornerGrid CornerGrid::Of(const std::vector<WallSegment>& walls, double radius) {
-  CornerGrid grid;
-  if (walls.empty()) return grid;
-  std::vector<Vec2> ends;
+// The end points of the walls where the free space wraps round more than half a turn: a
+// wall's free end, a corner jutting into the free space, or where more than two walls meet.
+// Only there can a stretch whose ends keep the radius from the walls come nearer: its distance
+// to a straight wall is least at one of its ends, and in a corner the free space turns into,
+// every point near the corner is as near one of its walls.
+std::vector<Vec2> JuttingCorners(const std::vector<WallSegment>& walls, const CornerGrid::IsFree& free) {
+  // The ends, each with the direction along its wall away from it.
+  std::vector<std::pair<std::pair<double, double>, Vec2>> ends;
   ends.reserve(2 * walls.size());
   for (const WallSegment& wall : walls) {
-    ends.push_back(wall.start);
-    ends.push_back(wall.End());
+    ends.push_back({{wall.start.x, wall.start.y}, wall.direction});
+    ends.push_back({{wall.End().x, wall.End().y}, -wall.direction});
   }
+  std::sort(ends.begin(), ends.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Vec2> jutting;
+  for (std::size_t i = 0; i < ends.size();) {
+    std::size_t j = i;
+    while (j < ends.size() && ends[j].first == ends[i].first) ++j;
+    const Vec2 corner(ends[i].first.first, ends[i].first.second);
+    bool juts = j - i != 2;
+    if (!juts) {
+      Vec2 u = ends[i].second;
+      Vec2 w = ends[i + 1].second;
+      u.Normalise();
+      w.Normalise();
+      Vec2 between = u + w;
+      // Walls in one line: a straight stretch of wall, no corner.
+      if (between.Length() > 1e-9) {
+        between.Normalise();
+        // Free inside the narrower angle: a corner the free space turns into.
+        juts = !free(corner + between * 1e-6);
+      }
+    }
+    if (juts) jutting.push_back(corner);
+    i = j;
+  }
+  return jutting;
+}
+
+}  // namespace
+
+CornerGrid CornerGrid::Of(const std::vector<WallSegment>& walls, double radius, const IsFree& free) {
+  CornerGrid grid;
+  const std::vector<Vec2> ends = JuttingCorners(walls, free);
+  if (ends.empty()) return grid;
   Vec2 low = ends.front();
   Vec2 high = ends.front();
   for (const Vec2& e : ends) {

@@ -9,13 +9,15 @@
 // polygon drawn about the circle. A bend that would come nearer another wall than the radius is
 // not added.
 //
-// The corners are the walls' end points, on a grid of cells about the radius wide, so that a
-// stretch looks only at the cells along it.
+// The corners looked at are those that jut into the free space (a stretch whose ends keep the
+// radius cannot come nearer a straight wall or a corner the free space turns into), on a grid
+// of cells about the radius wide, so that a stretch looks only at the cells along it.
 //
-//   const CornerGrid corners = CornerGrid::Of(walls.Walls(), radius);
+//   const CornerGrid corners = CornerGrid::Of(walls.Walls(), radius, isFree);
 //   path.points = KeepClearOfCorners(PullString(start, gates, goal), corners, walls, radius);
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "geometry/vec2.h"
@@ -31,7 +33,10 @@ struct CornerGrid {
   std::vector<int> cellStart;  // corners[cellStart[c]] to corners[cellStart[c + 1] - 1] lie in cell c
   std::vector<Vec2> corners;
 
-  [[nodiscard]] static CornerGrid Of(const std::vector<WallSegment>& walls, double radius);
+  using IsFree = std::function<bool(const Vec2&)>;
+  // The corners of `walls` that jut into the free space (`free` tells a point of it), on cells
+  // about `radius` wide.
+  [[nodiscard]] static CornerGrid Of(const std::vector<WallSegment>& walls, double radius, const IsFree& free);
 };
 
 [[nodiscard]] std::vector<Vec2> KeepClearOfCorners(std::vector<Vec2> points, const CornerGrid& corners,
