@@ -152,9 +152,9 @@ TEST_F(InstalledTree, AProjectLinksTheInstalledLibrariesThroughFindPackage) {
       << output;
   ASSERT_EQ(RunIn(build.path(), "./sim", output), 0) << output;
   EXPECT_EQ(output, "route: 0 1\n");
-  // Through the door, at its lower end: the side the rooms share is no wall.
+  // Straight through: the rooms share their whole side, no wall, and the path may cross it anywhere.
   ASSERT_EQ(RunIn(build.path(), "./follow", output), 0) << output;
-  EXPECT_EQ(output, "path: 1,0.5 4,1 7,0.5\n");
+  EXPECT_EQ(output, "path: 1,0.5 7,0.5\n");
 
   std::string network;
   ASSERT_EQ(
