@@ -128,10 +128,10 @@ RouteQuery FindRoute(const SpatialNetwork& network, const Vec2& start, const Vec
     return query;
   }
   query.cost = route.cost;
-  for (std::size_t i = 0; i < route.subareas.size(); ++i) {
-    const Subarea& here = route.subareas[i];
+  for (std::size_t i = 0; i < route.indexes.size(); ++i) {
+    const Subarea& here = subareas.Subareas()[route.indexes[i]];
     query.subareaIds.push_back(here.Id());
-    if (i + 1 < route.subareas.size())
+    if (i + 1 < route.indexes.size())
       query.points.push_back(ToWorld(network.frame, here.Border(route.subareas[i + 1]).Midpoint()));
   }
   query.points.push_back(goal);

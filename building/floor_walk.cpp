@@ -22,10 +22,11 @@ FloorWalk WalkOnFloor(const SubareaList& network, const Vec2& from, const Vec2& 
   walk.reachable = true;
   walk.cost = route.cost;
   walk.path.push_back(from);
-  for (std::size_t i = 0; i < route.subareas.size(); ++i) {
-    walk.subareas.push_back(route.subareas[i].Id());
-    if (i + 1 < route.subareas.size())
-      walk.path.push_back(route.subareas[i].Border(route.subareas[i + 1].Id()).Midpoint());
+  const std::vector<Subarea>& subareas = network.Subareas();
+  for (std::size_t i = 0; i < route.indexes.size(); ++i) {
+    walk.subareas.push_back(route.subareas[i]);
+    if (i + 1 < route.indexes.size())
+      walk.path.push_back(subareas[route.indexes[i]].Border(route.subareas[i + 1]).Midpoint());
   }
   walk.path.push_back(to);
   return walk;

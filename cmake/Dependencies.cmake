@@ -54,3 +54,14 @@ endif()
 
 pkg_check_modules(OMNIORB REQUIRED IMPORTED_TARGET omniORB4 omniDynamic4 omnithread4)
 find_program(OMNIIDL omniidl REQUIRED)
+
+# Recast/Detour (librecast-dev): only the path benchmark's comparison links it.
+find_path(RECAST_INCLUDE_DIR DetourNavMesh.h PATH_SUFFIXES recastnavigation)
+find_library(RECAST_Recast_LIBRARY Recast)
+find_library(RECAST_Detour_LIBRARY Detour)
+if(RECAST_INCLUDE_DIR AND RECAST_Recast_LIBRARY AND RECAST_Detour_LIBRARY)
+  set(RECAST_FOUND TRUE)
+  add_library(recast INTERFACE)
+  target_include_directories(recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+  target_link_libraries(recast INTERFACE ${RECAST_Detour_LIBRARY} ${RECAST_Recast_LIBRARY})
+endif()

@@ -3,8 +3,9 @@
 #   pages, an example rtc.conf and the default map under share/atlas;
 # - development: the interface definitions with the RTC data types they include, and the
 #   libraries a planner or a simulator links (geometry, the map loader and converter, the network
-#   with its route search, the rooms and doors, the destinations, and atlas::atlas: the whole pipeline behind
-#   atlas/atlas.h) with their headers and a CMake package:
+#   with its route search, the rooms and doors, the paths a robot can follow, the destinations,
+#   and atlas::atlas: the whole pipeline behind atlas/atlas.h) with their headers and a CMake
+#   package:
 #     find_package(Atlas REQUIRED)
 #     target_link_libraries(sim PRIVATE atlas::atlas)
 include(GNUInstallDirs)
@@ -58,7 +59,7 @@ install(FILES idl/Pax.idl idl/Zirn.idl idl/Places.idl runtime/idl/BasicDataType.
 
 # The static libraries go into a folder of their own: their names are too plain for lib/.
 set(ATLAS_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Atlas)
-install(TARGETS geometry image_codecs mapio vectorize network rooms destinations opencv pipeline networkio atlas_library
+install(TARGETS geometry image_codecs mapio vectorize network rooms paths destinations opencv pipeline networkio atlas_library
         EXPORT AtlasTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}/atlas COMPONENT development
         INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/atlas)
@@ -70,14 +71,16 @@ set(ATLAS_PUBLIC_HEADERS_geometry vec2.h wall_segment.h polygon.h map_frame.h de
     convex_decomposition.h parallel_context.h parallel_blocks.h assertion.h)
 set(ATLAS_PUBLIC_HEADERS_mapio map_loader.h map_load_options.h map_metadata.h map_occupancy.h)
 set(ATLAS_PUBLIC_HEADERS_vectorize map_converter.h conversion_observer.h farthest_free_point.h wall_file.h)
-set(ATLAS_PUBLIC_HEADERS_network subarea_list.h subarea.h make_subareas.h route_search.h area_records.h)
+set(ATLAS_PUBLIC_HEADERS_network subarea_list.h subarea.h make_subareas.h route_search.h area_records.h
+    link_index.h subarea_locator.h)
 set(ATLAS_PUBLIC_HEADERS_rooms find_rooms.h room_plan.h clearance_basins.h room_labels.h)
+set(ATLAS_PUBLIC_HEADERS_paths navigation_mesh.h shortest_path.h navigation_queries.h wall_index.h)
 set(ATLAS_PUBLIC_HEADERS_destinations destination.h entrance.h fit_line.h random.h text_checks.h)
 set(ATLAS_PUBLIC_HEADERS_pipeline spatial_network_pipeline.h pipeline_observer.h pipeline_settings.h
     parameter_defaults.h stage_files.h map_reading.h run_stop.h)
 set(ATLAS_PUBLIC_HEADERS_networkio network_json.h network_json_reader.h world_frame.h)
 set(ATLAS_PUBLIC_HEADERS_atlas atlas.h)
-foreach(folder geometry mapio vectorize network rooms destinations pipeline networkio atlas)
+foreach(folder geometry mapio vectorize network rooms paths destinations pipeline networkio atlas)
   list(TRANSFORM ATLAS_PUBLIC_HEADERS_${folder} PREPEND ${folder}/ OUTPUT_VARIABLE headers)
   install(FILES ${headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/atlas/${folder} COMPONENT development)
 endforeach()

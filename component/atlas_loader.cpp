@@ -1,6 +1,7 @@
 #include "component/atlas_loader.h"
 
 #include <iostream>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -43,9 +44,11 @@ AtlasLoader::AtlasLoader(RTC::Manager* manager)
       absoluteMapPort("AbsoluteMapService"),
       areaInfoPort("AreaInfoService"),
       roomPort("RoomService"),
+      routePort("RouteService"),
       mapService([this] { return CurrentMapSettings(); }, ReportMapProblem),
       areaService(networkStore),
-      roomService(networkStore) {
+      roomService(networkStore),
+      routeService(networkStore, routeStore) {
   std::cerr << kBannerRule << " AtlasLoader Component (Ver. 29th July 2011)\n" << kBannerRule << "\n" << std::flush;
 }
 
@@ -59,10 +62,12 @@ MapSettings AtlasLoader::CurrentMapSettings() const {
 RTC::ReturnCode_t AtlasLoader::onInitialize() {
   absoluteMapPort.registerProvider("AbsoluteMapService", "Zirn::AbsoluteMapService", mapService);
   areaInfoPort.registerProvider("AreaInfoService", "Pax::AreaInfoService", areaService);
-  addPort(absoluteMapPort);
   roomPort.registerProvider("RoomService", "Places::RoomService", roomService);
+  routePort.registerProvider("RouteService", "Places::RouteService", routeService);
+  addPort(absoluteMapPort);
   addPort(areaInfoPort);
   addPort(roomPort);
+  addPort(routePort);
   const ParameterDefaultTexts defaults = DefaultParameterTexts();
   bindParameter("MapData", mapData, defaults.mapData.c_str(), ConvertTextLocked);
   bindParameter("InputMapScale", inputMapScale, defaults.inputMapScale.c_str(), ConvertInputMapScale);
@@ -78,15 +83,21 @@ RTC::ReturnCode_t AtlasLoader::onActivated(RTC::UniqueId) {
   // values read here cannot change under the pipeline.
   NetworkBuild build(networkStore);
   ActivationObserver observer(build);
+  routeStore.Clear();
   // InputMapScale counts as given: a map YAML whose resolution differs is said to override it.
   const PipelineSettings settings{MapFileToRead(mapData), inputMapScale, robotSafetyRadius, true, maxMapPixels};
   PipelineResult result = BuildSpatialNetwork(settings, observer, StageFiles{wallFile, imageFolder}, &activationStop);
-  if (result.network) build.Publish(AreaRecordsOf(*result.network), std::move(result.rooms));
+  if (result.network) {
+    // The mesh first: a route request that finds the network finds its mesh.
+    routeStore.Publish(std::make_shared<const NavigationMesh>(NavigationMesh::Of(*result.network, robotSafetyRadius)));
+    build.Publish(AreaRecordsOf(*result.network), std::move(result.rooms));
+  }
   return RTC::RTC_OK;
 }
 
 RTC::ReturnCode_t AtlasLoader::onDeactivated(RTC::UniqueId) {
   networkStore.Clear();
+  routeStore.Clear();
   return RTC::RTC_OK;
 }
 

@@ -1,9 +1,11 @@
 // AtlasLoader: the component that owns a building's map and its spatial network.
 //
 // It serves the map image over the "AbsoluteMapService" port, the network over the
-// "AreaInfoService" port and the building's rooms and doors over the "RoomService" port.
-// Activation runs the map pipeline on the configured map and publishes the network with its
-// rooms in the component's store, which the area and room services read; deactivation clears it.
+// "AreaInfoService" port, the building's rooms and doors over the "RoomService" port and paths
+// through it over the "RouteService" port. Activation runs the map pipeline on the configured map
+// and publishes the network with its rooms in the component's store, which the area and room
+// services read, and its navigation mesh for the safety radius, which the route service
+// searches; deactivation clears both.
 // The map service reads the configured map file and scale through a settings reader. The
 // wall list and the debug images go where `WallFile` and `ImageFolder` say, so that several
 // AtlasLoaders sharing a working directory keep their own. The periodic step does nothing.
@@ -21,6 +23,8 @@
 #include "services/area_info_service.h"
 #include "services/network_store.h"
 #include "services/room_service.h"
+#include "services/route_service.h"
+#include "services/route_store.h"
 
 namespace atlas {
 
@@ -50,12 +54,15 @@ class AtlasLoader : public RTC::DataFlowComponentBase {
   std::string imageFolder;
   NetworkStore networkStore;
   RunStop activationStop;
+  RouteStore routeStore;
   RTC::CorbaPort absoluteMapPort;
   RTC::CorbaPort areaInfoPort;
   RTC::CorbaPort roomPort;
+  RTC::CorbaPort routePort;
   AbsoluteMapServiceSVC_impl mapService;
   AreaInfoServiceSVC_impl areaService;
   RoomServiceSVC_impl roomService;
+  RouteServiceSVC_impl routeService;
 };
 
 }  // namespace atlas

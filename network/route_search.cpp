@@ -1,6 +1,7 @@
 #include "network/route_search.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace atlas {
 
@@ -8,8 +9,9 @@ SearchState::SearchState(int count, int startIndex, int goalIndex)
     : start(startIndex), goal(goalIndex), nodes(static_cast<size_t>(std::max(count, 0))) {}
 
 int SearchState::Pop() {
-  const int index = openList.front();
-  openList.erase(openList.begin());
+  std::pop_heap(open.begin(), open.end(), LeavesAfter);
+  const int index = open.back().index;
+  open.pop_back();
   nodes[index].open = false;
   nodes[index].closed = true;
   return index;
@@ -17,9 +19,17 @@ int SearchState::Pop() {
 
 void SearchState::Insert(int index) {
   nodes[index].open = true;
-  const double key = nodes[index].Key();
-  auto after = std::find_if(openList.begin(), openList.end(), [&](int entry) { return nodes[entry].Key() > key; });
-  openList.insert(after, index);
+  open.push_back(OpenEntry{nodes[index].Key(), inserted++, index});
+  std::push_heap(open.begin(), open.end(), LeavesAfter);
+}
+
+std::vector<int> SearchState::OpenInOrder() const {
+  std::vector<OpenEntry> entries = open;
+  std::sort(entries.begin(), entries.end(), [](const OpenEntry& a, const OpenEntry& b) { return LeavesAfter(b, a); });
+  std::vector<int> indexes;
+  indexes.reserve(entries.size());
+  for (const OpenEntry& entry : entries) indexes.push_back(entry.index);
+  return indexes;
 }
 
 double WalkingSpeed(double density) { return 1.356 - 0.341 * density; }

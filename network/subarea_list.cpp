@@ -8,27 +8,12 @@
 
 namespace atlas {
 
-namespace {
-
-// Coordinates this far from a subarea's centre are far beyond any map, and the containment
-// test cannot judge them: its products overflow (at 1e300, say), every crossing it computes is
-// undefined and the point seemed to lie inside. Such a point, and one that is not finite, lies
-// in no subarea.
-constexpr double kFarBeyondAnyMap = 1e100;
-
-bool IsBeyondTheArithmetic(const Subarea& subarea, double x, double y) {
-  if (!std::isfinite(x) || !std::isfinite(y)) return true;
-  return std::fabs(x - subarea.centre.x) > kFarBeyondAnyMap || std::fabs(y - subarea.centre.y) > kFarBeyondAnyMap;
+void SubareaList::Reindex() {
+  linkIndex = LinkIndex::Of(subareas);
+  locator = SubareaLocator::Of(subareas);
 }
 
-}  // namespace
-
-int SubareaList::IndexAt(double x, double y) const {
-  for (std::size_t i = 0; i < subareas.size(); ++i) {
-    if (!IsBeyondTheArithmetic(subareas[i], x, y) && subareas[i].Contains(x, y)) return static_cast<int>(i);
-  }
-  return -1;
-}
+int SubareaList::IndexAt(double x, double y) const { return locator.IndexAt(subareas, Vec2(x, y)); }
 
 int SubareaList::IdAt(double x, double y) const {
   const int index = IndexAt(x, y);
@@ -51,11 +36,18 @@ void SubareaList::ClearPopulation() {
 }
 
 SubareaSequence SubareaList::KeepReachable(const Vec2& seed) & {
-  return KeepReachableInPlace(seed) ? subareas : SubareaSequence();
+  if (!KeepReachableInPlace(seed)) return SubareaSequence();
+  Reindex();
+  return subareas;
 }
 
 SubareaSequence SubareaList::KeepReachable(const Vec2& seed) && {
-  return KeepReachableInPlace(seed) ? std::move(subareas) : SubareaSequence();
+  if (!KeepReachableInPlace(seed)) return SubareaSequence();
+  SubareaSequence kept = std::move(subareas);
+  // What is left is an empty list, whose indexes say so.
+  subareas.clear();
+  Reindex();
+  return kept;
 }
 
 bool SubareaList::KeepReachableInPlace(const Vec2& seed) {

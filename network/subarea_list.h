@@ -1,28 +1,35 @@
 // SubareaList: the spatial network, an ordered sequence of subareas, and its operations.
 //
-// Every look-up is a linear scan in sequence order (subareas) or link order (links); the first
-// match wins. A point on a shared border is contained in both subareas and found in the earlier.
-// The list has no lock of its own: whoever shares it guards it.
+// A look-up answers as a scan in sequence order (subareas) or link order (links) would: the
+// first match wins, and a point on a shared border is contained in both subareas and found in
+// the earlier. The list keeps two indexes of its sequence, made again whenever the sequence is
+// replaced: the subareas' boxes on a grid (SubareaLocator) and the links by position
+// (LinkIndex). The list has no lock of its own: whoever shares it guards it.
 #pragma once
 
 #include <utility>
 
 #include "geometry/vec2.h"
+#include "network/link_index.h"
 #include "network/route_search.h"
 #include "network/subarea.h"
+#include "network/subarea_locator.h"
 
 namespace atlas {
 
 class SubareaList {
  public:
   SubareaList() = default;
-  explicit SubareaList(SubareaSequence sequence) : subareas(std::move(sequence)) {}
+  explicit SubareaList(SubareaSequence sequence) : subareas(std::move(sequence)) { Reindex(); }
   SubareaList& operator=(SubareaSequence replacement) {
     subareas = std::move(replacement);
+    Reindex();
     return *this;
   }
 
   const SubareaSequence& Subareas() const { return subareas; }
+  const LinkIndex& LinksByPosition() const { return linkIndex; }
+  const SubareaLocator& Locator() const { return locator; }
 
   // The index of the first subarea containing (x, y); -1 when none does.
   int IndexAt(double x, double y) const;
@@ -43,7 +50,8 @@ class SubareaList {
 
   // A chain of linked subareas from the one containing `start` to the one containing `goal`,
   // costed in walking seconds; empty when both lie in the same subarea, the start lies in none,
-  // or the goal cannot be reached.
+  // or the goal cannot be reached. Each expansion reads the link index, so a search costs the
+  // links it meets, not the whole list.
   Route FindRoute(const Vec2& start, const Vec2& goal) const;
   // The search after its first expansion, from the start subarea.
   SearchState StartSearch(const Vec2& start, const Vec2& goal) const;
@@ -55,8 +63,11 @@ class SubareaList {
   bool KeepReachableInPlace(const Vec2& seed);
   // Opens the neighbours of the popped index `from` that are neither open nor closed.
   void Expand(SearchState& state, int from, const Vec2& goal) const;
+  void Reindex();
 
   SubareaSequence subareas;
+  LinkIndex linkIndex = LinkIndex::Of(SubareaSequence());
+  SubareaLocator locator;
 };
 
 }  // namespace atlas

@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 dir="$here/build-lint"
-folders=(component services pipeline mapio vectorize geometry network destinations runtime tools bench tests view fuzz networkio atlas python building rooms)
+folders=(component services pipeline mapio vectorize geometry network destinations runtime tools bench tests view fuzz networkio atlas python building rooms paths)
 
 for tool in clang-tidy run-clang-tidy; do
   if ! command -v "$tool" >/dev/null; then

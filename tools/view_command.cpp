@@ -121,12 +121,14 @@ GeoPlacement PlacementOf(const ViewArguments& arguments, const WorldFrame& world
 std::vector<std::string> AddRoutes(const std::vector<std::string>& routes, const WorldFrame& world,
                                    ViewedNetwork& viewed) {
   std::vector<std::string> lines;
+  if (routes.empty()) return lines;
+  const NavigationMesh mesh = NavigationMesh::Of(viewed.network, viewed.scene.legend.robotRadius);
   for (const std::string& text : routes) {
     RouteRequest request;
     ParseRouteRequest(text, request);
     request.start = FromWorld(world, request.start);
     request.goal = FromWorld(world, request.goal);
-    const PlannedRoute planned = PlanRoute(request, viewed.network, viewed.scene);
+    const PlannedRoute planned = PlanRoute(request, mesh, viewed.scene);
     if (!planned.problem.empty()) throw ClientError{kBadInput, "--route " + text + ": " + planned.problem};
     if (planned.noPath.empty()) {
       lines.push_back("route " + text + ": " + std::to_string(planned.route.subareaIds.size()) + " subareas");
@@ -238,8 +240,8 @@ void AddOutputOptions(CLI::App& command, ViewArguments& arguments) {
       ->check(kEmbedBudget);
   command
       .add_option("--route", arguments.routes,
-                  "Draw the route the search finds from X1,Y1 to X2,Y2 (metres, y up from the map's bottom-left "
-                  "corner); may be given several times")
+                  "Draw the shortest path a robot of the radius can follow from X1,Y1 to X2,Y2 (metres, y up from "
+                  "the map's bottom-left corner); may be given several times")
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->check(kRouteArgument);

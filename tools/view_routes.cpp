@@ -2,8 +2,8 @@
 
 #include <sstream>
 
+#include "paths/shortest_path.h"
 #include "tools/network_arguments.h"
-#include "view/scene_route.h"
 
 namespace atlas {
 
@@ -49,20 +49,21 @@ const CLI::Validator kRouteArgument(
     },
     "X1,Y1:X2,Y2");
 
-PlannedRoute PlanRoute(const RouteRequest& request, const SubareaList& network, const Scene& scene) {
+PlannedRoute PlanRoute(const RouteRequest& request, const NavigationMesh& mesh, const Scene& scene) {
   PlannedRoute planned;
+  const SubareaList& network = mesh.Network();
   planned.problem = EndProblem("start", request.startText, request.start, network, scene);
   if (planned.problem.empty()) planned.problem = EndProblem("goal", request.goalText, request.goal, network, scene);
   if (!planned.problem.empty()) return planned;
-  const int start = network.IdAt(request.start.x, request.start.y);
-  if (start == network.IdAt(request.goal.x, request.goal.y)) {
-    planned.route = RouteThroughBorders(scene.subareas, {start}, request.start, request.goal);
+  const ShortestPath path = PathSearch(mesh).Find(request.start, request.goal);
+  planned.route.start = request.start;
+  planned.route.goal = request.goal;
+  if (path.status != PathStatus::Found) {
+    planned.noPath = PathStatusText(path.status);
     return planned;
   }
-  std::vector<int> ids;
-  for (const Subarea& subarea : network.FindRoute(request.start, request.goal).subareas) ids.push_back(subarea.Id());
-  planned.route = RouteThroughBorders(scene.subareas, ids, request.start, request.goal);
-  if (ids.empty()) planned.noPath = "the goal cannot be reached from the start";
+  planned.route.subareaIds = path.subareas;
+  planned.route.points = path.points;
   return planned;
 }
 

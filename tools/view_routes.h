@@ -1,15 +1,16 @@
-// The routes that `atlas view --route X1,Y1:X2,Y2` draws: each searched over the network
-// (SubareaList::FindRoute) and drawn through the midpoints of the borders it crosses
-// (RouteThroughBorders), in the y-up map frame in metres.
+// The routes that `atlas view --route X1,Y1:X2,Y2` draws: the shortest path a robot of the
+// view's radius can follow (PathSearch over the network's navigation mesh), its waypoints in
+// the y-up map frame in metres, and the subareas it runs through.
 //
 // A point outside the map or in no subarea makes the request unusable (`problem`, naming the
-// point). Start and goal in one subarea give the straight line between them. When the search
-// finds no path the route has no points, which the pictures draw as nothing, and `noPath` says
-// why.
+// point). Start and goal in one subarea give the straight line between them. When there is no
+// path (the goal cannot be reached, or an end lies closer to a wall than the radius) the route
+// has no points, which the pictures draw as nothing, and `noPath` says why.
 //
 //   RouteRequest request;
 //   ParseRouteRequest("10,10:50,8", request);
-//   const PlannedRoute planned = PlanRoute(request, network, scene);
+//   const NavigationMesh mesh = NavigationMesh::Of(network, scene.legend.robotRadius);
+//   const PlannedRoute planned = PlanRoute(request, mesh, scene);
 //   if (planned.problem.empty()) scene.routes.push_back(planned.route);
 #pragma once
 
@@ -19,6 +20,7 @@
 
 #include "geometry/vec2.h"
 #include "network/subarea_list.h"
+#include "paths/navigation_mesh.h"
 #include "view/scene.h"
 
 namespace atlas {
@@ -42,7 +44,7 @@ struct PlannedRoute {
   std::string noPath;   // empty when the route has a path
 };
 
-// The route of `request` over `network`, whose subareas are those of `scene`.
-PlannedRoute PlanRoute(const RouteRequest& request, const SubareaList& network, const Scene& scene);
+// The path of `request` over `mesh`, whose network's subareas are those of `scene`.
+PlannedRoute PlanRoute(const RouteRequest& request, const NavigationMesh& mesh, const Scene& scene);
 
 }  // namespace atlas

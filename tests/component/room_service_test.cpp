@@ -32,13 +32,13 @@ class RoomServiceTest : public AtlasLoaderProcess {
   }
 };
 
-TEST_F(RoomServiceTest, TheProfileListsTheRoomPortBesideTheOtherTwo) {
+TEST_F(RoomServiceTest, TheProfileListsTheRoomPortBesideTheOthers) {
   ASSERT_NO_FATAL_FAILURE(Start(MapOptions(WriteKnownImage(dir), kKnownScale)));
   RTC::ComponentProfile_var profile = rtc->get_component_profile();
   std::set<std::string> ports;
   for (CORBA::ULong i = 0; i < profile->port_profiles.length(); ++i) ports.insert(profile->port_profiles[i].name.in());
   EXPECT_EQ(ports, (std::set<std::string>{"AtlasLoader0.AbsoluteMapService", "AtlasLoader0.AreaInfoService",
-                                          "AtlasLoader0.RoomService"}));
+                                          "AtlasLoader0.RoomService", "AtlasLoader0.RouteService"}));
   ExpectCleanExitOnSigint();
 }
 

@@ -213,6 +213,9 @@ TEST_F(InstalledTree, AProjectLinksTheInstalledLibrariesThroughFindPackage) {
       << output;
   ASSERT_EQ(RunIn(build.path(), "./sim", output), 0) << output;
   EXPECT_EQ(output, "route: 0 1\n");
+  // Straight through: the rooms share their whole side, no wall, and the path may cross it anywhere.
+  ASSERT_EQ(RunIn(build.path(), "./follow", output), 0) << output;
+  EXPECT_EQ(output, "path: 1,0.5 7,0.5\n");
 
   std::string network;
   ASSERT_EQ(

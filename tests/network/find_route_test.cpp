@@ -11,11 +11,7 @@ namespace {
 
 constexpr double kFreeSpeed = 1.356;
 
-std::vector<int> Ids(const Route& route) {
-  std::vector<int> ids;
-  for (const Subarea& s : route.subareas) ids.push_back(s.Id());
-  return ids;
-}
+std::vector<int> Ids(const Route& route) { return route.subareas; }
 
 // Two unit rooms side by side, 1 | 2, linked across x = 1; `population` sits in room 1.
 SubareaList TwoRooms(int population) {
@@ -107,7 +103,7 @@ TEST(StartSearch, OpensTheStartsNeighboursWithTheStartToGoalEstimate) {
   EXPECT_EQ(state.start, 0);
   EXPECT_EQ(state.goal, 1);
   EXPECT_TRUE(state.nodes[0].closed);
-  EXPECT_EQ(state.openList, std::vector<int>{1});
+  EXPECT_EQ(state.OpenInOrder(), std::vector<int>{1});
   EXPECT_TRUE(state.nodes[1].open);
   EXPECT_EQ(state.nodes[1].parent, 0);
   EXPECT_DOUBLE_EQ(state.nodes[1].cost, 0.5 / kFreeSpeed);
@@ -120,9 +116,9 @@ TEST(SearchState, EqualKeysLeaveInInsertionOrder) {
   for (int i = 0; i < 5; ++i) state.nodes[i].cost = costs[i];
   state.nodes[3].estimate = 2.0;  // key 1 + 0.5 * 2 = 2, equal to index 1's
   for (int index : {3, 1, 4, 2}) state.Insert(index);
-  EXPECT_EQ(state.openList, (std::vector<int>{4, 2, 3, 1}));
+  EXPECT_EQ(state.OpenInOrder(), (std::vector<int>{4, 2, 3, 1}));
   std::vector<int> popped;
-  while (!state.openList.empty()) popped.push_back(state.Pop());
+  while (!state.OpenIsEmpty()) popped.push_back(state.Pop());
   EXPECT_EQ(popped, (std::vector<int>{4, 2, 3, 1}));
   EXPECT_TRUE(state.nodes[3].closed);
   EXPECT_FALSE(state.nodes[3].open);

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -134,21 +135,80 @@ TEST_F(AtlasCommandTest, NetworkJsonIsTheSameByteForByteOnEveryRun) {
   EXPECT_NE(piped.err.find("Start Atlas Converter"), std::string::npos);
 }
 
-TEST_F(AtlasCommandTest, RouteThroughTheDoorAndNoRouteWithinOneRoom) {
+TEST_F(AtlasCommandTest, RouteThroughTheDoorAndARouteOfOneSubareaWithinOneRoom) {
   const std::string map = WriteTwoRooms();
   const Outcome through = Atlas("route " + map + " --from 3,4 --to 8.5,4");
   ASSERT_EQ(through.status, 0) << through.err;
   EXPECT_EQ(through.out.rfind("Route: "), through.out.find("Route: ")) << through.out;
   EXPECT_NE(through.out.find("\nCost: "), std::string::npos) << through.out;
+  EXPECT_NE(through.out.find("\nPath: "), std::string::npos) << through.out;
 
-  const Outcome within = Atlas("route " + map + " --from 3,4 --to 3.01,4");
-  EXPECT_EQ(within.status, 1);
-  EXPECT_NE(within.out.find("No route from 3,4 to 3.01,4: start and goal lie in the same subarea."), std::string::npos)
-      << within.out;
+  // One subarea holds both ends: a route of that subarea, the straight walk its cost.
+  const Outcome within = Atlas("route " + map + " --from 3,4 --to 3.01,4 --json -");
+  ASSERT_EQ(within.status, 0) << within.err;
+  const nlohmann::json one = nlohmann::json::parse(within.out);
+  EXPECT_EQ(one.at("subareas").size(), 1u) << within.out;
+  EXPECT_EQ(one.at("path"), nlohmann::json::parse("[[3, 4], [3.01, 4]]"));
+  EXPECT_NEAR(one.at("cost").get<double>(), 0.01 / 1.356, 1e-12);
 
   const Outcome outside = Atlas("route " + map + " --from 0.2,0.2 --to 3,4");
   EXPECT_EQ(outside.status, 1);
   EXPECT_NE(outside.out.find("the start lies in no subarea"), std::string::npos) << outside.out;
+}
+
+// The JSON of both searches: the path runs from the start to the goal through the door, keeps
+// the radius from the walls at its corners, and the shortest is no longer than the route's.
+TEST_F(AtlasCommandTest, RouteJsonGivesThePathOfEachSearch) {
+  const std::string map = WriteTwoRooms();
+  const Outcome route = Atlas("route " + map + " --from 1.6,1.6 --to 10,6 --json route.json");
+  ASSERT_EQ(route.status, 0) << route.err;
+  EXPECT_NE(route.out.find("Route: "), std::string::npos) << route.out;
+  const Outcome shortest = Atlas("route " + map + " --from 1.6,1.6 --to 10,6 --shortest --json -");
+  ASSERT_EQ(shortest.status, 0) << shortest.err;
+  EXPECT_EQ(shortest.out.find("Route: "), std::string::npos) << "the text went to standard error";
+  EXPECT_NE(shortest.err.find("Route: "), std::string::npos) << shortest.err;
+  for (const auto& [search, text] :
+       {std::pair<std::string, std::string>{"route", ReadFile(directory / "route.json")}, {"shortest", shortest.out}}) {
+    const nlohmann::json answer = nlohmann::json::parse(text);
+    EXPECT_EQ(answer.at("search"), search);
+    EXPECT_GE(answer.at("subareas").size(), 2u) << text;
+    const nlohmann::json& path = answer.at("path");
+    ASSERT_GE(path.size(), 3u) << text;  // a bend at the door at least
+    EXPECT_EQ(path.front(), nlohmann::json::parse("[1.6, 1.6]"));
+    EXPECT_EQ(path.back(), nlohmann::json::parse("[10, 6]"));
+    double length = 0.0;
+    for (std::size_t k = 1; k < path.size(); ++k)
+      length += std::hypot(path[k][0].get<double>() - path[k - 1][0].get<double>(),
+                           path[k][1].get<double>() - path[k - 1][1].get<double>());
+    EXPECT_NEAR(answer.at("length").get<double>(), length, 1e-9) << text;
+    EXPECT_NEAR(answer.at("time").get<double>(), length / 1.356, 1e-9) << text;
+    // The door spans y 3 to 5 at x 5 to 6 (its corners traced a little cut off): inside it the
+    // path keeps 0.5 m from its walls, and everywhere it stays in the rooms' free space.
+    for (std::size_t k = 1; k + 1 < path.size(); ++k) {
+      const double x = path[k][0].get<double>();
+      const double y = path[k][1].get<double>();
+      if (x >= 5.2 && x <= 5.8) {
+        EXPECT_GE(y, 3.5 - 1e-3) << text;
+        EXPECT_LE(y, 4.5 + 1e-3) << text;
+      }
+      EXPECT_GE(x, 1.5 - 1e-3) << text;
+      EXPECT_LE(x, 10.5 + 1e-3) << text;
+    }
+  }
+  const double routeLength = nlohmann::json::parse(ReadFile(directory / "route.json")).at("length").get<double>();
+  EXPECT_LE(nlohmann::json::parse(shortest.out).at("length").get<double>(), routeLength + 1e-9);
+
+  // No route: the JSON says why, and the status is 1.
+  const Outcome none = Atlas("route " + map + " --from 3,4 --to 0.2,0.2 --shortest --json -");
+  EXPECT_EQ(none.status, 1);
+  const nlohmann::json answer = nlohmann::json::parse(none.out);
+  EXPECT_EQ(answer.at("reason"), "the goal lies in no subarea of the network");
+  EXPECT_TRUE(answer.at("path").empty());
+  EXPECT_TRUE(answer.at("length").is_null());
+  // An end nearer a wall than the radius: no path for the robot.
+  const Outcome close = Atlas("route " + map + " --from 1.2,4 --to 8.5,4 --shortest");
+  EXPECT_EQ(close.status, 1);
+  EXPECT_NE(close.out.find("the start lies closer to a wall than the robot's radius"), std::string::npos) << close.out;
 }
 
 TEST_F(AtlasCommandTest, BadInputGivesOneMessageAndStatusTwo) {

@@ -249,7 +249,9 @@ TEST_F(ViewCommandTest, WritesAllFourViewsOfTheDefaultMapHoldingItsNetwork) {
   EXPECT_NE(html.find("id=\"subarea-"), std::string::npos);
 }
 
-TEST_F(ViewCommandTest, RouteRunsThroughBorderMidpointsFromStartToGoal) {
+// The route drawn is the path a robot follows: from the start to the goal through subareas
+// linked in turn, no shorter than the straight line.
+TEST_F(ViewCommandTest, RouteIsThePathFromStartToGoalThroughLinkedSubareas) {
   const Outcome view = Atlas("view '" + kDefaultMap + "' --geojson view.geojson --svg view.svg --route 10,10:50,8");
   ASSERT_EQ(view.status, 0) << view.err;
   const Json document = Json::parse(Read("view.geojson"));
@@ -262,29 +264,24 @@ TEST_F(ViewCommandTest, RouteRunsThroughBorderMidpointsFromStartToGoal) {
   const Json& points = routes[0].at("geometry").at("coordinates");
   const std::vector<int> ids = routes[0].at("properties").at("subareas").get<std::vector<int>>();
   ASSERT_GE(ids.size(), 2u);
-  ASSERT_EQ(points.size(), ids.size() + 1);  // start, one midpoint per border crossed, goal
+  ASSERT_GE(points.size(), 3u);
   EXPECT_EQ(points.front(), Json::parse("[10, 10]"));
   EXPECT_EQ(points.back(), Json::parse("[50, 8]"));
   EXPECT_NE(view.out.find("route 10,10:50,8: " + std::to_string(ids.size()) + " subareas"), std::string::npos)
       << view.out;
-  // Each inner point is the middle of the border between two subareas passed in turn.
-  std::map<std::pair<int, int>, std::vector<std::pair<double, double>>> midpoints;
+  std::set<std::pair<int, int>> linked;
   for (const Json& feature : document.at("features")) {
     const Json& properties = feature.at("properties");
-    if (properties.at("kind") != "link") continue;
-    const Json& c = feature.at("geometry").at("coordinates");
-    midpoints[std::minmax(properties.at("first").get<int>(), properties.at("second").get<int>())].push_back(
-        {(c[0][0].get<double>() + c[1][0].get<double>()) / 2.0, (c[0][1].get<double>() + c[1][1].get<double>()) / 2.0});
+    if (properties.at("kind") == "link")
+      linked.insert(std::minmax(properties.at("first").get<int>(), properties.at("second").get<int>()));
   }
-  for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-    const auto found = midpoints.find(std::minmax(ids[i - 1], ids[i]));
-    ASSERT_NE(found, midpoints.end()) << "no link between subareas " << ids[i - 1] << " and " << ids[i];
-    bool onBorder = false;
-    for (const auto& [x, y] : found->second)
-      onBorder = onBorder ||
-                 (std::abs(x - points[i][0].get<double>()) < 1e-9 && std::abs(y - points[i][1].get<double>()) < 1e-9);
-    EXPECT_TRUE(onBorder) << "point " << i << " is not the midpoint of a border of " << ids[i - 1] << "-" << ids[i];
-  }
+  for (std::size_t k = 0; k + 1 < ids.size(); ++k)
+    EXPECT_TRUE(linked.count(std::minmax(ids[k], ids[k + 1]))) << ids[k] << " and " << ids[k + 1] << " are not linked";
+  double length = 0.0;
+  for (std::size_t i = 1; i < points.size(); ++i)
+    length += std::hypot(points[i][0].get<double>() - points[i - 1][0].get<double>(),
+                         points[i][1].get<double>() - points[i - 1][1].get<double>());
+  EXPECT_GE(length, std::hypot(40.0, 2.0));
   const std::vector<XmlElement> svg = ParseSvg(Read("view.svg"));
   int starts = 0;
   int goals = 0;

@@ -12,7 +12,7 @@ int main() {
   const atlas::SubareaList network(atlas::SubareaSequence{left, right});
   const atlas::Route route = network.FindRoute(atlas::Vec2(1, 1.5), atlas::Vec2(7, 1.5));
   std::cout << "route:";
-  for (const atlas::Subarea& subarea : route.subareas) std::cout << " " << subarea.Id();
+  for (int id : route.subareas) std::cout << " " << id;
   std::cout << "\n";
   return route.subareas.size() == 2 ? 0 : 1;
 }
