@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "mapio/one_line.h"
+
 namespace atlas {
 namespace {
 
@@ -231,28 +233,6 @@ BuildingPlan BuildingReader::Read(const std::string& text) const {
     plan.connectors.push_back(std::move(connector));
   }
   return plan;
-}
-
-// `text` with every control character written as an escape, so that it stays on one line.
-std::string OneLine(const std::string& text) {
-  std::string line;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      line += "\\n";
-    } else if (c == '\r') {
-      line += "\\r";
-    } else if (c == '\t') {
-      line += "\\t";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02x", byte);
-      line += escape;
-    } else {
-      line += c;
-    }
-  }
-  return line;
 }
 
 }  // namespace

@@ -16,34 +16,13 @@
 #include "mapio/image_header.h"
 #include "mapio/map_file.h"
 #include "mapio/map_yaml.h"
+#include "mapio/one_line.h"
 
 namespace atlas {
 namespace {
 
 // A map YAML is a handful of lines; anything this large is not one.
 constexpr std::uint64_t kMaxYamlBytes = 1 << 20;
-
-// Control characters shown as escapes, so that a hostile name cannot break the line.
-std::string OneLine(const std::string& text) {
-  std::string line;
-  for (const char ch : text) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if (c == '\n') {
-      line += "\\n";
-    } else if (c == '\r') {
-      line += "\\r";
-    } else if (c == '\t') {
-      line += "\\t";
-    } else if (c < 0x20 || c == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-      line += escaped;
-    } else {
-      line += ch;
-    }
-  }
-  return line;
-}
 
 std::string Message(MapLoadError::FileKind kind, const std::string& file, const std::string& reason) {
   const char* what = kind == MapLoadError::FileKind::Yaml ? "map YAML" : "map image";
