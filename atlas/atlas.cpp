@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "atlas/detail/grey_image.h"
+#include "atlas/detail/world_rooms.h"
 #include "networkio/network_json.h"
 #include "networkio/network_json_reader.h"
 #include "pipeline/console_reporter.h"
@@ -62,12 +63,18 @@ SpatialNetwork NetworkOf(PipelineResult result, const BuildRecorder& recorder, c
   built.frame = options.worldFrame ? WorldFrameOf(result.report.map) : WorldFrame{};
   built.subareas = std::move(*result.network);
   built.areas = AreaRecordsOf(built.subareas);
-  if (options.worldFrame) built.areas = InWorldFrame(built.frame, std::move(built.areas));
+  built.rooms = std::move(result.rooms);
+  if (options.worldFrame) {
+    built.areas = InWorldFrame(built.frame, std::move(built.areas));
+    built.rooms = detail::InWorldFrame(built.frame, std::move(built.rooms));
+  }
   BuildReport& report = built.report;
   report.wallCount = result.report.wallCount;
   report.generatedCount = result.report.generatedCount;
   report.keptCount = result.report.keptCount;
   report.keptShare = report.generatedCount > 0 ? static_cast<double>(report.keptCount) / report.generatedCount : 0.0;
+  report.roomCount = result.report.roomCount;
+  report.doorCount = result.report.doorCount;
   report.seed = ToWorld(built.frame, recorder.seed);
   report.scale = result.report.scale;
   report.radius = options.radius;

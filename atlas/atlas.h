@@ -9,7 +9,8 @@
 // Coordinates are metres from the map image's bottom-left corner, y up, as the component serves
 // them; with `worldFrame` a map YAML's origin is applied (see networkio/world_frame.h). The
 // network's `areas` are what the network JSON holds, byte for byte what `atlas network --json`
-// writes; its route search takes points in the same frame.
+// writes; its route search takes points in the same frame. Its `rooms` are the building's rooms
+// and doors the pipeline found beside the network, in the same frame as the areas.
 //
 //   atlas::BuildOptions options;
 //   options.radius = 0.3;
@@ -31,6 +32,7 @@
 #include "pipeline/parameter_defaults.h"
 #include "pipeline/spatial_network_pipeline.h"
 #include "mapio/map_metadata.h"
+#include "rooms/room_plan.h"
 
 namespace atlas {
 
@@ -63,6 +65,8 @@ struct BuildReport {
   int generatedCount = 0;  // subareas before the reduction to the part reachable from the seed
   int keptCount = 0;
   double keptShare = 0.0;   // keptCount / generatedCount; 0 when none were generated
+  int roomCount = 0;        // the building's rooms (corridors among them), whatever the radius
+  int doorCount = 0;        // the doors between them
   Vec2 seed;                // the map's most open point, where the reduction starts, in the network's frame
   double scale = 0.0;       // metres per pixel used
   double radius = 0.0;      // the robot's safety radius the links were made for
@@ -78,6 +82,9 @@ struct SpatialNetwork {
   SubareaList subareas;           // the same network where the route search runs (the map frame)
   WorldFrame frame;               // from the frame of `subareas` to that of `areas`
   BuildReport report;             // all zero for a network read from a file
+  // The rooms and doors, in the frame of `areas`: every subarea lies in one room (`rooms.RoomOf(id)`);
+  // a room's `pieces` and `roomOfPiece` number the decomposition's pieces. None for a network read from a file.
+  RoomPlan rooms;
 };
 
 // The network of the map image or map YAML `mapFile`.

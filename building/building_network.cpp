@@ -65,7 +65,10 @@ BuildingNetwork JoinFloors(BuildingPlan plan, std::vector<FloorInput> inputs) {
   for (FloorInput& input : inputs) {
     FloorNetwork floor;
     floor.available = input.network.has_value();
-    if (floor.available) floor.network = std::move(*input.network);
+    if (floor.available) {
+      floor.network = std::move(*input.network);
+      floor.rooms = std::move(input.rooms);
+    }
     floor.origin = input.origin;
     building.floors.push_back(std::move(floor));
   }

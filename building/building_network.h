@@ -5,7 +5,8 @@
 // subarea that contains its position, and every way a connector can be taken, from one end to
 // another, is a Crossing between those two subareas, costed in seconds. A floor whose network
 // is not at hand (its component is down) is kept in the list as unavailable: its connector ends
-// join nothing, and the rest of the building still joins.
+// join nothing, and the rest of the building still joins. A floor's rooms and doors, where the
+// caller has them, go with its network, in the same map frame.
 //
 //   std::vector<FloorInput> inputs = ...;  // one per plan floor, in order
 //   const BuildingNetwork building = JoinFloors(plan, std::move(inputs));  // throws BuildingFileError
@@ -17,6 +18,7 @@
 
 #include "building/building_plan.h"
 #include "network/subarea_list.h"
+#include "rooms/room_plan.h"
 
 namespace atlas {
 
@@ -34,12 +36,14 @@ Vec2 MapPointOf(const FloorOrigin& origin, const Vec2& p);
 struct FloorInput {
   std::optional<SubareaList> network;
   FloorOrigin origin;
+  std::optional<RoomPlan> rooms;  // none when the floor's source gives none (a saved network JSON)
 };
 
 struct FloorNetwork {
   bool available = false;
   SubareaList network;  // empty when not available
   FloorOrigin origin;
+  std::optional<RoomPlan> rooms;  // none when not available or not given
 };
 
 // Where a connector meets a floor, in that floor's map frame.

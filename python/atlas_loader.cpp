@@ -6,13 +6,15 @@
 //   for subarea in network.subareas: plot(subarea.outline[:, 0], subarea.outline[:, 1])
 //   route = network.find_route((50.2, 10), (54.5, 20))
 //   network.to_png("network.png", routes=[route])
+//   corridors = [room for room in network.rooms if room.kind == "corridor"]
 //
 // A map is a file name (an image or a map YAML) or a 2-D numpy array: uint8 grey in the
 // project's convention (20 or less free) or bool (True free), row 0 at the top of the map, as
 // image readers give it. Outlines, borders and route points are float64 arrays of (x, y) rows
-// in metres. What the library refuses raises atlas_loader.Error with `atlas`'s one line; an
-// argument of the wrong kind raises TypeError or ValueError. The build runs without the GIL.
-// numpy is imported at the first array read or given, not before.
+// in metres, the rooms' and doors' as the subareas'. What the library refuses raises
+// atlas_loader.Error with `atlas`'s one line; an argument of the wrong kind raises TypeError or
+// ValueError. The build runs without the GIL. numpy is imported at the first array read or
+// given, not before.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -190,11 +192,59 @@ void DefineValues(py::module_& m) {
                                     : "<Route through " + std::to_string(r.subareaIds.size()) + " subareas>";
       });
 
+  py::class_<Room>(m, "Room", "A room or corridor of the building, whatever the radius; numbered from 1.")
+      .def_readonly("number", &Room::number)
+      .def_property_readonly(
+          "kind", [](const Room& r) { return RoomKindName(r.kind); }, "\"room\" or \"corridor\".")
+      .def_readonly("area", &Room::area, "Square metres.")
+      .def_readonly("clearance", &Room::clearance, "Metres from its most open point to the nearest obstacle.")
+      .def_property_readonly(
+          "outline", [](const Room& r) { return PointRows(r.outline.empty() ? std::vector<Vec2>() : r.outline[0]); },
+          "The outer ring, counter-clockwise: an n x 2 array of (x, y) in metres, the first vertex not repeated.")
+      .def_property_readonly(
+          "holes",
+          [](const Room& r) {
+            py::list holes;
+            for (std::size_t i = 1; i < r.outline.size(); ++i) holes.append(PointRows(r.outline[i]));
+            return holes;
+          },
+          "The rings of the obstacles standing in it (furniture of up to 4 m2 is left out), clockwise: a list "
+          "of n x 2 arrays.")
+      .def_readonly("subarea_ids", &Room::subareas, "The ids of the network's subareas in it, ascending.")
+      .def_readonly("doors", &Room::doors, "The numbers of the doors that open into it, ascending.")
+      .def("__repr__", [](const Room& r) {
+        return "<Room " + std::to_string(r.number) + ": " + RoomKindName(r.kind) + ", " +
+               std::to_string(r.subareas.size()) + " subareas, " + std::to_string(r.doors.size()) + " doors>";
+      });
+
+  py::class_<Door>(m, "Door", "A passage between two rooms; numbered from 1.")
+      .def_readonly("number", &Door::number)
+      .def_property_readonly(
+          "rooms", [](const Door& d) { return py::make_tuple(d.roomA, d.roomB); },
+          "The numbers of its two rooms, the lower first.")
+      .def_property_readonly(
+          "position", [](const Door& d) { return PointTuple(d.position); }, "The middle of the passage (x, y).")
+      .def_readonly("width", &Door::width, "Metres across the passage, from jamb to jamb.")
+      .def_property_readonly(
+          "link_borders",
+          [](const Door& d) {
+            py::list borders;
+            for (const WallSegment& b : d.linkBorders) borders.append(PointRows({b.start, b.End()}));
+            return borders;
+          },
+          "The borders of the network's links through it, each a 2 x 2 array; none when the robot does not fit.")
+      .def("__repr__", [](const Door& d) {
+        return "<Door " + std::to_string(d.number) + ": rooms " + std::to_string(d.roomA) + " and " +
+               std::to_string(d.roomB) + ">";
+      });
+
   py::class_<BuildReport>(m, "Report", "What a build did.")
       .def_readonly("wall_count", &BuildReport::wallCount)
       .def_readonly("generated_count", &BuildReport::generatedCount, "Subareas before the reduction.")
       .def_readonly("kept_count", &BuildReport::keptCount)
       .def_readonly("kept_share", &BuildReport::keptShare, "kept_count / generated_count.")
+      .def_readonly("room_count", &BuildReport::roomCount, "The building's rooms, corridors among them.")
+      .def_readonly("door_count", &BuildReport::doorCount)
       .def_property_readonly(
           "seed", [](const BuildReport& r) { return PointTuple(r.seed); },
           "The map's most open point, where the reduction starts.")
@@ -226,6 +276,20 @@ void DefineNetwork(py::module_& m) {
           "subareas", [](const PythonNetwork& n) -> const std::vector<AreaRecord>& { return n.network.areas; },
           py::return_value_policy::reference_internal,
           "The subareas in network order: a new list each time, of views into the network (no copies).")
+      .def_property_readonly(
+          "rooms", [](const PythonNetwork& n) -> const std::vector<Room>& { return n.network.rooms.rooms; },
+          py::return_value_policy::reference_internal,
+          "The rooms in number order (room n is rooms[n - 1]), as views; empty for a network read from JSON.")
+      .def_property_readonly(
+          "doors", [](const PythonNetwork& n) -> const std::vector<Door>& { return n.network.rooms.doors; },
+          py::return_value_policy::reference_internal, "The doors in number order (door n is doors[n - 1]), as views.")
+      .def(
+          "room_of",
+          [](const PythonNetwork& n, int subareaId) -> py::object {
+            const int number = n.network.rooms.RoomOf(subareaId);
+            return number == 0 ? py::object(py::none()) : py::int_(number);
+          },
+          py::arg("subarea_id"), "The number of the room holding the subarea of that id, or None.")
       .def_property_readonly(
           "report", [](const PythonNetwork& n) -> const BuildReport& { return n.network.report; },
           py::return_value_policy::reference_internal)

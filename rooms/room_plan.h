@@ -18,6 +18,9 @@ namespace atlas {
 
 enum class RoomKind { kRoom, kCorridor };
 
+// "room" or "corridor", as the rooms JSON and the Python module name them.
+const char* RoomKindName(RoomKind kind);
+
 struct Room {
   int number = 0;
   RoomKind kind = RoomKind::kRoom;

@@ -74,7 +74,10 @@ void PrintSummary(const BuildingNetwork& building) {
     }
     std::size_t links = 0;
     for (const Subarea& subarea : building.floors[f].network.Subareas()) links += subarea.links.size();
-    std::cout << building.floors[f].network.Subareas().size() << " subareas, " << links << " links\n";
+    std::cout << building.floors[f].network.Subareas().size() << " subareas, " << links << " links";
+    const std::optional<RoomPlan>& rooms = building.floors[f].rooms;
+    if (rooms) std::cout << ", " << rooms->rooms.size() << " rooms, " << rooms->doors.size() << " doors";
+    std::cout << "\n";
   }
   std::cout << "connectors: " << building.plan.connectors.size() << ", crossings: " << building.crossings.size()
             << std::endl;

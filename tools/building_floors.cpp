@@ -10,6 +10,7 @@
 #include "tools/area_records.h"
 #include "tools/commands.h"
 #include "tools/live_network.h"
+#include "tools/room_client.h"
 #include "networkio/network_json_reader.h"
 #include "view/record_scene.h"
 #include "tools/service_client.h"
@@ -73,12 +74,14 @@ PipelineSettings FloorSettings(const BuildingPlan& plan, const FloorPlan& floor,
   return settings;
 }
 
-std::vector<AreaRecord> BuiltNetwork(const BuildingPlan& plan, const FloorPlan& floor, std::uint64_t maxMapPixels) {
+// The floor's network and rooms built from its map.
+void BuildFloor(const BuildingPlan& plan, const FloorPlan& floor, std::uint64_t maxMapPixels, FloorSource& source) {
   // The pipeline's progress is not this command's output; its failure is told below.
   PipelineObserver quiet;
-  const PipelineResult result = BuildSpatialNetwork(FloorSettings(plan, floor, maxMapPixels), quiet, StageFiles{});
+  PipelineResult result = BuildSpatialNetwork(FloorSettings(plan, floor, maxMapPixels), quiet, StageFiles{});
   if (!result.network) FloorFailure(floor, result.error->reason);
-  return AreaRecordsOf(*result.network);
+  source.areas = AreaRecordsOf(*result.network);
+  source.rooms = std::move(result.rooms);
 }
 
 void LoadFloorMap(const BuildingPlan& plan, const FloorPlan& floor, std::uint64_t maxMapPixels, FloorSource& source) {
@@ -127,6 +130,16 @@ const char* StateName(RTC::LifeCycleState state) {
   return "in an unknown state";
 }
 
+// The rooms the component serves with its network; none from a component without a room port,
+// whose network still makes the floor.
+std::optional<RoomPlan> ServedRooms(CORBA::ORB_ptr orb, RTC::RTObject_ptr component) {
+  try {
+    return RequestRoomsOf(orb, component);
+  } catch (const ClientError&) {
+    return std::nullopt;
+  }
+}
+
 // The floor's source from its component; throws ClientError saying why the floor is left out.
 FloorSource FetchFloor(CORBA::ORB_ptr orb, CORBA::Object_ptr object, const FloorReading& reading) {
   RTC::RTObject_var component;
@@ -156,6 +169,7 @@ FloorSource FetchFloor(CORBA::ORB_ptr orb, CORBA::Object_ptr object, const Floor
     source.areas = AreaRecords(reply.in());
   }
   if (source.areas.empty()) throw ClientError{kRemoteFailure, "serves no network (its map could not be built)"};
+  source.rooms = ServedRooms(orb, component);
   source.available = true;
   return source;
 }
@@ -168,7 +182,11 @@ BuildingFloors ReadFloors(const BuildingPlan& plan, const FloorReading& reading)
     const FloorPlan& floor = plan.floors[f];
     FloorSource source;
     source.origin = MapOrigin(plan, f);
-    source.areas = floor.network.empty() ? BuiltNetwork(plan, floor, reading.maxMapPixels) : SavedNetwork(floor);
+    if (floor.network.empty()) {
+      BuildFloor(plan, floor, reading.maxMapPixels, source);
+    } else {
+      source.areas = SavedNetwork(floor);
+    }
     if (reading.withMaps) LoadFloorMap(plan, floor, reading.maxMapPixels, source);
     source.available = true;
     floors.floors.push_back(std::move(source));
@@ -220,6 +238,7 @@ std::vector<FloorInput> FloorInputs(const BuildingFloors& floors) {
   for (const FloorSource& source : floors.floors) {
     FloorInput input;
     if (source.available) input.network = NetworkOfRecords(source.areas);
+    input.rooms = source.rooms;
     input.origin = source.origin;
     inputs.push_back(std::move(input));
   }

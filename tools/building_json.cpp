@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "networkio/network_json.h"
+#include "tools/rooms_json.h"
 
 namespace atlas {
 namespace {
@@ -12,6 +13,11 @@ namespace {
 std::string Quoted(const std::string& text) { return nlohmann::json(text).dump(); }
 
 std::string PointJson(const Vec2& p) { return "[" + ShortestNumber(p.x) + ", " + ShortestNumber(p.y) + "]"; }
+
+std::string WithoutLastNewlines(std::string text) {
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
 
 std::string FloorJson(const BuildingNetwork& building, int f, const std::vector<AreaRecord>& areas) {
   const FloorPlan& plan = building.plan.floors[f];
@@ -28,12 +34,20 @@ std::string FloorJson(const BuildingNetwork& building, int f, const std::vector<
     area += subarea.Area();
   }
   json += ", \"subareas\": " + std::to_string(floor.network.Subareas().size()) +
-          ", \"links\": " + std::to_string(links) + ", \"area\": " + ShortestNumber(area) + ",\n\"network\": ";
+          ", \"links\": " + std::to_string(links) + ", \"area\": " + ShortestNumber(area);
+  if (floor.rooms) {
+    json += ", \"rooms\": " + std::to_string(floor.rooms->rooms.size()) +
+            ", \"doors\": " + std::to_string(floor.rooms->doors.size());
+  }
   std::ostringstream network;
   WriteNetworkJson(areas, network);
-  std::string text = network.str();
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return json + text + "}";
+  json += ",\n\"network\": " + WithoutLastNewlines(network.str());
+  if (floor.rooms) {
+    std::ostringstream rooms;
+    WriteRoomsJson(*floor.rooms, rooms);
+    json += ",\n\"room_plan\": " + WithoutLastNewlines(rooms.str());
+  }
+  return json + "}";
 }
 
 std::string EndJson(const BuildingNetwork& building, const ConnectorEnd& end) {

@@ -4,7 +4,8 @@
 //   {"building": "Example Hall",
 //   "floors": [
 //   {"id": "g", "name": "Ground", "level": 0, "elevation": 0, "available": true, "subareas": 251, "links": 538,
-//   "area": 1234.5, "network": {"subareas": [ ...as `atlas network --json`... ]}},
+//   "area": 1234.5, "rooms": 12, "doors": 15, "network": {"subareas": [ ...as `atlas network --json`... ]},
+//   "room_plan": {"rooms": [ ...as `atlas rooms --json`... ], "doors": [ ... ]}},
 //   ...],
 //   "connectors": [
 //   {"id": "lift", "kind": "lift", "one_way": false, "ends": [{"floor": "g", "at": [5, 5], "subarea": "g/10"}, ...]},
@@ -18,7 +19,8 @@
 // "g", "subareas": ["g/10", ...], "path": [[x, y], ...], "cost": seconds}, ...], "connectors":
 // [{"id": "lift", "kind": "lift", "from": "g", "to": "f2", "seconds": 35}, ...]}.
 // Numbers are written as `atlas network --json` writes them, so the same building gives the same
-// bytes wherever its floors were read from; a floor that is not available has no network.
+// bytes wherever its floors were read from; a floor that is not available has no network, and
+// one without rooms (read from a saved network) no room counts and no "room_plan".
 #pragma once
 
 #include <ostream>

@@ -65,8 +65,6 @@ void WriteList(const char* name, const std::vector<Item>& items, Write write, st
 
 }  // namespace
 
-const char* RoomKindName(RoomKind kind) { return kind == RoomKind::kCorridor ? "corridor" : "room"; }
-
 void WriteRoomsJson(const RoomPlan& plan, std::ostream& out) {
   out << '{';
   WriteList("rooms", plan.rooms, WriteRoom, out);

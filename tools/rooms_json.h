@@ -23,7 +23,4 @@ namespace atlas {
 
 void WriteRoomsJson(const RoomPlan& plan, std::ostream& out);
 
-// "room" or "corridor".
-const char* RoomKindName(RoomKind kind);
-
 }  // namespace atlas

@@ -1,18 +1,21 @@
 // The one-call library against the command line it stands beside: the same network JSON byte
 // for byte from a file, from pixels in memory and in a map YAML's world frame, the same one-line
-// errors, the same routes, and the network JSON read back.
+// errors, the same routes, the same rooms, and the network JSON read back.
 #include "atlas/atlas.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/vectorize/map_files.h"
+#include "tools/rooms_json.h"
 #include "mapio/map_loader.h"
 
 namespace atlas {
@@ -120,6 +123,90 @@ TEST(OneCallBuild, RoutesThatCannotBeSearchedSayWhy) {
   EXPECT_EQ(same.points.size(), 2u);
 }
 
+std::string RoomsJson(const RoomPlan& plan) {
+  std::ostringstream text;
+  WriteRoomsJson(plan, text);
+  return text.str();
+}
+
+TEST(OneCallRooms, AreTheCommandLinesAndHoldEverySubareaOnce) {
+  ScopedWorkDir dir;
+  ASSERT_EQ(Atlas("rooms '" + kDefaultMap + "' --json cli.json").status, 0);
+  const SpatialNetwork built = BuildNetwork(kDefaultMap);
+  EXPECT_EQ(RoomsJson(built.rooms), ReadFile("cli.json"));
+  EXPECT_EQ(built.report.roomCount, static_cast<int>(built.rooms.rooms.size()));
+  EXPECT_EQ(built.report.doorCount, static_cast<int>(built.rooms.doors.size()));
+  EXPECT_GT(built.report.roomCount, 1);
+  EXPECT_GT(built.report.doorCount, 0);
+
+  std::size_t listed = 0;
+  for (const Room& room : built.rooms.rooms) listed += room.subareas.size();
+  EXPECT_EQ(listed, built.areas.size());
+  for (const AreaRecord& area : built.areas) {
+    const int number = built.rooms.RoomOf(area.id);
+    ASSERT_GT(number, 0) << "subarea " << area.id << " lies in no room";
+    const std::vector<int>& ids = built.rooms.rooms[number - 1].subareas;
+    EXPECT_NE(std::find(ids.begin(), ids.end(), area.id), ids.end()) << "subarea " << area.id;
+  }
+}
+
+// Whether `p` lies inside the closed ring (crossings of a ray to the right).
+bool InsideRing(const std::vector<Vec2>& ring, const Vec2& p) {
+  bool inside = false;
+  for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+    const Vec2& a = ring[i];
+    const Vec2& b = ring[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+  }
+  return inside;
+}
+
+Vec2 VertexMean(const std::vector<Vec2>& points) {
+  Vec2 sum;
+  for (const Vec2& p : points) sum += p;
+  return Vec2(sum.x / static_cast<double>(points.size()), sum.y / static_cast<double>(points.size()));
+}
+
+TEST(OneCallRooms, InAMapYamlsWorldFrameAreTheMapFramesMovedWithTheSubareas) {
+  ScopedWorkDir dir;
+  WriteDefaultMapYaml("map.yaml");
+  BuildOptions options;
+  options.worldFrame = true;
+  const SpatialNetwork world = BuildNetwork("map.yaml", options);
+  const SpatialNetwork plain = BuildNetwork("map.yaml");
+  ASSERT_EQ(world.rooms.rooms.size(), plain.rooms.rooms.size());
+  ASSERT_EQ(world.rooms.doors.size(), plain.rooms.doors.size());
+  for (std::size_t r = 0; r < plain.rooms.rooms.size(); ++r) {
+    const Room& moved = world.rooms.rooms[r];
+    const Room& room = plain.rooms.rooms[r];
+    EXPECT_EQ(moved.area, room.area);
+    EXPECT_EQ(moved.subareas, room.subareas);
+    ASSERT_EQ(moved.outline.size(), room.outline.size());
+    for (std::size_t ring = 0; ring < room.outline.size(); ++ring) {
+      ASSERT_EQ(moved.outline[ring].size(), room.outline[ring].size());
+      for (std::size_t v = 0; v < room.outline[ring].size(); ++v)
+        EXPECT_EQ(moved.outline[ring][v], ToWorld(world.frame, room.outline[ring][v]));
+    }
+  }
+  for (std::size_t d = 0; d < plain.rooms.doors.size(); ++d) {
+    const Door& moved = world.rooms.doors[d];
+    const Door& door = plain.rooms.doors[d];
+    EXPECT_EQ(moved.position, ToWorld(world.frame, door.position));
+    EXPECT_EQ(moved.width, door.width);
+    ASSERT_EQ(moved.linkBorders.size(), door.linkBorders.size());
+    ASSERT_EQ(moved.sides.size(), door.sides.size());
+    for (std::size_t b = 0; b < door.linkBorders.size(); ++b) {
+      EXPECT_EQ(moved.linkBorders[b].start, ToWorld(world.frame, door.linkBorders[b].start));
+      EXPECT_NEAR((moved.linkBorders[b].End() - ToWorld(world.frame, door.linkBorders[b].End())).Length(), 0.0, 1e-9);
+    }
+  }
+  // Each subarea's middle lies inside its room's outer ring, both in the world frame.
+  for (const AreaRecord& area : world.areas) {
+    const Room& room = world.rooms.rooms[world.rooms.RoomOf(area.id) - 1];
+    EXPECT_TRUE(InsideRing(room.outline.front(), VertexMean(area.vertexes))) << "subarea " << area.id;
+  }
+}
+
 std::string ThrownBy(const std::string& map, const BuildOptions& options = {}) {
   try {
     static_cast<void>(BuildNetwork(map, options));
@@ -165,6 +252,8 @@ TEST(NetworkJsonFiles, ReadBackGiveTheSameTextAndTheSameRoutes) {
   EXPECT_EQ(NetworkJson(read), ReadFile("network.json"));
   EXPECT_EQ(FindRoute(read, {50.2, 10}, {54.5, 20}).subareaIds, FindRoute(built, {50.2, 10}, {54.5, 20}).subareaIds);
   EXPECT_EQ(read.report.keptCount, 0) << "a file carries no report";
+  EXPECT_TRUE(read.rooms.rooms.empty() && read.rooms.doors.empty()) << "nor rooms";
+  EXPECT_EQ(read.report.roomCount, 0);
 
   try {
     static_cast<void>(ParseNetworkJson("{\"subareas\": [{\"id\": 1}]}", "\"inline\""));

@@ -52,6 +52,25 @@ TEST(JoinFloors, AFloorNotAtHandJoinsNothingAndTheRestStillJoins) {
   EXPECT_EQ(building.crossings[0].to, 2);
 }
 
+TEST(JoinFloors, KeepsTheRoomsGivenWithAFloorsNetworkOnly) {
+  BuildingPlan plan = ParseBuildingFile(kThreeFloors, "hall/building.yaml");
+  RoomPlan rooms;
+  rooms.rooms.push_back(Room{1, RoomKind::kCorridor, 300.0, {}, {10, 11, 12}, {10, 11, 12}, {}, 5.0});
+  rooms.roomOfPiece = std::vector<int>(13, 0);
+  for (const int id : {10, 11, 12}) rooms.roomOfPiece[id] = 1;
+  std::vector<FloorInput> inputs(3);
+  inputs[0] = {Corridor(), {}, rooms};
+  inputs[1] = {Corridor(), {}, std::nullopt};
+  inputs[2] = {std::nullopt, {}, rooms};  // rooms without a network: the floor is not at hand
+  const BuildingNetwork building = JoinFloors(std::move(plan), std::move(inputs));
+  ASSERT_TRUE(building.floors[0].rooms.has_value());
+  EXPECT_EQ(building.floors[0].rooms->rooms.size(), 1u);
+  EXPECT_EQ(building.floors[0].rooms->RoomOf(building.ends[0][0].subareaId), 1);
+  EXPECT_FALSE(building.floors[1].rooms.has_value());
+  EXPECT_FALSE(building.floors[2].available);
+  EXPECT_FALSE(building.floors[2].rooms.has_value());
+}
+
 TEST(JoinFloors, PlacesWorldPositionsByTheFloorsOrigin) {
   BuildingPlan plan = ParseBuildingFile(R"(
 building: H
@@ -60,9 +79,9 @@ connectors: [{id: s, kind: stairs, time: 1, ends: [{floor: g, world: [-5, 7]}, {
 )",
                                         "b.yaml");
   std::vector<FloorInput> inputs(2);
-  inputs[0] = {Corridor(), {-10, 2, 0}};
+  inputs[0] = {Corridor(), {-10, 2, 0}, std::nullopt};
   // Turned a quarter turn at (6, 0): the world point (4, 5) is the map point (5, 2).
-  inputs[1] = {Corridor(), {6, 0, std::acos(-1.0) / 2}};
+  inputs[1] = {Corridor(), {6, 0, std::acos(-1.0) / 2}, std::nullopt};
   const BuildingNetwork building = JoinFloors(std::move(plan), std::move(inputs));
   EXPECT_EQ(building.ends[0][0].position.x, 5);
   EXPECT_EQ(building.ends[0][0].position.y, 5);

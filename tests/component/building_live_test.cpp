@@ -1,6 +1,6 @@
 // `atlas building --name-server` against a building served by three AtlasLoaders in two
-// processes (one with two floors) on one real omniNames: the same JSON, byte for byte, as the
-// building read offline from the same maps; a floor stopped or deactivated is named in one
+// processes (one with two floors) on one real omniNames: the same JSON, byte for byte, rooms and
+// all, as the building read offline from the same maps; a floor stopped or deactivated is named in one
 // line while the rest answers, and a floor that comes back is read again at the next request.
 #include <gtest/gtest.h>
 
@@ -158,6 +158,7 @@ TEST_F(BuildingLive, AnswersAsOfflineAndNamesAFloorThatIsDown) {
   std::string err;
   const std::string offline = BuildingJson("", false, err);
   EXPECT_NE(offline.find("\"crossings\": [\n"), std::string::npos) << offline.substr(0, 400);
+  EXPECT_NE(offline.find("\"room_plan\": {\"rooms\": [\n"), std::string::npos) << "the live floors' rooms too";
   EXPECT_EQ(BuildingJson("", true, err), offline);
   EXPECT_EQ(err, "");
   const std::string route = "--route g:2,3.5 f2:8,10.5";

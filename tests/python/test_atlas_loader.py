@@ -1,8 +1,11 @@
 """The Python module against the command line: the same networks byte for byte, from a file
-and from numpy arrays, the same routes and one-line errors, and the network JSON read back."""
+and from numpy arrays, the same rooms, the same routes and one-line errors, and the network JSON
+read back."""
 
 import concurrent.futures
 import gc
+import json
+import math
 import os
 import subprocess
 import sys
@@ -72,6 +75,81 @@ def test_subareas_links_and_report_are_plain_values(default_network):
     assert default_network.subarea_at(-1, -1) is None
     assert report.scale == 0.1 and not report.from_yaml and report.scale_note == ""
     assert set(report.stage_ms) == {"convert", "decompose", "make_subareas", "farthest_free_point", "keep_reachable"}
+
+
+def cli_rooms(folder, map_file, *options):
+    status, _, err = atlas(folder, "rooms", map_file, "--json", "rooms.json", *options)
+    assert status == 0, err
+    with open(os.path.join(folder, "rooms.json"), encoding="utf-8") as text:
+        return json.load(text)
+
+
+def rooms_as_json(network):
+    """The network's rooms and doors as `atlas rooms --json` lists them."""
+    rooms = [{"number": r.number, "kind": r.kind, "area": r.area, "clearance": r.clearance,
+              "outline": [r.outline.tolist()] + [hole.tolist() for hole in r.holes],
+              "subareas": r.subarea_ids, "doors": r.doors} for r in network.rooms]
+    doors = [{"number": d.number, "rooms": list(d.rooms), "position": list(d.position), "width": d.width,
+              "linkBorders": [border.tolist() for border in d.link_borders]} for d in network.doors]
+    return {"rooms": rooms, "doors": doors}
+
+
+def test_rooms_and_doors_are_the_command_lines(tmp_path, default_network):
+    assert rooms_as_json(default_network) == cli_rooms(tmp_path, DEFAULT_MAP)
+    report = default_network.report
+    assert report.room_count == len(default_network.rooms) > 1
+    assert report.door_count == len(default_network.doors) > 0
+    assert {r.kind for r in default_network.rooms} == {"room", "corridor"}
+    room = default_network.rooms[0]
+    assert room.outline.dtype == np.float64 and room.outline.shape[1] == 2 and len(room.outline) >= 3
+    assert all(d.link_borders[0].shape == (2, 2) for d in default_network.doors if d.link_borders)
+
+
+def test_every_subarea_lies_in_the_one_room_that_lists_it(default_network):
+    for subarea in default_network.subareas:
+        number = default_network.room_of(subarea.id)
+        assert subarea.id in default_network.rooms[number - 1].subarea_ids
+    listed = sorted(i for room in default_network.rooms for i in room.subarea_ids)
+    assert listed == sorted(s.id for s in default_network.subareas)
+    for door in default_network.doors:
+        for number in door.rooms:
+            assert door.number in default_network.rooms[number - 1].doors
+    assert default_network.room_of(-1) is None
+
+
+def test_rooms_in_a_map_yamls_world_frame_are_those_of_its_map_frame_moved(tmp_path):
+    yaml = tmp_path / "map.yaml"
+    x, y, yaw = -12.5, 3.25, 0.4
+    yaml.write_text(f"image: {DEFAULT_MAP}\nresolution: 0.1\nnegate: 1\norigin: [{x}, {y}, {yaw}]\n")
+    world = atlas_loader.build_network(yaml, world_frame=True)
+    plain = atlas_loader.build_network(yaml)
+    turn = np.array([[math.cos(yaw), -math.sin(yaw)], [math.sin(yaw), math.cos(yaw)]])
+
+    def moved(rows):
+        return rows @ turn.T + (x, y)
+
+    assert len(world.rooms) == len(plain.rooms) and len(world.doors) == len(plain.doors)
+    for there, here in zip(world.rooms, plain.rooms):
+        assert there.area == here.area and there.subarea_ids == here.subarea_ids
+        assert np.allclose(there.outline, moved(here.outline), rtol=0, atol=1e-9)
+    for there, here in zip(world.doors, plain.doors):
+        assert there.width == here.width
+        assert np.allclose(there.position, moved(np.array(here.position)), rtol=0, atol=1e-9)
+        for a, b in zip(there.link_borders, here.link_borders):
+            assert np.allclose(a, moved(b), rtol=0, atol=1e-9)
+
+
+def test_rooms_and_doors_outlive_the_network_and_a_read_network_has_none(tmp_path):
+    network = atlas_loader.build_network(DEFAULT_MAP)
+    room, door = network.rooms[-1], network.doors[-1]
+    expected = (room.number, room.outline.tolist(), room.subarea_ids, door.rooms, door.width)
+    network.save_json(tmp_path / "network.json")
+    del network
+    gc.collect()
+    atlas_loader.build_network(DEFAULT_MAP)  # would reuse the memory of a network the views let go
+    assert (room.number, room.outline.tolist(), room.subarea_ids, door.rooms, door.width) == expected
+    read = atlas_loader.read_json(tmp_path / "network.json")
+    assert read.rooms == [] and read.doors == [] and read.room_of(read.subareas[0].id) is None
 
 
 def test_a_map_yaml_in_its_world_frame_gives_the_command_lines_json_and_routes(tmp_path):

@@ -1,4 +1,4 @@
-"""The Python example of docs/api.md, run as it stands there, and the plotting example script."""
+"""The Python examples of docs/api.md, run as they stand there, and the plotting example script."""
 
 import os
 import re
@@ -14,19 +14,35 @@ def run_python(arguments, folder):
     return subprocess.run([sys.executable, *arguments], cwd=folder, capture_output=True, text=True, check=False)
 
 
-def test_the_python_example_of_the_api_page_runs_as_written(tmp_path):
+def run_page_example(index, folder):
+    """The api page's Python block `index` run in folder, beside a link to data/; its output lines."""
     with open(os.path.join(SOURCE, "docs", "api.md"), encoding="utf-8") as page:
         blocks = re.findall(r"```python\n(.*?)```", page.read(), re.S)
-    assert len(blocks) == 1
-    (tmp_path / "example.py").write_text(blocks[0])
-    (tmp_path / "data").symlink_to(os.path.join(SOURCE, "data"))
-    run = run_python(["example.py"], tmp_path)
+    assert len(blocks) == 2
+    (folder / "example.py").write_text(blocks[index])
+    (folder / "data").symlink_to(os.path.join(SOURCE, "data"))
+    run = run_python(["example.py"], folder)
     assert run.returncode == 0, run.stderr
-    lines = run.stdout.splitlines()
+    return run.stdout.splitlines()
+
+
+def test_the_python_example_of_the_api_page_runs_as_written(tmp_path):
+    lines = run_page_example(0, tmp_path)
     assert lines[0].startswith("251 subareas;")
     assert lines[2].startswith("route: [")
     assert lines[-1] == 'Error: cannot read map image "nothere.png": no such file; no spatial network is built.'
     assert (tmp_path / "network.json").read_text().startswith('{"subareas": [\n')
+
+
+def test_the_rooms_example_of_the_api_page_runs_as_written(tmp_path):
+    lines = run_page_example(1, tmp_path)
+    counts = re.fullmatch(r"(\d+) rooms, (\d+) doors", lines[0])
+    assert counts, lines[0]
+    rooms = lines[1:-2]
+    assert len(rooms) == int(counts[1]) > 1
+    assert rooms[0].startswith("room 1: ") and any(": corridor, " in line for line in rooms)
+    assert re.fullmatch(r"the route passes rooms \[\d+(, \d+)+\]", lines[-2]), lines[-2]
+    assert lines[-1].startswith("doors too narrow for the robot: [")
 
 
 def test_the_plotting_example_draws_the_network_and_a_route_into_a_png(tmp_path):

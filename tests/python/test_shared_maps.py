@@ -1,12 +1,15 @@
 """The module against the command line on real building maps: the network JSON of their map
-YAMLs, in the map frame and in the world frame, byte for byte. Skipped without ../shared/maps.
+YAMLs, in the map frame and in the world frame, byte for byte, and the rooms of a map whose room
+holds an obstacle. Skipped without ../shared/maps.
 
 A source YAML names the image its project shipped, which the shared folder holds as
 NAME.orig.pgm or NAME.orig.png: the YAML is staged beside a link of that name."""
 
+import json
 import os
 import subprocess
 
+import numpy as np
 import pytest
 
 import atlas_loader
@@ -42,3 +45,25 @@ def test_a_shared_map_yaml_gives_the_command_lines_network_json(tmp_path, name, 
     network = atlas_loader.build_network(yaml, radius=0.3, world_frame=world_frame)
     assert network.to_json() == (tmp_path / "cli.json").read_text()
     assert len(network.subareas) > 100
+
+
+def signed_area(ring):
+    x, y = ring[:, 0], ring[:, 1]
+    return 0.5 * float(np.sum(x * np.roll(y, -1) - np.roll(x, -1) * y))
+
+
+def test_the_rooms_of_a_map_with_a_hole_are_the_command_lines_outer_rings_first(tmp_path):
+    image = os.path.join(SHARED, "warehouse.png")
+    if not os.path.isfile(image):
+        pytest.skip(f"the shared maps are not there: no {image}")
+    run = subprocess.run([PROGRAM, "rooms", image, "--scale", "0.05", "--radius", "0.3", "--json", "rooms.json"],
+                         cwd=tmp_path, capture_output=True, text=True, check=False)
+    assert run.returncode == 0, run.stderr
+    expected = json.loads((tmp_path / "rooms.json").read_text())["rooms"]
+    network = atlas_loader.build_network(image, scale=0.05, radius=0.3)
+    assert [[r.outline.tolist()] + [h.tolist() for h in r.holes] for r in network.rooms] == \
+        [r["outline"] for r in expected]
+    holes = [hole for room in network.rooms for hole in room.holes]
+    assert holes, "a room of the warehouse holds an obstacle"
+    assert all(signed_area(room.outline) > 0 for room in network.rooms)
+    assert all(signed_area(hole) < 0 for hole in holes)

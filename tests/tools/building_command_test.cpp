@@ -129,6 +129,31 @@ TEST_F(BuildingCommand, ReadsFloorsFromSavedNetworks) {
   EXPECT_EQ(building["crossings"][0]["seconds"], 30);  // three floors crossed
 }
 
+// A floor built from its map carries the rooms `atlas rooms` finds on it; a saved network has none.
+TEST_F(BuildingCommand, GivesTheRoomsOfEachFloorBuiltFromItsMap) {
+  ASSERT_EQ(Atlas("network " ATLAS_SOURCE_DIR "/data/atlas.png --scale 0.1 --radius 0.5 --json floor.json").status, 0);
+  ASSERT_EQ(Atlas("rooms " ATLAS_SOURCE_DIR "/data/atlas.png --scale 0.1 --radius 0.5 --json rooms.json").status, 0);
+  const nlohmann::json rooms = nlohmann::json::parse(ReadFile(directory / "rooms.json"));
+  ASSERT_GT(rooms["rooms"].size(), 1u);
+  Write("mixed.yaml", "building: Mixed\nfloors:\n  - {id: m, level: 0, map: " ATLAS_SOURCE_DIR
+                      "/data/atlas.png, scale: 0.1}\n  - {id: s, level: 1, network: floor.json}\n");
+  const nlohmann::json building = Json("building mixed.yaml");
+  const nlohmann::json& built = building["floors"][0];
+  EXPECT_EQ(built["room_plan"], rooms);
+  EXPECT_EQ(built["rooms"], rooms["rooms"].size());
+  EXPECT_EQ(built["doors"], rooms["doors"].size());
+  const nlohmann::json& saved = building["floors"][1];
+  EXPECT_FALSE(saved.contains("rooms") || saved.contains("doors") || saved.contains("room_plan")) << saved.dump();
+  EXPECT_EQ(saved["network"], nlohmann::json::parse(ReadFile(directory / "floor.json")));
+
+  const Outcome summary = Atlas("building mixed.yaml");
+  const std::string counts =
+      std::to_string(rooms["rooms"].size()) + " rooms, " + std::to_string(rooms["doors"].size()) + " doors\n";
+  EXPECT_NE(summary.out.find("floor m (m, level 0): 251 subareas, 538 links, " + counts), std::string::npos)
+      << summary.out;
+  EXPECT_NE(summary.out.find("floor s (s, level 1): 251 subareas, 538 links\n"), std::string::npos) << summary.out;
+}
+
 TEST_F(BuildingCommand, PlacesWorldPositionsByTheMapYamlsOrigin) {
   // A 10 m square room, white free as map_server reads it, whose corner lies at (-3, 2) in the world.
   std::string pgm = "P5 200 200 255\n";
