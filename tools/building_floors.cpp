@@ -156,7 +156,8 @@ FloorSource FetchFloor(CORBA::ORB_ptr orb, CORBA::Object_ptr object, const Floor
   FloorSource source;
   if (reading.withMaps) {
     ServiceClientOptions options;
-    options.ior = orb->object_to_string(component);
+    const CORBA::String_var ior = orb->object_to_string(component);
+    options.ior = ior.in();
     LiveNetwork live = FetchLiveNetwork(orb, options, reading.maxMapPixels);
     source.areas = std::move(live.areas);
     source.map = std::move(live.map);
