@@ -154,9 +154,9 @@ struct ConvexDecomposer::BatchDiagonals {
   // Per face: whether a diagonal of a face before it crosses one of its sides.
   std::vector<char> crossed;
 
-  WallSegment Segment(const std::vector<GraphPoint>& points, int diagonal) const {
-    const Vec2& a = points[ends[diagonal - first][0]].position;
-    const Vec2& b = points[ends[diagonal - first][1]].position;
+  WallSegment Segment(const std::vector<GraphPoint>& graphPoints, int diagonal) const {
+    const Vec2& a = graphPoints[ends[diagonal - first][0]].position;
+    const Vec2& b = graphPoints[ends[diagonal - first][1]].position;
     return WallSegment(a, b - a);
   }
 };
