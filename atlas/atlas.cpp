@@ -8,6 +8,7 @@
 #include "atlas/detail/world_rooms.h"
 #include "networkio/network_json.h"
 #include "networkio/network_json_reader.h"
+#include "paths/navigation_queries.h"
 #include "pipeline/console_reporter.h"
 #include "pipeline/replace_file.h"
 
@@ -148,6 +149,51 @@ RouteQuery FindRoute(const SpatialNetwork& network, const Vec2& start, const Vec
 int SubareaIdAt(const SpatialNetwork& network, const Vec2& point) {
   const Vec2 p = FromWorld(network.frame, point);
   return network.subareas.IdAt(p.x, p.y);
+}
+
+Navigation NavigationOf(const SpatialNetwork& network) { return NavigationOf(network, network.report.radius); }
+
+Navigation NavigationOf(const SpatialNetwork& network, double radius) {
+  return {NavigationMesh::Of(network.subareas, radius), network.frame};
+}
+
+ShortestPathQuery FindShortestPath(const Navigation& navigation, const Vec2& start, const Vec2& goal) {
+  const ShortestPath path =
+      PathSearch(navigation.mesh).Find(FromWorld(navigation.frame, start), FromWorld(navigation.frame, goal));
+  ShortestPathQuery query;
+  query.status = path.status;
+  query.problem = PathStatusText(path.status);
+  if (path.status != PathStatus::Found) return query;
+  query.subareaIds = path.subareas;
+  for (const Vec2& p : path.points) query.points.push_back(ToWorld(navigation.frame, p));
+  query.length = path.length;
+  query.time = path.time;
+  return query;
+}
+
+int SubareaIdAt(const Navigation& navigation, const Vec2& point) {
+  const int at = SubareaContaining(navigation.mesh, FromWorld(navigation.frame, point));
+  return at < 0 ? -1 : navigation.mesh.Network().Subareas()[at].Id();
+}
+
+NearestPoint NearestPointOf(const Navigation& navigation, const Vec2& point) {
+  const NetworkPoint nearest = NearestNetworkPoint(navigation.mesh, FromWorld(navigation.frame, point));
+  NearestPoint answer;
+  if (nearest.subarea >= 0) answer.subareaId = navigation.mesh.Network().Subareas()[nearest.subarea].Id();
+  answer.point = ToWorld(navigation.frame, nearest.point);
+  answer.distance = nearest.distance;
+  return answer;
+}
+
+double WallDistanceAt(const Navigation& navigation, const Vec2& point) {
+  return DistanceToWall(navigation.mesh, FromWorld(navigation.frame, point));
+}
+
+RayQuery CastRay(const Navigation& navigation, const Vec2& origin, const Vec2& direction, double length) {
+  // A direction turns with the frame but is not moved by its origin.
+  const Vec2 turned = FromWorld(navigation.frame, direction) - FromWorld(navigation.frame, Vec2(0, 0));
+  const RayResult ray = Raycast(navigation.mesh, FromWorld(navigation.frame, origin), turned, length);
+  return {ray.inside, ray.distance, ToWorld(navigation.frame, ray.end), ray.hitWall};
 }
 
 std::string NetworkJson(const SpatialNetwork& network) {

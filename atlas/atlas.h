@@ -17,6 +17,13 @@
 //   const atlas::SpatialNetwork built = atlas::BuildNetwork("maps/floor.yaml", options);
 //   const atlas::RouteQuery route = atlas::FindRoute(built, {1.0, 2.0}, {30.0, 4.5});
 //   atlas::SaveNetworkJson(built, "network.json");
+//
+// The shortest path a robot of the build's radius can follow, and the navigation queries, run
+// on a Navigation made once from the network and kept by the caller (building it costs a few
+// to tens of milliseconds, which a build that needs no path does not pay):
+//
+//   const atlas::Navigation navigation = atlas::NavigationOf(built);
+//   const atlas::ShortestPathQuery path = atlas::FindShortestPath(navigation, {1.0, 2.0}, {30.0, 4.5});
 #pragma once
 
 #include <cstddef>
@@ -28,6 +35,8 @@
 #include "geometry/vec2.h"
 #include "network/area_records.h"
 #include "network/subarea_list.h"
+#include "paths/navigation_mesh.h"
+#include "paths/shortest_path.h"
 #include "networkio/world_frame.h"
 #include "pipeline/parameter_defaults.h"
 #include "pipeline/spatial_network_pipeline.h"
@@ -107,6 +116,58 @@ struct RouteQuery {
 
 // The id of the subarea holding `point` (frame of the areas), -1 when none does.
 [[nodiscard]] int SubareaIdAt(const SpatialNetwork& network, const Vec2& point);
+
+// The network prepared for the shortest paths and the navigation queries of a robot of one
+// radius: its NavigationMesh (in the frame of `subareas`) and the frame the answers are given
+// in (that of `areas`). A value, only read once made: any number of threads may query one.
+struct Navigation {
+  NavigationMesh mesh;
+  WorldFrame frame;
+};
+// For the radius the network was built for (0, a point, for a network read from a file).
+[[nodiscard]] Navigation NavigationOf(const SpatialNetwork& network);
+// For a robot of `radius` metres.
+[[nodiscard]] Navigation NavigationOf(const SpatialNetwork& network, double radius);
+
+// The shortest path from `start` to `goal` (frame of the areas) a robot of the navigation's
+// radius can follow, as `atlas route --shortest` finds it: the subareas it runs through, the
+// start's first, and its waypoints from start to goal. Without a path `status` says why and
+// `problem` is its line; the rest is empty.
+struct ShortestPathQuery {
+  PathStatus status = PathStatus::NoPath;
+  std::string problem;  // empty when a path was found
+  std::vector<int> subareaIds;
+  std::vector<Vec2> points;
+  double length = 0.0;  // metres
+  double time = 0.0;    // walking seconds at each subarea's speed
+};
+[[nodiscard]] ShortestPathQuery FindShortestPath(const Navigation& navigation, const Vec2& start, const Vec2& goal);
+
+// The id of the subarea holding `point` (frame of the areas), -1 when none does: the network's
+// own rule, as SubareaIdAt(network, point).
+[[nodiscard]] int SubareaIdAt(const Navigation& navigation, const Vec2& point);
+
+// The point of the network nearest to a point: the point itself inside, else the nearest wall point.
+struct NearestPoint {
+  int subareaId = -1;  // a subarea holding `point`; -1 when the network is empty
+  Vec2 point;          // frame of the areas
+  double distance = 0.0;  // metres from the point asked about; 0 inside
+};
+[[nodiscard]] NearestPoint NearestPointOf(const Navigation& navigation, const Vec2& point);
+
+// Metres from `point` to the nearest wall of the network; infinite when it has none.
+[[nodiscard]] double WallDistanceAt(const Navigation& navigation, const Vec2& point);
+
+// How far a straight line from `origin` towards `direction` (any length but zero, frame of the
+// areas) gets, up to `length` metres, before it leaves the network.
+struct RayQuery {
+  bool inside = false;    // false: the origin lies in no subarea, and the ray goes nowhere
+  double distance = 0.0;  // metres travelled
+  Vec2 end;               // frame of the areas
+  bool hitWall = false;   // stopped at a wall before its length
+};
+[[nodiscard]] RayQuery CastRay(const Navigation& navigation, const Vec2& origin, const Vec2& direction,
+                               double length);
 
 // The network JSON of `network`, as `atlas network --json` writes it.
 [[nodiscard]] std::string NetworkJson(const SpatialNetwork& network);

@@ -26,6 +26,7 @@ void AppendWalk(BuildingRoute& route, int floor, const FloorWalk& walk, bool con
   }
   FloorWalk& last = route.legs.back().walk;
   last.cost += walk.cost;
+  last.length += walk.length;
   const bool sameSubarea =
       !last.subareas.empty() && !walk.subareas.empty() && last.subareas.back() == walk.subareas.front();
   last.subareas.insert(last.subareas.end(), walk.subareas.begin() + (sameSubarea ? 1 : 0), walk.subareas.end());
@@ -62,7 +63,12 @@ const char* RouteFailureText(RouteFailure failure) {
   return "the goal cannot be reached from the start";
 }
 
-BuildingRouter::BuildingRouter(const BuildingNetwork& network) : building(network) {
+BuildingRouter::BuildingRouter(const BuildingNetwork& network, FloorSearch floorSearch)
+    : building(network), search(floorSearch) {
+  if (search == FloorSearch::Shortest) {
+    for (const FloorNetwork& floor : building.floors)
+      meshes.push_back(floor.available ? NavigationMesh::Of(floor.network, building.plan.radius) : NavigationMesh());
+  }
   portalsOnFloor.resize(building.floors.size());
   for (int c = 0; c < static_cast<int>(building.ends.size()); ++c) {
     for (int e = 0; e < static_cast<int>(building.ends[c].size()); ++e) {
@@ -100,17 +106,21 @@ void BuildingRouter::AddFloorWalks() {
   for (const std::vector<int>& onFloor : portalsOnFloor) count += onFloor.size() * onFloor.size();
   walks.reserve(count);
   for (std::size_t floor = 0; floor < portalsOnFloor.size(); ++floor) {
-    const SubareaList& network = building.floors[floor].network;
     for (int a : portalsOnFloor[floor]) {
       for (int b : portalsOnFloor[floor]) {
         if (a == b) continue;
-        FloorWalk walk = WalkOnFloor(network, portals[a].position, portals[b].position);
+        FloorWalk walk = Walk(static_cast<int>(floor), portals[a].position, portals[b].position);
         if (!walk.reachable) continue;
         steps[a].push_back({b, walk.cost, static_cast<int>(walks.size()), -1});
         walks.push_back(std::move(walk));
       }
     }
   }
+}
+
+FloorWalk BuildingRouter::Walk(int floor, const Vec2& from, const Vec2& to) const {
+  if (search == FloorSearch::Shortest) return ShortestWalkOnFloor(meshes[floor], from, to);
+  return WalkOnFloor(building.floors[floor].network, from, to);
 }
 
 RouteFailure BuildingRouter::EndProblem(const FloorPoint& point, bool isStart) const {
@@ -146,23 +156,21 @@ BuildingRoute BuildingRouter::Route(const FloorPoint& start, const FloorPoint& g
   };
 
   // The walks that depend on the two points are searched for this route alone.
-  const SubareaList& startFloor = building.floors[start.floor].network;
-  const SubareaList& goalFloor = building.floors[goal.floor].network;
   std::vector<FloorWalk> startWalks(portalsOnFloor[start.floor].size());
   std::vector<FloorWalk> goalWalks(portalsOnFloor[goal.floor].size());
   FloorWalk direct;
   cost[startNode] = 0.0;
   for (std::size_t i = 0; i < startWalks.size(); ++i) {
     const int p = portalsOnFloor[start.floor][i];
-    startWalks[i] = WalkOnFloor(startFloor, start.point, portals[p].position);
+    startWalks[i] = Walk(start.floor, start.point, portals[p].position);
     if (startWalks[i].reachable) reach(p, startWalks[i].cost, {startNode, &startWalks[i], -1});
   }
   if (start.floor == goal.floor) {
-    direct = WalkOnFloor(startFloor, start.point, goal.point);
+    direct = Walk(start.floor, start.point, goal.point);
     if (direct.reachable) reach(goalNode, direct.cost, {startNode, &direct, -1});
   }
   for (std::size_t i = 0; i < goalWalks.size(); ++i)
-    goalWalks[i] = WalkOnFloor(goalFloor, portals[portalsOnFloor[goal.floor][i]].position, goal.point);
+    goalWalks[i] = Walk(goal.floor, portals[portalsOnFloor[goal.floor][i]].position, goal.point);
 
   while (!open.empty()) {
     const int node = open.top().second;

@@ -8,6 +8,9 @@
 // seconds in the cost. A route lists per floor it passes the walk there (subareas and path),
 // and the connectors taken between. Equal costs are broken by the order of the ends, so the
 // same building gives the same route. The router refers to the network, which must outlive it.
+// With FloorSearch::Shortest every walk on a floor is the shortest path a robot of the
+// building's radius can follow there (each floor's navigation mesh, made once by the router),
+// so the legs carry its waypoints and its walking seconds; the connectors cost the same.
 //
 //   const BuildingRouter router(building);
 //   const BuildingRoute route = router.Route({0, {3, 4}}, {2, {30, 12}});
@@ -59,9 +62,13 @@ struct BuildingRoute {
   double cost = 0.0;  // seconds: the legs' walks and the crossings
 };
 
+// How a floor is walked: by its route search through the borders' midpoints, or by the
+// shortest path a robot of the building's radius can follow.
+enum class FloorSearch { Route, Shortest };
+
 class BuildingRouter {
  public:
-  explicit BuildingRouter(const BuildingNetwork& building);
+  explicit BuildingRouter(const BuildingNetwork& building, FloorSearch search = FloorSearch::Route);
 
   [[nodiscard]] BuildingRoute Route(const FloorPoint& start, const FloorPoint& goal) const;
 
@@ -84,10 +91,13 @@ class BuildingRouter {
   };
 
   RouteFailure EndProblem(const FloorPoint& point, bool isStart) const;
+  FloorWalk Walk(int floor, const Vec2& from, const Vec2& to) const;
   void AddCrossings();
   void AddFloorWalks();
 
   const BuildingNetwork& building;
+  FloorSearch search;
+  std::vector<NavigationMesh> meshes;  // per floor with FloorSearch::Shortest (empty for an unavailable one)
   std::vector<Portal> portals;
   std::vector<std::vector<Step>> steps;  // per portal
   std::vector<FloorWalk> walks;          // between the portals of a floor

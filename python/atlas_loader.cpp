@@ -6,6 +6,7 @@
 //   for subarea in network.subareas: plot(subarea.outline[:, 0], subarea.outline[:, 1])
 //   route = network.find_route((50.2, 10), (54.5, 20))
 //   network.to_png("network.png", routes=[route])
+//   path = network.shortest_path((50.2, 10), (54.5, 20))   # path.points: n x 2, path.length, path.time
 //   corridors = [room for room in network.rooms if room.kind == "corridor"]
 //
 // A map is a file name (an image or a map YAML) or a 2-D numpy array: uint8 grey in the
@@ -21,6 +22,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,7 +42,44 @@ using GreyArray = py::array_t<std::uint8_t, py::array::c_style>;
 struct PythonNetwork {
   SpatialNetwork network;
   py::object map;  // the file name or a copy of the grey array; None for a network read from JSON
+  // Made at the first path or navigation query, under the GIL: a build that asks none does not pay for it.
+  std::shared_ptr<const Navigation> navigation;
 };
+
+const Navigation& NavigationOf(PythonNetwork& n) {
+  if (!n.navigation) {
+    std::shared_ptr<const Navigation> made;
+    {
+      const py::gil_scoped_release unlocked;
+      made = std::make_shared<const Navigation>(NavigationOf(n.network));
+    }
+    if (!n.navigation) n.navigation = std::move(made);
+  }
+  return *n.navigation;
+}
+
+// The status of a shortest path as Python reads it.
+const char* StatusName(PathStatus status) {
+  switch (status) {
+    case PathStatus::Found:
+      return "found";
+    case PathStatus::StartOutside:
+      return "start_outside";
+    case PathStatus::GoalOutside:
+      return "goal_outside";
+    case PathStatus::StartTooClose:
+      return "start_too_close";
+    case PathStatus::GoalTooClose:
+      return "goal_too_close";
+    case PathStatus::StartImpassable:
+      return "start_impassable";
+    case PathStatus::NoPath:
+      return "no_path";
+    case PathStatus::ChainBroken:
+      return "chain_broken";
+  }
+  return "no_path";
+}
 
 // Whether `value` is a numpy array, asked only once numpy is loaded: a script that passes file
 // names and reads no array runs without numpy, and pays no import for it.
@@ -111,7 +150,7 @@ PythonNetwork Build(const py::object& map, double scale, double radius, std::uin
       const py::gil_scoped_release unlocked;
       network = BuildNetwork(pixels, options, "numpy array");
     }
-    return {std::move(network), grey};
+    return {std::move(network), grey, nullptr};
   }
   const std::string file = PathOf(map);
   SpatialNetwork network;
@@ -119,7 +158,7 @@ PythonNetwork Build(const py::object& map, double scale, double radius, std::uin
     const py::gil_scoped_release unlocked;
     network = BuildNetwork(file, options);
   }
-  return {std::move(network), py::str(file)};
+  return {std::move(network), py::str(file), nullptr};
 }
 
 // The picture options of the Python calls: the routes, and a map for a network read from JSON.
@@ -191,6 +230,45 @@ void DefineValues(py::module_& m) {
         return r.subareaIds.empty() ? "<Route: none, " + r.problem + ">"
                                     : "<Route through " + std::to_string(r.subareaIds.size()) + " subareas>";
       });
+
+  py::class_<ShortestPathQuery>(m, "ShortestPath",
+                                 "The shortest path a robot of the network's radius can follow; false when there is "
+                                 "none (see status and problem).")
+      .def_property_readonly(
+          "status", [](const ShortestPathQuery& p) { return StatusName(p.status); },
+          "\"found\", \"start_outside\", \"goal_outside\", \"start_too_close\", \"goal_too_close\", "
+          "\"start_impassable\" or \"no_path\".")
+      .def_readonly("problem", &ShortestPathQuery::problem, "Why there is no path; empty when there is one.")
+      .def_readonly("subarea_ids", &ShortestPathQuery::subareaIds, "The subareas it runs through, the start's first.")
+      .def_property_readonly(
+          "points", [](const ShortestPathQuery& p) { return PointRows(p.points); },
+          "The waypoints from start to goal: an n x 2 array of (x, y) in metres.")
+      .def_readonly("length", &ShortestPathQuery::length, "Metres.")
+      .def_readonly("time", &ShortestPathQuery::time, "Walking seconds at each subarea's speed.")
+      .def("__bool__", [](const ShortestPathQuery& p) { return p.status == PathStatus::Found; })
+      .def("__repr__", [](const ShortestPathQuery& p) {
+        return p.status != PathStatus::Found ? "<ShortestPath: none, " + p.problem + ">"
+                                             : "<ShortestPath of " + std::to_string(p.points.size()) + " points>";
+      });
+
+  py::class_<NearestPoint>(m, "NearestPoint", "The point of the network nearest to a point.")
+      .def_property_readonly(
+          "subarea_id",
+          [](const NearestPoint& p) -> py::object {
+            return p.subareaId < 0 ? py::object(py::none()) : py::int_(p.subareaId);
+          },
+          "A subarea holding the point; None when the network is empty.")
+      .def_property_readonly(
+          "point", [](const NearestPoint& p) { return PointTuple(p.point); },
+          "(x, y): the point asked about inside the network, else the nearest wall point.")
+      .def_readonly("distance", &NearestPoint::distance, "Metres from the point asked about; 0 inside.");
+
+  py::class_<RayQuery>(m, "Ray", "How far a straight line gets before it leaves the network.")
+      .def_readonly("inside", &RayQuery::inside, "False: the origin lies in no subarea, and the ray goes nowhere.")
+      .def_readonly("distance", &RayQuery::distance, "Metres travelled, at most the length asked.")
+      .def_property_readonly(
+          "end", [](const RayQuery& r) { return PointTuple(r.end); }, "Where it stopped (x, y).")
+      .def_readonly("hit_wall", &RayQuery::hitWall, "It stopped at a wall before its length.");
 
   py::class_<Room>(m, "Room", "A room or corridor of the building, whatever the radius; numbered from 1.")
       .def_readonly("number", &Room::number)
@@ -310,6 +388,36 @@ void DefineNetwork(py::module_& m) {
           },
           py::arg("x"), py::arg("y"), "The id of the subarea holding (x, y), or None.")
       .def(
+          "shortest_path",
+          [](PythonNetwork& n, const py::object& start, const py::object& goal) {
+            const Vec2 from = PointOf(start, "start");
+            const Vec2 to = PointOf(goal, "goal");
+            const Navigation& navigation = NavigationOf(n);
+            const py::gil_scoped_release unlocked;
+            return FindShortestPath(navigation, from, to);
+          },
+          py::arg("start"), py::arg("goal"),
+          "The shortest path from start to goal, points (x, y) in metres, for a robot of the network's radius "
+          "(a point for a network read from JSON), as `atlas route --shortest` finds it.")
+      .def(
+          "nearest_point",
+          [](PythonNetwork& n, double x, double y) { return NearestPointOf(NavigationOf(n), Vec2(x, y)); },
+          py::arg("x"), py::arg("y"), "The point of the network nearest to (x, y).")
+      .def(
+          "wall_distance",
+          [](PythonNetwork& n, double x, double y) { return WallDistanceAt(NavigationOf(n), Vec2(x, y)); },
+          py::arg("x"), py::arg("y"), "Metres from (x, y) to the nearest wall of the network; inf when it has none.")
+      .def(
+          "raycast",
+          [](PythonNetwork& n, const py::object& origin, const py::object& direction, double length) {
+            const Vec2 way = PointOf(direction, "direction");
+            if (way.x == 0.0 && way.y == 0.0) throw py::value_error("direction must not be (0, 0)");
+            return CastRay(NavigationOf(n), PointOf(origin, "origin"), way, length);
+          },
+          py::arg("origin"), py::arg("direction"), py::arg("length"),
+          "How far the straight line from origin towards direction (x, y) gets, up to length metres, before "
+          "it leaves the network.")
+      .def(
           "to_json", [](const PythonNetwork& n) { return NetworkJson(n.network); },
           "The network JSON, as `atlas network --json` writes it.")
       .def(
@@ -361,13 +469,13 @@ PYBIND11_MODULE(atlas_loader, m) {
   m.def(
       "read_json",
       [](const py::object& file) {
-        return PythonNetwork{LoadNetworkJson(PathOf(file)), py::none()};
+        return PythonNetwork{LoadNetworkJson(PathOf(file)), py::none(), nullptr};
       },
       py::arg("file"), "A network from a network JSON file.");
   m.def(
       "parse_json",
       [](const std::string& text) {
-        return PythonNetwork{ParseNetworkJson(text), py::none()};
+        return PythonNetwork{ParseNetworkJson(text), py::none(), nullptr};
       },
       py::arg("text"), "A network from network JSON text.");
 }

@@ -1,8 +1,9 @@
-// `atlas building FILE [--json OUT] [--route FLOOR:X,Y FLOOR:X,Y] [--view OUT.html]
+// `atlas building FILE [--json OUT] [--route FLOOR:X,Y FLOOR:X,Y [--shortest]] [--view OUT.html]
 // [--name-server HOST:PORT]`: a building's floors joined by its connectors into one network,
 // from the floors' saved networks or maps, or live from the AtlasLoaders named for them.
 // Prints a summary per floor, writes the joined network as JSON, answers a route across floors
-// (as text, or as JSON with --json) and draws the building on one HTML page.
+// (as text, or as JSON with --json; with --shortest each floor walked by the shortest path a
+// robot of the building's radius can follow) and draws the building on one HTML page.
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -35,6 +36,7 @@ struct BuildingArguments {
   std::string file;
   std::string json;  // empty: none; "-": standard output
   std::vector<std::string> route;
+  bool shortest = false;
   std::string view;
   std::string nameServer;  // empty: offline
   std::uint64_t maxMapPixels = std::uint64_t{1} << 28;
@@ -100,6 +102,10 @@ void PrintRoute(const BuildingNetwork& building, const BuildingRoute& route) {
   std::cout << "Cost: " << ShortestNumber(route.cost) << std::endl;
 }
 
+FloorSearch FloorSearchOf(const BuildingArguments& arguments) {
+  return arguments.shortest ? FloorSearch::Shortest : FloorSearch::Route;
+}
+
 int AnswerRoute(const BuildingNetwork& building, const BuildingArguments& arguments, const FloorPoint& start,
                 const FloorPoint& goal, const BuildingRoute& route, std::optional<OutputFile>& json) {
   if (route.failure != RouteFailure::None) {
@@ -111,7 +117,7 @@ int AnswerRoute(const BuildingNetwork& building, const BuildingArguments& argume
     PrintRoute(building, route);
     return 0;
   }
-  WriteBuildingRouteJson(building, start, goal, route, json->Stream());
+  WriteBuildingRouteJson(building, start, goal, route, FloorSearchOf(arguments), json->Stream());
   json->Finish();
   return 0;
 }
@@ -143,7 +149,7 @@ int RunBuilding(CORBA::ORB_ptr orb, const BuildingArguments& arguments) {
   }
 
   std::optional<BuildingRoute> route;
-  if (start) route = BuildingRouter(building).Route(*start, *goal);
+  if (start) route = BuildingRouter(building, FloorSearchOf(arguments)).Route(*start, *goal);
   if (view) {
     view->Stream() << BuildingViewPage(building, floors, route ? &*route : nullptr);
     view->Finish();
@@ -180,8 +186,14 @@ void AddBuildingCommand(CLI::App& app, CommandRun& run) {
   command->add_option("--json", arguments->json,
                       "Write the joined network (with --route: the route) as JSON to this file; - for standard "
                       "output");
-  command->add_option("--route", arguments->route, "A route from FLOOR:X,Y to FLOOR:X,Y (the floors' map frames)")
-      ->expected(2);
+  CLI::Option* route =
+      command->add_option("--route", arguments->route, "A route from FLOOR:X,Y to FLOOR:X,Y (the floors' map frames)")
+          ->expected(2);
+  command
+      ->add_flag("--shortest", arguments->shortest,
+                 "Walk each floor of the route by the shortest path a robot of the building's radius can follow, "
+                 "instead of the floor's route search")
+      ->needs(route);
   command->add_option("--view", arguments->view, "Write one self-contained HTML page of every floor (and the route)");
   command->add_option("--name-server", arguments->nameServer,
                       "Read each floor's network from the AtlasLoader named for it in this name server (HOST:PORT)");

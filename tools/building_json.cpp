@@ -88,13 +88,15 @@ std::string FloorPointJson(const BuildingNetwork& building, const FloorPoint& po
   return "{\"floor\": " + Quoted(building.plan.floors[point.floor].id) + ", \"at\": " + PointJson(point.point) + "}";
 }
 
-std::string LegJson(const BuildingNetwork& building, const FloorLeg& leg) {
+std::string LegJson(const BuildingNetwork& building, const FloorLeg& leg, FloorSearch search) {
   std::string json = "{\"floor\": " + Quoted(building.plan.floors[leg.floor].id) + ", \"subareas\": [";
   for (std::size_t i = 0; i < leg.walk.subareas.size(); ++i)
     json += (i == 0 ? "" : ", ") + Quoted(BuildingSubareaName(building, leg.floor, leg.walk.subareas[i]));
   json += "], \"path\": [";
   for (std::size_t i = 0; i < leg.walk.path.size(); ++i) json += (i == 0 ? "" : ", ") + PointJson(leg.walk.path[i]);
-  return json + "], \"cost\": " + ShortestNumber(leg.walk.cost) + "}";
+  json += "]";
+  if (search == FloorSearch::Shortest) json += ", \"length\": " + ShortestNumber(leg.walk.length);
+  return json + ", \"cost\": " + ShortestNumber(leg.walk.cost) + "}";
 }
 
 std::string StepJson(const BuildingNetwork& building, const ConnectorStep& step) {
@@ -125,11 +127,13 @@ void WriteBuildingJson(const BuildingNetwork& building, const std::vector<std::v
 }
 
 void WriteBuildingRouteJson(const BuildingNetwork& building, const FloorPoint& start, const FloorPoint& goal,
-                            const BuildingRoute& route, std::ostream& out) {
+                            const BuildingRoute& route, FloorSearch search, std::ostream& out) {
   out << "{\"from\": " << FloorPointJson(building, start) << ", \"to\": " << FloorPointJson(building, goal)
-      << ", \"cost\": " << ShortestNumber(route.cost) << ",\n";
+      << ", \"cost\": " << ShortestNumber(route.cost);
+  if (search == FloorSearch::Shortest) out << ", \"search\": \"shortest\"";
+  out << ",\n";
   std::vector<std::string> items;
-  for (const FloorLeg& leg : route.legs) items.push_back(LegJson(building, leg));
+  for (const FloorLeg& leg : route.legs) items.push_back(LegJson(building, leg, search));
   WriteList(out, "\"legs\": [", items, "],\n");
   items.clear();
   for (const ConnectorStep& step : route.connectors) items.push_back(StepJson(building, step));

@@ -17,7 +17,9 @@
 //
 // A route: {"from": {"floor": "g", "at": [x, y]}, "to": ..., "cost": seconds, "legs": [{"floor":
 // "g", "subareas": ["g/10", ...], "path": [[x, y], ...], "cost": seconds}, ...], "connectors":
-// [{"id": "lift", "kind": "lift", "from": "g", "to": "f2", "seconds": 35}, ...]}.
+// [{"id": "lift", "kind": "lift", "from": "g", "to": "f2", "seconds": 35}, ...]}. A route whose
+// floors were walked by the shortest-path search says so ("search": "shortest" after "cost"),
+// and each leg's path is that path's waypoints, followed by its "length" in metres.
 // Numbers are written as `atlas network --json` writes them, so the same building gives the same
 // bytes wherever its floors were read from; a floor that is not available has no network, and
 // one without rooms (read from a saved network) no room counts and no "room_plan".
@@ -37,6 +39,6 @@ void WriteBuildingJson(const BuildingNetwork& building, const std::vector<std::v
                        const std::vector<std::string>& missing, std::ostream& out);
 
 void WriteBuildingRouteJson(const BuildingNetwork& building, const FloorPoint& start, const FloorPoint& goal,
-                            const BuildingRoute& route, std::ostream& out);
+                            const BuildingRoute& route, FloorSearch search, std::ostream& out);
 
 }  // namespace atlas

@@ -16,7 +16,9 @@
 
 #include "tests/vectorize/map_files.h"
 #include "tools/rooms_json.h"
+#include "tools/route_json.h"
 #include "mapio/map_loader.h"
+#include "networkio/network_json.h"
 
 namespace atlas {
 namespace {
@@ -121,6 +123,122 @@ TEST(OneCallBuild, RoutesThatCannotBeSearchedSayWhy) {
   EXPECT_TRUE(same.problem.empty());
   EXPECT_EQ(same.subareaIds.size(), 1u);
   EXPECT_EQ(same.points.size(), 2u);
+}
+
+// The shortest path as `atlas route --shortest --json` writes its answer.
+// The command line takes the points into the map frame and back for its answer.
+std::string ShortestJson(const ShortestPathQuery& path, const WorldFrame& frame, const Vec2& start, const Vec2& goal) {
+  RouteAnswer answer;
+  answer.search = "shortest";
+  answer.from = ToWorld(frame, FromWorld(frame, start));
+  answer.to = ToWorld(frame, FromWorld(frame, goal));
+  answer.subareas = path.subareaIds;
+  answer.cost = path.time;
+  answer.path = path.points;
+  answer.length = path.length;
+  answer.time = path.time;
+  answer.reason = path.problem;
+  std::ostringstream text;
+  WriteRouteJson(answer, text);
+  return text.str();
+}
+
+TEST(OneCallShortestPath, IsTheCommandLinesInTheMapAndInTheWorldFrame) {
+  ScopedWorkDir dir;
+  WriteDefaultMapYaml("map.yaml");
+  BuildOptions inWorld;
+  inWorld.worldFrame = true;
+  const struct {
+    std::string map;
+    BuildOptions options;
+    std::string frameFlag;
+  } builds[] = {{kDefaultMap, {}, ""}, {"map.yaml", inWorld, " --world-frame"}};
+  const struct {
+    Vec2 start;
+    Vec2 goal;
+    PathStatus status;
+  } cases[] = {
+      {{50.2, 10}, {54, 19}, PathStatus::Found},
+      {{50.2, 10}, {5, 30}, PathStatus::Found},
+      {{10, 10}, {50.2, 10}, PathStatus::Found},
+      {{50.2, 10}, {54.5, 20}, PathStatus::GoalTooClose},
+      {{54.5, 20}, {50.2, 10}, PathStatus::StartTooClose},
+      {{50.2, 10}, {50.6, 10.3}, PathStatus::Found},
+      {{-1, -1}, {50.2, 10}, PathStatus::StartOutside},
+      {{50.2, 10}, {-1, -1}, PathStatus::GoalOutside},
+  };
+  for (const auto& build : builds) {
+    const SpatialNetwork built = BuildNetwork(build.map, build.options);
+    const Navigation navigation = NavigationOf(built);
+    EXPECT_EQ(navigation.mesh.Radius(), 0.5);
+    for (const auto& c : cases) {
+      // The points are given in the network's frame; the command line's answer is written in it too.
+      const Vec2 start = ToWorld(built.frame, c.start);
+      const Vec2 goal = ToWorld(built.frame, c.goal);
+      const std::string from = ShortestNumber(start.x) + "," + ShortestNumber(start.y);
+      const std::string to = ShortestNumber(goal.x) + "," + ShortestNumber(goal.y);
+      const Outcome cli =
+          Atlas("route '" + build.map + "'" + build.frameFlag + " --from=" + from + " --to=" + to + " --shortest --json -");
+      const ShortestPathQuery path = FindShortestPath(navigation, start, goal);
+      EXPECT_EQ(path.status, c.status) << build.map << " " << from << " " << to;
+      EXPECT_EQ(ShortestJson(path, built.frame, start, goal), cli.out) << build.map << " " << from << " " << to;
+      EXPECT_EQ(path.problem.empty(), c.status == PathStatus::Found);
+    }
+  }
+}
+
+TEST(OneCallNavigation, AnswersInTheFrameOfTheAreas) {
+  ScopedWorkDir dir;
+  WriteDefaultMapYaml("map.yaml");
+  BuildOptions inWorld;
+  inWorld.worldFrame = true;
+  const SpatialNetwork plain = BuildNetwork("map.yaml");
+  const SpatialNetwork world = BuildNetwork("map.yaml", inWorld);
+  const Navigation inMap = NavigationOf(plain);
+  const Navigation moved = NavigationOf(world);
+  const Navigation point = NavigationOf(plain, 0.0);
+  EXPECT_EQ(point.mesh.Radius(), 0.0);
+
+  const Vec2 points[] = {{50.2, 10}, {10, 10}, {54.5, 20}, {-1, -1}, {30, 45}, {5, 30}, {45, 30}};
+  for (const Vec2& p : points) {
+    const Vec2 w = ToWorld(world.frame, p);
+    const int id = SubareaIdAt(inMap, p);
+    EXPECT_EQ(id, SubareaIdAt(plain, p)) << p.x << "," << p.y;
+    EXPECT_EQ(SubareaIdAt(moved, w), id) << p.x << "," << p.y;
+
+    const NearestPoint near = NearestPointOf(inMap, p);
+    const NearestPoint nearWorld = NearestPointOf(moved, w);
+    EXPECT_EQ(nearWorld.subareaId, near.subareaId);
+    EXPECT_NEAR(nearWorld.distance, near.distance, 1e-9);
+    EXPECT_NEAR((nearWorld.point - ToWorld(world.frame, near.point)).Length(), 0.0, 1e-9);
+    if (id >= 0) {
+      EXPECT_EQ(near.distance, 0.0);
+      EXPECT_EQ(near.point, p);
+      EXPECT_EQ(near.subareaId, id);
+    } else {
+      EXPECT_GT(near.distance, 0.0);
+      EXPECT_NEAR((near.point - p).Length(), near.distance, 1e-9);
+    }
+
+    const double clear = WallDistanceAt(inMap, p);
+    EXPECT_NEAR(WallDistanceAt(moved, w), clear, 1e-9);
+    EXPECT_GT(clear, 0.0);
+
+    const RayQuery ray = CastRay(inMap, p, {1, 0}, 20.0);
+    const RayQuery rayWorld = CastRay(moved, w, ToWorld(world.frame, {1, 0}) - ToWorld(world.frame, {0, 0}), 20.0);
+    EXPECT_EQ(ray.inside, id >= 0);
+    EXPECT_EQ(rayWorld.inside, ray.inside);
+    EXPECT_EQ(rayWorld.hitWall, ray.hitWall);
+    EXPECT_NEAR(rayWorld.distance, ray.distance, 1e-9);
+    EXPECT_NEAR((rayWorld.end - ToWorld(world.frame, ray.end)).Length(), 0.0, 1e-9);
+    if (ray.inside) {
+      EXPECT_LE(ray.distance, 20.0);
+      EXPECT_EQ(ray.hitWall, ray.distance < 20.0);
+      if (ray.hitWall) {
+        EXPECT_NEAR(WallDistanceAt(inMap, ray.end), 0.0, 1e-6);
+      }
+    }
+  }
 }
 
 std::string RoomsJson(const RoomPlan& plan) {

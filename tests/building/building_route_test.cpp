@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "paths/navigation_mesh.h"
 #include "tests/building/building_fixtures.h"
 
 namespace atlas {
@@ -116,6 +117,53 @@ connectors:
   EXPECT_EQ(Connectors(route), (std::vector<int>{0, 1}));
   EXPECT_EQ(route.legs[1].walk.cost, 0);
   EXPECT_DOUBLE_EQ(route.cost, 10);
+}
+
+// Every floor walked by the shortest path of a robot of the building's radius (0.5 m): the legs
+// are each floor's own shortest paths between where they begin and end, the connectors cost as
+// before, and an end nearer a wall than the radius cannot be walked to.
+TEST(BuildingRoute, ShortestWalksAreEachFloorsShortestPaths) {
+  const BuildingNetwork building = CorridorBuilding(kThreeFloors);
+  const BuildingRouter router(building, FloorSearch::Shortest);
+  const NavigationMesh mesh = NavigationMesh::Of(Corridor(), 0.5);
+  const struct {
+    FloorPoint start;
+    FloorPoint goal;
+    std::vector<int> connectors;
+    double seconds;  // the connectors'
+  } cases[] = {
+      {{0, {2, 5}}, {2, {28, 5}}, {1}, 35},
+      {{0, {15, 5}}, {1, {15, 8}}, {2}, 30},
+      {{1, {15, 8}}, {0, {15, 5}}, {0}, 20},
+      {{1, {2, 2}}, {1, {28, 9}}, {}, 0},
+  };
+  for (const auto& c : cases) {
+    const BuildingRoute route = router.Route(c.start, c.goal);
+    ASSERT_EQ(route.failure, RouteFailure::None);
+    EXPECT_EQ(Connectors(route), c.connectors);
+    ASSERT_EQ(route.legs.size(), c.connectors.size() + 1);
+    double walked = 0.0;
+    for (const FloorLeg& leg : route.legs) {
+      const FloorWalk expected = ShortestWalkOnFloor(mesh, leg.walk.path.front(), leg.walk.path.back());
+      ASSERT_TRUE(expected.reachable);
+      EXPECT_EQ(leg.walk.subareas, expected.subareas);
+      EXPECT_EQ(leg.walk.path, expected.path);
+      EXPECT_DOUBLE_EQ(leg.walk.length, expected.length);
+      EXPECT_DOUBLE_EQ(leg.walk.cost, expected.cost);
+      walked += leg.walk.cost;
+    }
+    EXPECT_EQ(route.legs.front().walk.path.front(), c.start.point);
+    EXPECT_EQ(route.legs.back().walk.path.back(), c.goal.point);
+    EXPECT_DOUBLE_EQ(route.cost, walked + c.seconds);
+  }
+  // Straight along the corridor: one stretch, not the borders' midpoints.
+  const BuildingRoute lift = router.Route({0, {2, 5}}, {2, {28, 5}});
+  EXPECT_EQ(lift.legs[1].walk.path, (std::vector<Vec2>{{5, 5}, {28, 5}}));
+  EXPECT_DOUBLE_EQ(lift.legs[1].walk.length, 23);
+  EXPECT_DOUBLE_EQ(lift.legs[1].walk.cost, 23 / kSpeed);
+  // A start nearer a wall than the radius: the route search walks it, the robot cannot.
+  EXPECT_EQ(BuildingRouter(building).Route({0, {2, 0.2}}, {2, {28, 5}}).failure, RouteFailure::None);
+  EXPECT_EQ(router.Route({0, {2, 0.2}}, {2, {28, 5}}).failure, RouteFailure::Unreachable);
 }
 
 }  // namespace

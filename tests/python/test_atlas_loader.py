@@ -169,6 +169,63 @@ def test_a_map_yaml_in_its_world_frame_gives_the_command_lines_json_and_routes(t
     assert tuple(route.points[0]) == (50.2, 10) and tuple(route.points[-1]) == (54.5, 20)
 
 
+@pytest.mark.parametrize("start, goal, status", [
+    ((50.2, 10), (54, 19), "found"),
+    ((10, 10), (50.2, 10), "found"),
+    ((50.2, 10), (54.5, 20), "goal_too_close"),
+    ((-1, -1), (50.2, 10), "start_outside"),
+    ((50.2, 10), (-1, -1), "goal_outside"),
+])
+def test_shortest_paths_are_the_command_lines(tmp_path, default_network, start, goal, status):
+    path = default_network.shortest_path(start, goal)
+    assert path.status == status and bool(path) == (status == "found")
+    _, out, err = atlas(tmp_path, "route", DEFAULT_MAP, "--from=%r,%r" % start, "--to=%r,%r" % goal,
+                        "--shortest", "--json", "-")
+    cli = json.loads(out)
+    assert path.subarea_ids == cli["subareas"], err
+    assert path.points.shape == (len(cli["path"]), 2)
+    assert path.points.tolist() == cli["path"]
+    if path:
+        assert (path.length, path.time, path.problem) == (cli["length"], cli["time"], "")
+        assert tuple(path.points[0]) == start and tuple(path.points[-1]) == goal
+    else:
+        assert path.problem == cli["reason"] and path.length == 0 and path.time == 0
+
+
+def test_navigation_queries_answer_in_the_frame_of_the_subareas(tmp_path):
+    yaml = tmp_path / "map.yaml"
+    yaml.write_text(f"image: {DEFAULT_MAP}\nresolution: 0.1\nnegate: 1\norigin: [-12.5, 3.25, 0.4]\n")
+    plain = atlas_loader.build_network(yaml)
+    world = atlas_loader.build_network(yaml, world_frame=True)
+    turn = np.array([[math.cos(0.4), -math.sin(0.4)], [math.sin(0.4), math.cos(0.4)]])
+
+    def moved(point):
+        return tuple(turn @ np.asarray(point) + (-12.5, 3.25))
+
+    for point in [(50.2, 10), (10, 10), (30, 45), (-1, -1)]:
+        inside = plain.subarea_at(*point)
+        near = plain.nearest_point(*point)
+        assert world.nearest_point(*moved(point)).subarea_id == near.subarea_id
+        assert world.nearest_point(*moved(point)).distance == pytest.approx(near.distance, abs=1e-9)
+        assert (near.distance == 0) == (inside is not None) and (inside is None or near.point == point)
+        assert world.wall_distance(*moved(point)) == pytest.approx(plain.wall_distance(*point), abs=1e-9)
+        ray = plain.raycast(point, (1, 0), 20.0)
+        ray_world = world.raycast(moved(point), tuple(turn @ (1, 0)), 20.0)
+        assert ray.inside == (inside is not None) == ray_world.inside
+        assert ray_world.distance == pytest.approx(ray.distance, abs=1e-9)
+        assert ray_world.end == pytest.approx(moved(ray.end), abs=1e-9)
+        if ray.hit_wall:
+            assert ray.distance < 20.0 and plain.wall_distance(*ray.end) == pytest.approx(0.0, abs=1e-6)
+    path = world.shortest_path(moved((50.2, 10)), moved((5, 30)))
+    same = plain.shortest_path((50.2, 10), (5, 30))
+    assert path.subarea_ids == same.subarea_ids and path.length == pytest.approx(same.length)
+    assert np.allclose(path.points, [moved(p) for p in same.points], atol=1e-9)
+    with pytest.raises(ValueError):
+        plain.raycast((50.2, 10), (0, 0), 1.0)
+    read = atlas_loader.parse_json(plain.to_json())
+    assert read.shortest_path((50.2, 10), (5, 30)).length <= same.length, "a network read back is for a point"
+
+
 def test_no_route_is_false_and_says_why(default_network):
     outside = default_network.find_route((-1, -1), (50.2, 10))
     assert not outside and outside.subarea_ids == [] and outside.problem == "the start lies in no subarea of the network"

@@ -18,7 +18,7 @@ def run_page_example(index, folder):
     """The api page's Python block `index` run in folder, beside a link to data/; its output lines."""
     with open(os.path.join(SOURCE, "docs", "api.md"), encoding="utf-8") as page:
         blocks = re.findall(r"```python\n(.*?)```", page.read(), re.S)
-    assert len(blocks) == 2
+    assert len(blocks) == 3
     (folder / "example.py").write_text(blocks[index])
     (folder / "data").symlink_to(os.path.join(SOURCE, "data"))
     run = run_python(["example.py"], folder)
@@ -43,6 +43,14 @@ def test_the_rooms_example_of_the_api_page_runs_as_written(tmp_path):
     assert rooms[0].startswith("room 1: ") and any(": corridor, " in line for line in rooms)
     assert re.fullmatch(r"the route passes rooms \[\d+(, \d+)+\]", lines[-2]), lines[-2]
     assert lines[-1].startswith("doors too narrow for the robot: [")
+
+
+def test_the_shortest_path_example_of_the_api_page_runs_as_written(tmp_path):
+    lines = run_page_example(2, tmp_path)
+    assert re.fullmatch(r"\d+ waypoints, \d+\.\d m, \d+\.\d s through \d+ subareas", lines[0]), lines[0]
+    assert re.fullmatch(r"at \(50\.2, 10\): subarea \d+, \d\.\d\d m from the nearest wall", lines[1]), lines[1]
+    assert re.fullmatch(r"east from there: \d+\.\d\d m to a wall", lines[2]), lines[2]
+    assert lines[3] == "no path: the start lies in no subarea of the network (start_outside)"
 
 
 def test_the_plotting_example_draws_the_network_and_a_route_into_a_png(tmp_path):

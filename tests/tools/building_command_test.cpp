@@ -118,6 +118,45 @@ TEST_F(BuildingCommand, RoutesAcrossFloorsByTheCheapestConnectors) {
   EXPECT_NE(text.out.find("Cost: 25\n"), std::string::npos) << text.out;
 }
 
+// With --shortest each floor's leg is the shortest path `atlas route --shortest` finds on that
+// floor's map between the leg's ends; the connectors cost as without it.
+TEST_F(BuildingCommand, ShortestWalksEachFloorByTheShortestPathOfItsMap) {
+  const struct {
+    std::string route;
+    std::size_t legs;
+  } cases[] = {{"g:10,10 f2:50.2,10", 3}, {"g:10,10 g:5,30", 1}, {"f1:5,30 g:10,10", 2}};
+  for (const auto& c : cases) {
+    const nlohmann::json route = Json("building " + kExample + " --route " + c.route + " --shortest");
+    EXPECT_EQ(route["search"], "shortest");
+    ASSERT_EQ(route["legs"].size(), c.legs) << c.route;
+    double seconds = 0.0;
+    for (const nlohmann::json& step : route["connectors"]) seconds += step["seconds"].get<double>();
+    for (const nlohmann::json& leg : route["legs"]) {
+      seconds += leg["cost"].get<double>();
+      const nlohmann::json& path = leg["path"];
+      ASSERT_GE(path.size(), 2u) << leg;
+      if (path.front() == path.back()) continue;
+      const Outcome alone = Atlas("route " ATLAS_SOURCE_DIR "/data/atlas.png --scale 0.1 --radius 0.5 --from=" +
+                                  path.front()[0].dump() + "," + path.front()[1].dump() + " --to=" +
+                                  path.back()[0].dump() + "," + path.back()[1].dump() + " --shortest --json -");
+      ASSERT_EQ(alone.status, 0) << alone.err;
+      const nlohmann::json floor = nlohmann::json::parse(alone.out);
+      EXPECT_EQ(path, floor["path"]) << c.route;
+      EXPECT_EQ(leg["length"], floor["length"]) << c.route;
+      EXPECT_EQ(leg["cost"], floor["time"]) << c.route;
+      ASSERT_EQ(leg["subareas"].size(), floor["subareas"].size());
+      for (std::size_t i = 0; i < floor["subareas"].size(); ++i)
+        EXPECT_EQ(leg["subareas"][i], leg["floor"].get<std::string>() + "/" + floor["subareas"][i].dump());
+    }
+    EXPECT_NEAR(route["cost"].get<double>(), seconds, 1e-9) << c.route;
+  }
+  // Without it the answer is the route search's, with neither addition.
+  const nlohmann::json plain = Json("building " + kExample + " --route g:10,10 f2:50.2,10");
+  EXPECT_FALSE(plain.contains("search"));
+  for (const nlohmann::json& leg : plain["legs"]) EXPECT_FALSE(leg.contains("length")) << leg;
+  EXPECT_EQ(Atlas("building " + kExample + " --shortest").status, 2) << "--shortest needs --route";
+}
+
 TEST_F(BuildingCommand, ReadsFloorsFromSavedNetworks) {
   ASSERT_EQ(Atlas("network " ATLAS_SOURCE_DIR "/data/atlas.png --scale 0.1 --radius 0.5 --json floor.json").status, 0);
   Write("saved.yaml",
