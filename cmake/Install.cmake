@@ -68,7 +68,7 @@ install(TARGETS geometry image_codecs mapio vectorize network rooms paths destin
 # include. The rest of each folder is its own business; atlas/pictures.h stays in the build tree,
 # since its library draws with Cairo.
 set(ATLAS_PUBLIC_HEADERS_geometry vec2.h wall_segment.h polygon.h map_frame.h decomposition_records.h
-    convex_decomposition.h parallel_context.h parallel_blocks.h assertion.h)
+    convex_decomposition.h parallel_context.h parallel_blocks.h stop_token.h assertion.h)
 set(ATLAS_PUBLIC_HEADERS_mapio map_loader.h map_load_options.h map_metadata.h map_occupancy.h)
 set(ATLAS_PUBLIC_HEADERS_vectorize map_converter.h conversion_observer.h farthest_free_point.h wall_file.h)
 set(ATLAS_PUBLIC_HEADERS_network subarea_list.h subarea.h make_subareas.h route_search.h area_records.h

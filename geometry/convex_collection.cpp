@@ -351,7 +351,10 @@ void ConvexDecomposer::CollectBatch(Collection& run, int batch, int size) {
     ForeseeDiagonals(run.mesh, run.facts, batch, run.ahead, run.foreseen);
     TestForeseenDiagonals(run.mesh, run.facts, batch, run.ahead, run.foreseen);
   }
-  for (int f = batch; f < batchEnd; ++f) CollectFace(run, f);
+  for (int f = batch; f < batchEnd; ++f) {
+    parallel.Stop().ThrowIfAskedAt(f - batch);
+    CollectFace(run, f);
+  }
   EndForesight(run);
 }
 

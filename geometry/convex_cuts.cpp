@@ -67,7 +67,10 @@ void ConvexDecomposer::AddCuts(const std::vector<WallSegment>& walls) {
   // Room for both now, while the lists are short: reserved again there, they would be copied.
   const int cuts = static_cast<int>(survivors.size());
   graph.ReserveEdges(2 * cuts + 3 * (static_cast<int>(points.size()) + cuts));
-  for (int m : survivors) AddCutFrom(starts[m], candidates[m]);
+  for (int k = 0; k < cuts; ++k) {
+    parallel.Stop().ThrowIfAskedAt(k);
+    AddCutFrom(starts[survivors[k]], candidates[survivors[k]]);
+  }
 }
 
 // AddSegment(cut, CutEdge) for a cut that starts exactly at graph point `point`: every point was
@@ -97,6 +100,8 @@ std::vector<WallSegment> ConvexDecomposer::CutCandidates(const std::vector<WallS
     if (!marksBy[worker]) marksBy[worker] = std::make_unique<CutBlockers::Marks>(blockers);
     CutBlockers::Marks& marks = *marksBy[worker];
     for (int j = static_cast<int>(first); j < last; ++j) {
+      // A long wall faces many points: one wall can take as long as a whole block of short ones.
+      parallel.Stop().ThrowIfAsked();
       ForPointsFacingWall(walls, j, blockers, marks, coverBy[worker], [&](int s) {
         const Vec2 from = points[s].position;
         const WallSegment cut = walls[j].ShortestConnection(from.x, from.y, 0.0);

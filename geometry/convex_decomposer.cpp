@@ -163,7 +163,9 @@ bool ConvexDecomposer::HasEdge(int a, int b) const { return graph.FirstEdgeJoini
 
 void ConvexDecomposer::Triangulate() {
   auto fresh = std::make_unique<Triangulation>();
-  for (const GraphEdge& e : edges) {
+  for (int k = 0; k < static_cast<int>(edges.size()); ++k) {
+    parallel.Stop().ThrowIfAskedAt(k);
+    const GraphEdge& e = edges[k];
     fresh->InsertConstraintBetween(e.first, points[e.first].position, e.second, points[e.second].position);
   }
   triangulation = std::move(fresh);

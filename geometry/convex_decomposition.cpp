@@ -48,8 +48,12 @@ ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, const Parall
     detail::ConvexDecomposer builder(walls, parallel);
     const long wallCount = static_cast<long>(walls.size());
     builder.LimitPoints(kGraphPointsPerWall * wallCount + kSpareGraphPoints, static_cast<int>(wallCount));
+    const StopToken& stop = parallel.Stop();
     Timed(timings, &DecompositionTimings::graph, [&] {
-      for (const WallSegment& wall : walls) builder.AddSegment(wall, WallEdge);
+      for (long k = 0; k < wallCount; ++k) {
+        stop.ThrowIfAskedAt(k);
+        builder.AddSegment(walls[k], WallEdge);
+      }
     });
     Timed(timings, &DecompositionTimings::images, [&] { watch.GraphStage(0, builder.points, builder.edges); });
     Timed(timings, &DecompositionTimings::cuts, [&] { builder.AddCuts(walls); });

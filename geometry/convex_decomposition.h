@@ -79,7 +79,7 @@ class DecompositionObserver {
 // `observer` and `timings` may be null; `timings` receives the time of each stage. The passes
 // run on the threads of `parallel` (the first form: on a pool of its own, with as many workers
 // as AvailableWorkers gives). Throws DecompositionLimitError when the graph outgrows its bound
-// (see above).
+// (see above), and ComputationStopped within moments of the stop token of `parallel` being asked.
 ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, DecompositionObserver* observer = nullptr,
                                     DecompositionTimings* timings = nullptr);
 ConvexDecomposition DecomposeConvex(std::vector<WallSegment> walls, const ParallelContext& parallel,

@@ -10,6 +10,7 @@
 
 #include "geometry/assertion.h"
 #include "geometry/detail/convex_decomposer.h"
+#include "geometry/stop_token.h"
 
 namespace atlas {
 namespace detail {
@@ -246,7 +247,7 @@ class MergeGroups {
 // goes to merged[r], and the two pieces it joins to parts[r]: an index of the records, or -2 - r'
 // for the merge across the diagonal at place r'; the other places are left alone.
 void MergeGroup(const ConvexDecomposer& d, const MergeGroups& groups, int group, const std::vector<int>& order,
-                ConvexPiece* merged, std::vector<std::pair<int, int>>& parts) {
+                const StopToken& stop, ConvexPiece* merged, std::vector<std::pair<int, int>>& parts) {
   const int size = groups.MemberCount(group);
   std::vector<int> links(size, -1);
   for (int member = 0; member < size; ++member) {
@@ -263,6 +264,7 @@ void MergeGroup(const ConvexDecomposer& d, const MergeGroups& groups, int group,
   };
   auto part = [&](int member) { return member < size ? groups.Member(group, member) : -2 - madeAt[member - size]; };
   for (int k = 0; k < groups.DiagonalCount(group); ++k) {
+    stop.ThrowIfAskedAt(k);
     const int rank = groups.DiagonalRank(group, k);
     const int e = order[rank];
     const int rootA = roots.Find(groups.Number(d.edges[e].sideA));
@@ -369,7 +371,7 @@ void ConvexDecomposer::MergeTriangles() {
     parallel.ForBlocks(parallel.Plan(groupCount, groupsGrain, kMaxMergeWorkers), groupCount,
                        [&](int, long first, long last) {
                          for (long g = first; g < last; ++g)
-                           MergeGroup(*this, groups, static_cast<int>(g), order, merged, parts);
+                           MergeGroup(*this, groups, static_cast<int>(g), order, parallel.Stop(), merged, parts);
                        });
   }
   // The merges in the merge order of their diagonals, numbered after the pieces as one pass over

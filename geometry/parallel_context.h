@@ -10,12 +10,14 @@
 //
 // A pass names its grain: how many of its items cost about what handing a parked thread its
 // work costs. That is the only figure a pass chooses; a context without a pool runs every pass
-// on the calling thread, in the same blocks.
+// on the calling thread, in the same blocks. A context given a StopToken ends a pass that is
+// asked to stop at its next block with ComputationStopped (stop_token.h).
 #pragma once
 
 #include <algorithm>
 
 #include "geometry/parallel_blocks.h"
+#include "geometry/stop_token.h"
 
 namespace atlas {
 
@@ -36,8 +38,13 @@ class ParallelContext {
   // Passes on up to `workers` workers, those beyond the first on `pool`'s threads; `pool` must
   // outlive the context.
   ParallelContext(WorkerPool& pool, int workers) : threads(&pool), most(std::max(workers, 1)) {}
+  // The same, its passes ending once `stop` is asked.
+  ParallelContext(WorkerPool& pool, int workers, StopToken stop)
+      : threads(&pool), most(std::max(workers, 1)), stopToken(stop) {}
 
   int Workers() const { return most; }
+  // What the ordered loops of the passes' callers look at too.
+  const StopToken& Stop() const { return stopToken; }
 
   // One worker for every `grain` items, at most Workers() and `cap`; blocks of an eighth of a
   // worker's share (so that each takes several and items of uneven cost even out), at most
@@ -55,21 +62,29 @@ class ParallelContext {
     if (threads != nullptr && plan.workers > 1) threads->StartInBackground(plan.workers);
   }
 
-  // work(worker, first, last) for every block of [0, count) of `plan`, worker in [0, plan.workers).
+  // work(worker, first, last) for every block of [0, count) of `plan`, worker in [0, plan.workers);
+  // once the stop token is asked, the next block throws ComputationStopped instead.
   template <typename Work>
   void ForBlocks(const PassPlan& plan, long count, Work work) const {
     ATLAS_ASSERT(plan.block > 0 && plan.workers > 0);
     if (threads == nullptr || plan.workers <= 1) {
-      for (long first = 0; first < count; first += plan.block) work(0, first, std::min(count, first + plan.block));
+      for (long first = 0; first < count; first += plan.block) {
+        stopToken.ThrowIfAsked();
+        work(0, first, std::min(count, first + plan.block));
+      }
       return;
     }
-    threads->ForBlocks(count, plan.block, plan.workers, work);
+    threads->ForBlocks(count, plan.block, plan.workers, [&](int worker, long first, long last) {
+      stopToken.ThrowIfAsked();
+      work(worker, first, last);
+    });
   }
 
  private:
   WorkerPool* threads = nullptr;
   int most = 1;
   long fixedGrain = 0;
+  StopToken stopToken;
 };
 
 }  // namespace atlas

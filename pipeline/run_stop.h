@@ -1,8 +1,10 @@
-// RunStop: asks a pipeline run on another thread to stop at its next step boundary.
+// RunStop: asks a pipeline run on another thread to stop within moments.
 //
 // The run looks at it between its stages, at every step the converter reports (one per traced
-// chain) and between the decomposition's steps; once asked, it ends there with the error kind
-// kStopped and no network. Asking cannot be taken back: a component asks as it exits.
+// chain), and through the StopToken of its ParallelContext inside the decomposition's steps
+// (at every block of their passes and every few steps of their ordered loops); once asked, it
+// ends there with the error kind kStopped and no network. Asking cannot be taken back: a
+// component asks as it exits.
 //
 //   RunStop stop;                                    // owned by the component
 //   BuildSpatialNetwork(settings, observer, files, &stop);   // on the activation's thread
@@ -12,12 +14,16 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "geometry/stop_token.h"
+
 namespace atlas {
 
 class RunStop {
  public:
   void Request() { requested.store(true, std::memory_order_relaxed); }
   bool Requested() const { return requested.load(std::memory_order_relaxed); }
+  // Asked once Request() is called; the token must not outlive this RunStop.
+  StopToken Token() const { return StopToken(requested); }
 
  private:
   std::atomic<bool> requested{false};

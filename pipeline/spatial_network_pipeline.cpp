@@ -256,7 +256,7 @@ PipelineResult BuildNetwork(const PipelineSettings& settings, std::optional<Load
     Clock::time_point begin = Clock::now();
     // One pool for the run: the threads the converter starts serve the decomposition too.
     WorkerPool pool;
-    const ParallelContext parallel(pool, AvailableWorkers());
+    const ParallelContext parallel(pool, AvailableWorkers(), stop != nullptr ? stop->Token() : StopToken());
     MapConverter converter(kDefaultTurnWindow, kDefaultCornerCosine, settings.scale);
     converter.parallel = &parallel;
     const std::vector<WallSegment> imageWalls =
@@ -292,6 +292,9 @@ PipelineResult BuildNetwork(const PipelineSettings& settings, std::optional<Load
     return result;
   } catch (const RunStopped& e) {
     return Failure({PipelineError::kStopped, settings.mapFile, e.what()}, observer, report);
+  } catch (const ComputationStopped&) {
+    // The passes of the run's threads end on the same stop, which the run reports as its own.
+    return Failure({PipelineError::kStopped, settings.mapFile, RunStopped().what()}, observer, report);
   } catch (const MapLoadError& e) {
     return Failure({PipelineError::kUnreadableMap, settings.mapFile, e.what()}, observer, report);
   } catch (const std::exception& e) {

@@ -5,6 +5,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
+#include <sched.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstdint>
@@ -187,6 +189,51 @@ TEST_F(AtlasLoaderProcess, ASignalDuringTheStartUpActivationStopsItsRunAndExitsC
   const std::string err = Stderr();
   EXPECT_NE(err.find("Stopped: the spatial network of \"" + map + "\" is not built."), std::string::npos) << err;
   EXPECT_EQ(err.find("Number of optimised Subareas"), std::string::npos) << err;
+  EXPECT_TRUE(CORBA::is_nil(RTC::RTObject_var(Find()))) << "the name is still bound";
+}
+
+// Ctrl-C inside one of the decomposition's steps once waited for that step to end: seconds on a
+// noisy map, and over ten on a large one. The component runs on one core, as on a robot's busy
+// computer, where its cut pass alone takes seconds; the step now ends within moments, and the
+// process with it.
+TEST_F(AtlasLoaderProcess, ASignalInsideADecompositionStepEndsTheProcessWithinSeconds) {
+  constexpr int kSide = 1200;
+  cv::Mat noisy(kSide, kSide, CV_8UC1, cv::Scalar(0));
+  cv::RNG random(2);
+  for (int i = 0; i < kSide * kSide / 25; ++i)
+    noisy.at<std::uint8_t>(random.uniform(0, kSide), random.uniform(0, kSide)) = 255;
+  const std::string map = dir.path() + "/noisy.png";
+  ASSERT_TRUE(cv::imwrite(map, noisy));
+  std::vector<std::string> options = MapOptions(map, 0.05);
+  options.insert(options.end(), {"-o", "manager.components.preactivation:AtlasLoader0"});
+  // The child inherits this thread's affinity.
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof(before), &before), 0);
+  int first = 0;
+  while (!CPU_ISSET(first, &before)) ++first;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof(one), &one), 0);
+  Start(options);
+  ASSERT_EQ(sched_setaffinity(0, sizeof(before), &before), 0);
+  ASSERT_FALSE(HasFatalFailure());
+  for (int i = 0; i < 6000 && Stderr().find("Spatial network is constructed.") == std::string::npos && child->running();
+       ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_NE(Stderr().find("Spatial network is constructed."), std::string::npos) << Stderr();
+  // Into the cut pass.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto signalled = std::chrono::steady_clock::now();
+  child->signal(SIGINT);
+  EXPECT_EQ(child->wait(), 0) << Stderr();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - signalled).count();
+  // A fraction of a second even on a loaded machine, against the seconds the cut pass has left.
+  EXPECT_LT(seconds, 2.5);
+  const std::string err = Stderr();
+  EXPECT_NE(err.find("Stopped: the spatial network of \"" + map + "\" is not built."), std::string::npos) << err;
+  EXPECT_EQ(err.find("Number of generated Subareas"), std::string::npos) << err;
   EXPECT_TRUE(CORBA::is_nil(RTC::RTObject_var(Find()))) << "the name is still bound";
 }
 
