@@ -16,17 +16,25 @@ constexpr double kMargin = 1e-6;
 // A stretch this little inside the radius is close enough.
 constexpr double kTolerance = 1e-4;
 
+// (a - b).Length() written out, so that it inlines: the tests measure a distance per corner
+// and per wall they look at.
+double Distance(const Vec2& a, const Vec2& b) {
+  const double dx = a.x - b.x;
+  const double dy = a.y - b.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
 int CellIndex(double value, double origin, double size, int count) {
   return static_cast<int>(std::clamp(std::floor((value - origin) / size), 0.0, static_cast<double>(count - 1)));
 }
 
 // The corner the stretch from `a` to `b` passes nearest, when it does so inside the radius, and
 // the stretch's point nearest it: the cells of each row within the radius of the stretch.
-bool CornerInside(const Vec2& a, const Vec2& b, const CornerGrid& grid, double radius, Vec2& corner, Vec2& passing) {
-  if (grid.columns == 0) return false;
+int CornerInside(const Vec2& a, const Vec2& b, const CornerGrid& grid, double radius, Vec2& passing) {
+  if (grid.columns == 0) return -1;
   const WallSegment stretch(a, b - a);
   double nearest = radius - kTolerance;
-  bool found = false;
+  int found = -1;
   const int y0 = CellIndex(std::min(a.y, b.y) - radius, grid.origin.y, grid.cellSize, grid.rows);
   const int y1 = CellIndex(std::max(a.y, b.y) + radius, grid.origin.y, grid.cellSize, grid.rows);
   for (int y = y0; y <= y1; ++y) {
@@ -53,17 +61,27 @@ bool CornerInside(const Vec2& a, const Vec2& b, const CornerGrid& grid, double r
       for (int k = grid.cellStart[cell]; k < grid.cellStart[cell + 1]; ++k) {
         const Vec2& end = grid.corners[k];
         const Vec2 on = NearestPointOn(stretch, end);
-        const double d = (on - end).Length();
+        const double d = Distance(on, end);
         if (d < nearest && d > 0.0) {
           nearest = d;
-          corner = end;
           passing = on;
-          found = true;
+          found = k;
         }
       }
     }
   }
   return found;
+}
+
+// Whether `bend`, the radius off corner k, keeps the radius from every wall: the distances as
+// WallIndex::Nearest measures them, over the only walls that can come that near.
+bool ClearOfWalls(const Vec2& bend, int k, const CornerGrid& grid, const std::vector<WallSegment>& walls,
+                  double radius) {
+  for (int n = grid.nearStart[k]; n < grid.nearStart[k + 1]; ++n) {
+    const Vec2 q = NearestPointOn(walls[grid.near[n]], bend);
+    if (Distance(q, bend) < radius) return false;
+  }
+  return true;
 }
 
 // The end points of the walls where the free space wraps round more than half a turn: a
@@ -107,9 +125,9 @@ std::vector<Vec2> JuttingCorners(const std::vector<WallSegment>& walls, const Co
 
 }  // namespace
 
-CornerGrid CornerGrid::Of(const std::vector<WallSegment>& walls, double radius, const IsFree& free) {
+CornerGrid CornerGrid::Of(const WallIndex& walls, double radius, const IsFree& free) {
   CornerGrid grid;
-  const std::vector<Vec2> ends = JuttingCorners(walls, free);
+  const std::vector<Vec2> ends = JuttingCorners(walls.Walls(), free);
   if (ends.empty()) return grid;
   Vec2 low = ends.front();
   Vec2 high = ends.front();
@@ -134,6 +152,18 @@ CornerGrid CornerGrid::Of(const std::vector<WallSegment>& walls, double radius, 
   grid.corners.resize(ends.size());
   std::vector<int> filled(grid.cellStart.begin(), grid.cellStart.end() - 1);
   for (const Vec2& e : ends) grid.corners[filled[cellOf(e)]++] = e;
+  // A wall within the radius of a bend lies within twice the radius and the margin of its
+  // corner; the slack covers the rounding of both distances.
+  const double reach = 2.0 * radius + kMargin + 1e-6;
+  grid.nearStart.reserve(grid.corners.size() + 1);
+  grid.nearStart.push_back(0);
+  std::vector<int> found;
+  for (const Vec2& corner : grid.corners) {
+    walls.WallsNear(WallSegment(corner, Vec2(0.0, 0.0)), reach, found);
+    for (int w : found)
+      if (Distance(NearestPointOn(walls.Walls()[w], corner), corner) <= reach) grid.near.push_back(w);
+    grid.nearStart.push_back(static_cast<int>(grid.near.size()));
+  }
   return grid;
 }
 
@@ -145,18 +175,20 @@ std::vector<Vec2> KeepClearOfCorners(std::vector<Vec2> points, const CornerGrid&
     int depth = 0;
   };
   std::vector<Vec2> kept{points.front()};
+  std::vector<Stretch> ahead;
   // Each stretch, and the halves of one pushed off a corner, in order along the way.
   for (std::size_t k = 1; k < points.size(); ++k) {
-    std::vector<Stretch> ahead{Stretch{points[k], 0}};
+    ahead.assign(1, Stretch{points[k], 0});
     while (!ahead.empty()) {
       const Stretch next = ahead.back();
       const Vec2 a = kept.back();
-      Vec2 corner;
       Vec2 passing;
-      if (next.depth < kRounds && CornerInside(a, next.to, corners, radius, corner, passing)) {
+      const int near = next.depth < kRounds ? CornerInside(a, next.to, corners, radius, passing) : -1;
+      if (near >= 0) {
+        const Vec2& corner = corners.corners[near];
         const Vec2 away = (passing - corner) / (passing - corner).Length();
         const Vec2 bend = corner + away * (radius + kMargin);
-        if (walls.Nearest(bend).distance >= radius && bend != a && bend != next.to) {
+        if (ClearOfWalls(bend, near, corners, walls.Walls(), radius) && bend != a && bend != next.to) {
           // First the half up to the new bend, then the rest.
           ahead.back().depth = next.depth + 1;
           ahead.push_back(Stretch{bend, next.depth + 1});

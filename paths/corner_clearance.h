@@ -13,7 +13,7 @@
 // radius cannot come nearer a straight wall or a corner the free space turns into), on a grid
 // of cells about the radius wide, so that a stretch looks only at the cells along it.
 //
-//   const CornerGrid corners = CornerGrid::Of(walls.Walls(), radius, isFree);
+//   const CornerGrid corners = CornerGrid::Of(walls, radius, isFree);
 //   path.points = KeepClearOfCorners(PullString(start, gates, goal), corners, walls, radius);
 #pragma once
 
@@ -32,11 +32,15 @@ struct CornerGrid {
   int rows = 0;
   std::vector<int> cellStart;  // corners[cellStart[c]] to corners[cellStart[c + 1] - 1] lie in cell c
   std::vector<Vec2> corners;
+  // The walls a bend the radius off corner k can come within the radius of (the only ones its
+  // test reads): near[nearStart[k]] to near[nearStart[k + 1] - 1], ascending.
+  std::vector<int> nearStart;
+  std::vector<int> near;
 
   using IsFree = std::function<bool(const Vec2&)>;
-  // The corners of `walls` that jut into the free space (`free` tells a point of it), on cells
-  // about `radius` wide.
-  [[nodiscard]] static CornerGrid Of(const std::vector<WallSegment>& walls, double radius, const IsFree& free);
+  // The corners of the walls that jut into the free space (`free` tells a point of it), on
+  // cells about `radius` wide.
+  [[nodiscard]] static CornerGrid Of(const WallIndex& walls, double radius, const IsFree& free);
 };
 
 [[nodiscard]] std::vector<Vec2> KeepClearOfCorners(std::vector<Vec2> points, const CornerGrid& corners,

@@ -42,7 +42,7 @@ NavigationMesh NavigationMesh::Of(const SubareaList& network, double radius) {
     mesh.fastestSpeed = std::max(mesh.fastestSpeed, mesh.speeds.back());
   }
   const auto free = [&network](const Vec2& p) { return network.IndexAt(p.x, p.y) >= 0; };
-  mesh.corners = std::make_shared<const CornerGrid>(CornerGrid::Of(mesh.walls.Walls(), mesh.radius, free));
+  mesh.corners = std::make_shared<const CornerGrid>(CornerGrid::Of(mesh.walls, mesh.radius, free));
   mesh.landmarks = std::make_shared<const PortalLandmarks>(
       PortalLandmarks::Of(mesh.portals, mesh.exitStart, mesh.exits, mesh.fastestSpeed));
   return mesh;

@@ -47,13 +47,6 @@ bool RayMeets(const Vec2& origin, const Vec2& direction, const WallSegment& wall
 
 }  // namespace
 
-Vec2 NearestPointOn(const WallSegment& wall, const Vec2& p) {
-  const double length2 = wall.direction.Dot(wall.direction.x, wall.direction.y);
-  if (!(length2 > 0.0)) return wall.start;
-  const double t = std::clamp((p - wall.start).Dot(wall.direction.x, wall.direction.y) / length2, 0.0, 1.0);
-  return wall.start + wall.direction * t;
-}
-
 WallIndex::WallIndex(std::vector<WallSegment> segments) : walls(std::move(segments)) {
   walls.erase(std::remove_if(walls.begin(), walls.end(), [](const WallSegment& s) { return !Finite(s); }), walls.end());
   if (walls.empty()) return;

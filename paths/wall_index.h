@@ -8,6 +8,7 @@
 //   const WallPoint nearest = walls.Nearest(Vec2(3, 4));   // nearest.distance, nearest.point
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "geometry/vec2.h"
@@ -26,8 +27,14 @@ struct WallHit {
   double along = 0.0;  // metres from the ray's origin to the hit, or the ray's length
 };
 
-// The point of `wall` nearest to `p`.
-[[nodiscard]] Vec2 NearestPointOn(const WallSegment& wall, const Vec2& p);
+// The point of `wall` nearest to `p`; in the header, since the path's corner tests call it
+// for every corner and wall near a stretch.
+[[nodiscard]] inline Vec2 NearestPointOn(const WallSegment& wall, const Vec2& p) {
+  const double length2 = wall.direction.Dot(wall.direction.x, wall.direction.y);
+  if (!(length2 > 0.0)) return wall.start;
+  const double t = std::clamp((p - wall.start).Dot(wall.direction.x, wall.direction.y) / length2, 0.0, 1.0);
+  return wall.start + wall.direction * t;
+}
 
 class WallIndex {
  public:
