@@ -58,7 +58,10 @@ RoomPlan FindRooms(const ConvexDecomposition& decomposition, const ClearanceBasi
   plan.roomOfPiece.assign(decomposition.pieces.size(), 0);
   if (decomposition.pieces.empty() || basins.basin.empty()) return plan;
   const PieceGraph graph = MakePieceGraph(decomposition);
-  const PieceGroups groups = GroupPiecesIntoRooms(decomposition, graph, basins, scale);
+  std::vector<int> networkPieces;
+  networkPieces.reserve(network.size());
+  for (const Subarea& subarea : network) networkPieces.push_back(subarea.Id());
+  const PieceGroups groups = GroupPiecesIntoRooms(decomposition, graph, basins, scale, networkPieces);
   const std::vector<int> number = NumberGroups(decomposition, groups);
   std::vector<std::vector<Ring>> outlines = RoomOutlines(decomposition, graph, groups.groupOfPiece, groups.count);
 

@@ -3,8 +3,10 @@
 // In order: the free space split into clearance basins at its doorways (clearance_basins.h), the
 // root pieces grouped by the basins they lie in (room_grouping.h), the groups numbered as rooms
 // from the top of the map down and left to right, their outlines, the doors (door_finding.h), and
-// each room's kind. The robot's network only tells which subareas and link borders lie in which
-// room and door: the rooms themselves do not depend on it.
+// each room's kind. The robot's network tells which parts of the decomposition may be the free
+// space (those it lies in; reduced to what its seed reaches, the seed's, whatever the radius) and
+// which subareas and link borders lie in which room and door: the rooms do not depend on the
+// radius.
 //
 // A room is a corridor when it is long and narrow with many doors: at least kCorridorElongation
 // times as long as it is wide (its area over the square of its width, twice its clearance) and

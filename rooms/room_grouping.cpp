@@ -65,12 +65,16 @@ std::vector<int> VoteBasins(const ConvexDecomposition& decomposition, const Clea
   return basinOf;
 }
 
-// The free space is one region, so its pieces are one connected part of the piece graph: the
-// part that holds the most open cells (when any part holds one). Pieces of every other part (the
-// outside of a concave outline, which walls enclose) are outside. Obstacles standing in the free
-// space are covered by pieces of its part, as the network covers them, and are in its rooms.
+// The free space is one region, so its pieces are one connected part of the piece graph: of the
+// parts the robot's network lies in (every part when it lies in none), the one that holds the most
+// open cells, or all of them when none holds one. Open cells alone can mislead, since the walls
+// are traced simplified and an outside part may hold as many open cell centres as the free
+// space's own; a network reduced to what its seed reaches lies in the free space's part alone,
+// whatever the radius. Pieces of every other part (the outside of a concave outline, which walls
+// enclose) are outside. Obstacles standing in the free space are covered by pieces of its part,
+// as the network covers them, and are in its rooms.
 void MarkOutside(const ConvexDecomposition& decomposition, const PieceGraph& graph, const std::vector<int>& openCells,
-                 std::vector<int>& basinOf) {
+                 const std::vector<int>& networkPieces, std::vector<int>& basinOf) {
   std::vector<int> component(basinOf.size(), -1);
   std::vector<long> open;
   std::vector<int> stack;
@@ -92,13 +96,22 @@ void MarkOutside(const ConvexDecomposition& decomposition, const PieceGraph& gra
     }
   }
   if (open.empty()) return;
-  const auto mostOpen = std::max_element(open.begin(), open.end());
-  const int inside = *mostOpen > 0 ? static_cast<int>(mostOpen - open.begin()) : -1;
+  std::vector<bool> candidate(open.size(), false);
+  for (const int p : networkPieces) {
+    if (p >= 0 && p < static_cast<int>(component.size()) && component[p] >= 0) candidate[component[p]] = true;
+  }
+  if (std::find(candidate.begin(), candidate.end(), true) == candidate.end()) candidate.assign(open.size(), true);
+  int mostOpen = -1;
+  for (std::size_t c = 0; c < open.size(); ++c) {
+    if (candidate[c] && (mostOpen < 0 || open[c] > open[mostOpen])) mostOpen = static_cast<int>(c);
+  }
+  std::vector<bool> inside = candidate;
+  if (open[mostOpen] > 0) {
+    inside.assign(open.size(), false);
+    inside[mostOpen] = true;
+  }
   for (std::size_t p = 0; p < basinOf.size(); ++p) {
-    if (component[p] < 0) continue;
-    if (inside >= 0 && component[p] != inside) {
-      basinOf[p] = kOutside;
-    }
+    if (component[p] >= 0 && !inside[component[p]]) basinOf[p] = kOutside;
   }
 }
 
@@ -253,10 +266,10 @@ void MergeSmallParts(std::vector<Part>& parts, PartForest& forest) {
 }  // namespace
 
 PieceGroups GroupPiecesIntoRooms(const ConvexDecomposition& decomposition, const PieceGraph& graph,
-                                 const ClearanceBasins& basins, double scale) {
+                                 const ClearanceBasins& basins, double scale, const std::vector<int>& networkPieces) {
   std::vector<int> openCells;
   std::vector<int> basinOf = VoteBasins(decomposition, basins, scale, openCells);
-  MarkOutside(decomposition, graph, openCells, basinOf);
+  MarkOutside(decomposition, graph, openCells, networkPieces, basinOf);
   int basinCount = static_cast<int>(basins.peak.size());
   FillUnassigned(decomposition, graph, basinOf, basinCount);
   std::vector<double> peak = basins.peak;

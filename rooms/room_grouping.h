@@ -5,11 +5,11 @@
 // the basin under its centre, or else the neighbour it shares most side with; where no cell sees
 // open space, as in a passage narrower than a cell, each connected group of pieces is a basin of
 // its own). Pieces that walls part from the free space (no path of shared sides leads from them
-// to its open cells) are outside it and in no room. A basin whose
-// pieces fall apart into several connected parts keeps its largest; the other parts, and every
-// part smaller than kSmallestRoom, join the neighbouring room they share most side with,
-// smallest first: a room is connected, and at least a place to stand in. A part too small that
-// has no room beside it (a sliver along the walls) is in no room, unless it is the largest.
+// to the open cells of the parts the network's subareas lie in) are outside it and in no room. A
+// basin whose pieces fall apart into several connected parts keeps its largest; the other parts,
+// and every part smaller than kSmallestRoom, join the neighbouring room they share most side
+// with, smallest first: a room is connected, and at least a place to stand in. A part too small
+// that has no room beside it (a sliver along the walls) is in no room, unless it is the largest.
 #pragma once
 
 #include <vector>
@@ -28,7 +28,10 @@ struct PieceGroups {
   int count = 0;
 };
 
+// `networkPieces` are the root pieces of the robot's network's subareas (any order, maybe none):
+// the free space is among the parts of the piece graph they lie in.
 [[nodiscard]] PieceGroups GroupPiecesIntoRooms(const ConvexDecomposition& decomposition, const PieceGraph& graph,
-                                               const ClearanceBasins& basins, double scale);
+                                               const ClearanceBasins& basins, double scale,
+                                               const std::vector<int>& networkPieces);
 
 }  // namespace atlas

@@ -7,7 +7,9 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -209,6 +211,49 @@ TEST(FindRoomsTest, FreeSpaceNarrowerThanACellIsStillInARoom) {
   const Found found = FindIn(floor, 0.0);
   ASSERT_FALSE(found.network.empty());
   ASSERT_EQ(found.plan.rooms.size(), 1U);
+  ExpectRoomsPartitionThePieces(found);
+}
+
+// A map drawn in pixels, '.' free and '#' blocked, one string per row from the top.
+cv::Mat DrawnMap(const std::vector<std::string>& rows) {
+  cv::Mat grey(static_cast<int>(rows.size()), static_cast<int>(rows[0].size()), CV_8UC1, cv::Scalar(255));
+  for (int r = 0; r < grey.rows; ++r) {
+    for (int c = 0; c < grey.cols; ++c) {
+      if (rows[r][c] == '.') grey.at<std::uint8_t>(r, c) = 0;
+    }
+  }
+  return grey;
+}
+
+// Walls traced coarsely left a piece outside the concave outline holding as many open cell
+// centres as the free space's own, and the free space's pieces were taken for the outside.
+TEST(FindRoomsTest, OutsidePiecesHoldingAsManyOpenCellsAsTheFreeSpaceDoNotPushItOut) {
+  const double scale = 0.1;
+  MapConverter converter(5, 0.2549019607843137, scale);
+  const std::vector<WallSegment> walls = converter.Convert(DrawnMap({
+      "....................",
+      "......##.###########",
+      "#############.......",
+      ".################...",
+      "..##############..##",
+      ".###..##.#####.....#",
+      "###############.....",
+      "################....",
+      ".################...",
+      "..################..",
+      "...################.",
+      "...#################",
+      "...#################",
+      "####################",
+      "####################",
+  }));
+  Found found;
+  found.decomposition = DecomposeConvex(MapFrame(converter.freeSpace.rows, scale).FromImage(walls));
+  SubareaList list(MakeSubareas(found.decomposition, 1.0));
+  found.network = std::move(list).KeepReachable(FarthestFreePoint(converter.freeSpace, scale));
+  found.plan = FindRooms(found.decomposition, converter.freeSpace, scale, found.network);
+  ASSERT_FALSE(found.network.empty());
+  ASSERT_FALSE(found.plan.rooms.empty());
   ExpectRoomsPartitionThePieces(found);
 }
 
