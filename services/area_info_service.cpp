@@ -4,28 +4,22 @@
 
 #include "services/reply_send_scope.h"
 #include "services/reply_stamp.h"
+#include "services/served_points.h"
 
 namespace atlas {
 
 namespace {
 
-RTC::Point2D ToPoint(const Vec2& v) {
-  RTC::Point2D p;
-  p.x = v.x;
-  p.y = v.y;
-  return p;
-}
-
 void FillArea(const AreaRecord& record, Pax::AreaInfo& area) {
   area.id = record.id;
   area.population = record.population;
   area.vertexes.length(static_cast<CORBA::ULong>(record.vertexes.size()));
-  for (CORBA::ULong i = 0; i < area.vertexes.length(); ++i) area.vertexes[i] = ToPoint(record.vertexes[i]);
+  for (CORBA::ULong i = 0; i < area.vertexes.length(); ++i) area.vertexes[i] = ServedPoint(record.vertexes[i]);
   area.links.length(static_cast<CORBA::ULong>(record.links.size()));
   for (CORBA::ULong k = 0; k < area.links.length(); ++k) {
     area.links[k].id = record.links[k].id;
-    area.links[k].boder.p1 = ToPoint(record.links[k].p1);
-    area.links[k].boder.p2 = ToPoint(record.links[k].p2);
+    area.links[k].boder.p1 = ServedPoint(record.links[k].p1);
+    area.links[k].boder.p2 = ServedPoint(record.links[k].p2);
   }
 }
 

@@ -4,21 +4,10 @@
 #include <vector>
 
 #include "services/reply_stamp.h"
+#include "services/served_points.h"
 
 namespace atlas {
 namespace {
-
-RTC::Point2D ToPoint(const Vec2& v) {
-  RTC::Point2D p;
-  p.x = v.x;
-  p.y = v.y;
-  return p;
-}
-
-void FillPolyline(const std::vector<Vec2>& points, Places::Polyline& line) {
-  line.length(static_cast<CORBA::ULong>(points.size()));
-  for (CORBA::ULong i = 0; i < line.length(); ++i) line[i] = ToPoint(points[i]);
-}
 
 void FillRoom(const Room& room, Places::Room& served) {
   served.number = room.number;
@@ -37,7 +26,7 @@ void FillDoor(const Door& door, Places::Door& served) {
   served.number = door.number;
   served.roomA = door.roomA;
   served.roomB = door.roomB;
-  served.position = ToPoint(door.position);
+  served.position = ServedPoint(door.position);
   served.width = door.width;
   served.linkBorders.length(static_cast<CORBA::ULong>(door.linkBorders.size()));
   for (CORBA::ULong b = 0; b < served.linkBorders.length(); ++b) {

@@ -6,6 +6,7 @@
 
 #include "paths/shortest_path.h"
 #include "services/reply_stamp.h"
+#include "services/served_points.h"
 
 namespace atlas {
 
@@ -102,11 +103,7 @@ Places::PathAnswer* MakePathAnswer(const NavigationMesh* mesh, const RTC::Point2
   answer->reason = "";
   answer->subareas.length(static_cast<CORBA::ULong>(path.subareas.size()));
   for (CORBA::ULong k = 0; k < answer->subareas.length(); ++k) answer->subareas[k] = path.subareas[k];
-  answer->path.length(static_cast<CORBA::ULong>(path.points.size()));
-  for (CORBA::ULong k = 0; k < answer->path.length(); ++k) {
-    answer->path[k].x = path.points[k].x;
-    answer->path[k].y = path.points[k].y;
-  }
+  FillPolyline(path.points, answer->path);
   answer->length = path.length;
   answer->walkingTime = path.time;
   answer->cost = cost;

@@ -1,16 +1,14 @@
 // `atlas building` run as a user runs it, on the example building of the repository (three
 // floors on the default map) and on buildings written by the test beside it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/tools/atlas_run.h"
 
 namespace atlas {
 namespace {
@@ -19,42 +17,19 @@ namespace fs = std::filesystem;
 
 const std::string kExample = ATLAS_SOURCE_DIR "/data/building/example.yaml";
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using Outcome = AtlasOutcome;
 
 class BuildingCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    directory = fs::temp_directory_path() / ("atlas_building_" + name + "_" + std::to_string(::getpid()));
-    fs::remove_all(directory);
-    fs::create_directories(directory);
-  }
+  void SetUp() override { directory = FreshTestFolder("atlas_building_"); }
   void TearDown() override { fs::remove_all(directory); }
 
-  Outcome Atlas(const std::string& arguments) {
-    const fs::path out = directory / "stdout.txt";
-    const fs::path err = directory / "stderr.txt";
-    const std::string command = "cd '" + directory.string() + "' && '" ATLAS_PROGRAM "' " + arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
-  }
+  Outcome Atlas(const std::string& arguments) { return RunAtlasIn(directory, ATLAS_PROGRAM, arguments); }
 
   nlohmann::json Json(const std::string& arguments) {
     const Outcome outcome = Atlas(arguments + " --json out.json");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    return nlohmann::json::parse(ReadFile(directory / "out.json"));
+    return nlohmann::json::parse(ReadWholeFile(directory / "out.json"));
   }
 
   void Write(const std::string& name, const std::string& text) { std::ofstream(directory / name) << text; }
@@ -64,7 +39,7 @@ class BuildingCommand : public ::testing::Test {
 
 TEST_F(BuildingCommand, JoinsTheExampleFloorsAsEachFloorsOwnNetwork) {
   ASSERT_EQ(Atlas("network " ATLAS_SOURCE_DIR "/data/atlas.png --scale 0.1 --radius 0.5 --json floor.json").status, 0);
-  const nlohmann::json floor = nlohmann::json::parse(ReadFile(directory / "floor.json"));
+  const nlohmann::json floor = nlohmann::json::parse(ReadWholeFile(directory / "floor.json"));
   const nlohmann::json building = Json("building " + kExample);
   EXPECT_EQ(building["building"], "Example Hall");
   ASSERT_EQ(building["floors"].size(), 3u);
@@ -164,7 +139,7 @@ TEST_F(BuildingCommand, ReadsFloorsFromSavedNetworks) {
         "  - {id: b, level: 3, network: floor.json}\n"
         "connectors: [{id: r, kind: ramp, time: 10, ends: [{floor: a, at: [10, 10]}, {floor: b, at: [54.5, 20]}]}]\n");
   const nlohmann::json building = Json("building saved.yaml");
-  EXPECT_EQ(building["floors"][1]["network"], nlohmann::json::parse(ReadFile(directory / "floor.json")));
+  EXPECT_EQ(building["floors"][1]["network"], nlohmann::json::parse(ReadWholeFile(directory / "floor.json")));
   EXPECT_EQ(building["crossings"][0]["seconds"], 30);  // three floors crossed
 }
 
@@ -172,7 +147,7 @@ TEST_F(BuildingCommand, ReadsFloorsFromSavedNetworks) {
 TEST_F(BuildingCommand, GivesTheRoomsOfEachFloorBuiltFromItsMap) {
   ASSERT_EQ(Atlas("network " ATLAS_SOURCE_DIR "/data/atlas.png --scale 0.1 --radius 0.5 --json floor.json").status, 0);
   ASSERT_EQ(Atlas("rooms " ATLAS_SOURCE_DIR "/data/atlas.png --scale 0.1 --radius 0.5 --json rooms.json").status, 0);
-  const nlohmann::json rooms = nlohmann::json::parse(ReadFile(directory / "rooms.json"));
+  const nlohmann::json rooms = nlohmann::json::parse(ReadWholeFile(directory / "rooms.json"));
   ASSERT_GT(rooms["rooms"].size(), 1u);
   Write("mixed.yaml", "building: Mixed\nfloors:\n  - {id: m, level: 0, map: " ATLAS_SOURCE_DIR
                       "/data/atlas.png, scale: 0.1}\n  - {id: s, level: 1, network: floor.json}\n");
@@ -183,7 +158,7 @@ TEST_F(BuildingCommand, GivesTheRoomsOfEachFloorBuiltFromItsMap) {
   EXPECT_EQ(built["doors"], rooms["doors"].size());
   const nlohmann::json& saved = building["floors"][1];
   EXPECT_FALSE(saved.contains("rooms") || saved.contains("doors") || saved.contains("room_plan")) << saved.dump();
-  EXPECT_EQ(saved["network"], nlohmann::json::parse(ReadFile(directory / "floor.json")));
+  EXPECT_EQ(saved["network"], nlohmann::json::parse(ReadWholeFile(directory / "floor.json")));
 
   const Outcome summary = Atlas("building mixed.yaml");
   const std::string counts =
@@ -256,7 +231,7 @@ TEST_F(BuildingCommand, NoRouteSaysWhyWithStatusOne) {
 TEST_F(BuildingCommand, ThePageHoldsEveryFloorItsConnectorsAndTheRoute) {
   const Outcome outcome = Atlas("building " + kExample + " --route g:10,10 f2:50.2,10 --view page.html");
   ASSERT_EQ(outcome.status, 0) << outcome.err;
-  const std::string page = ReadFile(directory / "page.html");
+  const std::string page = ReadWholeFile(directory / "page.html");
   for (const char* floor : {"g", "f1", "f2"})
     EXPECT_NE(page.find("<section class=\"floor\" data-floor=\"" + std::string(floor) + "\">"), std::string::npos);
   std::size_t rings = 0;

@@ -3,62 +3,37 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "tests/tools/atlas_run.h"
 
 namespace atlas {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using Outcome = AtlasOutcome;
 
 class AtlasCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    directory =
-        fs::temp_directory_path() / (std::string("atlas_cli_") + info->name() + "_" + std::to_string(::getpid()));
-    fs::remove_all(directory);
-    fs::create_directories(directory);
-  }
+  void SetUp() override { directory = FreshTestFolder("atlas_cli_"); }
   void TearDown() override { fs::remove_all(directory); }
 
   // Runs `atlas ARGUMENTS` in the test's directory.
-  Outcome Atlas(const std::string& arguments) {
-    const fs::path out = directory / "stdout.txt";
-    const fs::path err = directory / "stderr.txt";
-    const std::string command = "cd '" + directory.string() + "' && '" ATLAS_PROGRAM "' " + arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
-  }
+  Outcome Atlas(const std::string& arguments) { return RunAtlasIn(directory, ATLAS_PROGRAM, arguments); }
 
   // Two rooms of 4 m and 5 m at 0.1 m per pixel, joined by a door 2 m high.
   std::string WriteTwoRooms() {
@@ -116,8 +91,8 @@ TEST_F(AtlasCommandTest, NetworkJsonIsTheSameByteForByteOnEveryRun) {
   ASSERT_EQ(first.status, 0) << first.err;
   const Outcome second = Atlas("network '" + map.string() + "' --json second.json");
   ASSERT_EQ(second.status, 0) << second.err;
-  const std::string json = ReadFile(directory / "first.json");
-  EXPECT_EQ(json, ReadFile(directory / "second.json"));
+  const std::string json = ReadWholeFile(directory / "first.json");
+  EXPECT_EQ(json, ReadWholeFile(directory / "second.json"));
   ExpectConsistentJson(json);
 
   const size_t constructed = first.err.find("Spatial network is constructed.\n");
@@ -168,7 +143,7 @@ TEST_F(AtlasCommandTest, RouteJsonGivesThePathOfEachSearch) {
   EXPECT_EQ(shortest.out.find("Route: "), std::string::npos) << "the text went to standard error";
   EXPECT_NE(shortest.err.find("Route: "), std::string::npos) << shortest.err;
   for (const auto& [search, text] :
-       {std::pair<std::string, std::string>{"route", ReadFile(directory / "route.json")}, {"shortest", shortest.out}}) {
+       {std::pair<std::string, std::string>{"route", ReadWholeFile(directory / "route.json")}, {"shortest", shortest.out}}) {
     const nlohmann::json answer = nlohmann::json::parse(text);
     EXPECT_EQ(answer.at("search"), search);
     EXPECT_GE(answer.at("subareas").size(), 2u) << text;
@@ -195,7 +170,7 @@ TEST_F(AtlasCommandTest, RouteJsonGivesThePathOfEachSearch) {
       EXPECT_LE(x, 10.5 + 1e-3) << text;
     }
   }
-  const double routeLength = nlohmann::json::parse(ReadFile(directory / "route.json")).at("length").get<double>();
+  const double routeLength = nlohmann::json::parse(ReadWholeFile(directory / "route.json")).at("length").get<double>();
   EXPECT_LE(nlohmann::json::parse(shortest.out).at("length").get<double>(), routeLength + 1e-9);
 
   // No route: the JSON says why, and the status is 1.
@@ -267,7 +242,7 @@ TEST_F(AtlasCommandTest, AFileThatCannotBeWrittenIsNamedAndGivesStatusThree) {
     const Outcome outcome = Atlas("network " + map + c.arguments);
     EXPECT_EQ(outcome.status, 3) << outcome.err;
     EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
-    if (c.blocked != "out.json") ExpectConsistentJson(ReadFile(directory / "network.json"));
+    if (c.blocked != "out.json") ExpectConsistentJson(ReadWholeFile(directory / "network.json"));
     fs::remove_all(directory / c.blocked);
   }
 }
@@ -279,7 +254,7 @@ TEST_F(AtlasCommandTest, TheJsonGoesIntoAFifoAndThroughALinkWithoutReplacingThem
   const Outcome linked = Atlas("network " + map + " --json link.json");
   ASSERT_EQ(linked.status, 0) << linked.err;
   EXPECT_TRUE(fs::is_symlink(directory / "link.json"));
-  ExpectConsistentJson(ReadFile(directory / "real.json"));
+  ExpectConsistentJson(ReadWholeFile(directory / "real.json"));
 
   const fs::path fifo = directory / "out.fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -306,7 +281,7 @@ TEST_F(AtlasCommandTest, TheJsonGoesIntoAFifoAndThroughALinkWithoutReplacingThem
   ::close(reader);
   ASSERT_EQ(piped.status, 0) << piped.err;
   EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
-  EXPECT_EQ(received, ReadFile(directory / "real.json"));
+  EXPECT_EQ(received, ReadWholeFile(directory / "real.json"));
 }
 
 // One status for an output that cannot be written, whichever command and whenever it is found.
@@ -331,16 +306,16 @@ TEST_F(AtlasCommandTest, EveryCommandGivesStatusThreeForAnOutputItCannotWrite) {
 TEST_F(AtlasCommandTest, AMapYamlGivesTheWallsAndNetworkOfItsImageAtItsResolution) {
   const std::string yaml = WriteTwoRoomsYaml("resolution: 0.05\norigin: [10, -20, 0]\n");
   ASSERT_EQ(Atlas("walls rooms.png --scale 0.05").status, 0);
-  const std::string imageWalls = ReadFile(directory / "atlas.txt");
+  const std::string imageWalls = ReadWholeFile(directory / "atlas.txt");
   ASSERT_EQ(Atlas("network rooms.png --scale 0.05 --json image.json").status, 0);
 
   const Outcome walls = Atlas("walls " + yaml);
   ASSERT_EQ(walls.status, 0) << walls.err;
-  EXPECT_EQ(ReadFile(directory / "atlas.txt"), imageWalls);
+  EXPECT_EQ(ReadWholeFile(directory / "atlas.txt"), imageWalls);
   const Outcome network = Atlas("network " + yaml + " --json yaml.json");
   ASSERT_EQ(network.status, 0) << network.err;
-  EXPECT_EQ(ReadFile(directory / "yaml.json"), ReadFile(directory / "image.json"));
-  EXPECT_EQ(ReadFile(directory / "atlas.txt"), imageWalls);
+  EXPECT_EQ(ReadWholeFile(directory / "yaml.json"), ReadWholeFile(directory / "image.json"));
+  EXPECT_EQ(ReadWholeFile(directory / "atlas.txt"), imageWalls);
   EXPECT_NE(network.out.find("Now Proccessing: map YAML \"rooms.yaml\": 0.05 m per pixel, origin x 10 m, y -20 m, "
                              "yaw 0 rad\nNumber of Generated Lines = "),
             std::string::npos)
@@ -372,7 +347,7 @@ TEST_F(AtlasCommandTest, AScaleTypedBesideAMapYamlThatDiffersIsSaidToBeIgnored) 
     EXPECT_EQ(outcome.err.find(ignored) == 0, c.said) << outcome.err;
     EXPECT_EQ(outcome.err.find("is ignored") != std::string::npos, c.said) << outcome.err;
     if (fs::exists(directory / "json.json")) {
-      EXPECT_EQ(ReadFile(directory / "json.json"), ReadFile(directory / "image.json"));
+      EXPECT_EQ(ReadWholeFile(directory / "json.json"), ReadWholeFile(directory / "image.json"));
     }
   }
 }
@@ -395,18 +370,18 @@ TEST_F(AtlasCommandTest, WorldFrameMovesTheJsonByTheOriginAndTurnsItByItsYaw) {
   WriteTwoRoomsYaml("resolution: 0.1\norigin: [10, -20, 0]\n");
   ASSERT_EQ(Atlas("network rooms.png --json image.json").status, 0);
   ASSERT_EQ(Atlas("network rooms.yaml --json map.json").status, 0);
-  const std::string image = ReadFile(directory / "image.json");
-  EXPECT_EQ(ReadFile(directory / "map.json"), image) << "by default the network stays in the map frame";
+  const std::string image = ReadWholeFile(directory / "image.json");
+  EXPECT_EQ(ReadWholeFile(directory / "map.json"), image) << "by default the network stays in the map frame";
   ASSERT_EQ(Atlas("network rooms.png --world-frame --json plain.json").status, 0);
-  EXPECT_EQ(ReadFile(directory / "plain.json"), image) << "a plain image has no origin";
+  EXPECT_EQ(ReadWholeFile(directory / "plain.json"), image) << "a plain image has no origin";
 
   ASSERT_EQ(Atlas("network rooms.yaml --world-frame --json shifted.json").status, 0);
   std::ofstream(directory / "rooms.yaml")
       << "image: rooms_ros.png\nresolution: 0.1\norigin: [10, -20, 1.5707963267948966]\n";
   ASSERT_EQ(Atlas("network rooms.yaml --world-frame --json turned.json").status, 0);
   const auto points = JsonPoints(image);
-  const auto shifted = JsonPoints(ReadFile(directory / "shifted.json"));
-  const auto turned = JsonPoints(ReadFile(directory / "turned.json"));
+  const auto shifted = JsonPoints(ReadWholeFile(directory / "shifted.json"));
+  const auto turned = JsonPoints(ReadWholeFile(directory / "turned.json"));
   ASSERT_EQ(shifted.size(), points.size());
   ASSERT_EQ(turned.size(), points.size());
   ASSERT_FALSE(points.empty());
@@ -531,8 +506,8 @@ TEST_F(AtlasCommandTest, AWhiteFreeImageWithoutItsYamlFailsAndNamesTheYamlAndThe
   ASSERT_EQ(yaml.status, 0) << yaml.err;
   const Outcome whiteFree = Atlas("network " + image + " --white-free --json white.json");
   ASSERT_EQ(whiteFree.status, 0) << whiteFree.err;
-  EXPECT_EQ(ReadFile(directory / "white.json"), ReadFile(directory / "yaml.json"));
-  EXPECT_GT(nlohmann::json::parse(ReadFile(directory / "yaml.json")).at("subareas").size(), 1u);
+  EXPECT_EQ(ReadWholeFile(directory / "white.json"), ReadWholeFile(directory / "yaml.json"));
+  EXPECT_GT(nlohmann::json::parse(ReadWholeFile(directory / "yaml.json")).at("subareas").size(), 1u);
 }
 
 TEST_F(AtlasCommandTest, AFreeRegionReachingTheImageEdgeIsToldAndClosedOnRequest) {

@@ -1,58 +1,29 @@
 // `atlas rooms MAP`, run as a user runs it: the real program on real image files in a directory
 // of the test's own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <set>
-#include <sstream>
 #include <string>
+
+#include "tests/tools/atlas_run.h"
 
 namespace atlas {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using Outcome = AtlasOutcome;
 
 class RoomsCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    directory =
-        fs::temp_directory_path() / (std::string("atlas_rooms_") + info->name() + "_" + std::to_string(::getpid()));
-    fs::remove_all(directory);
-    fs::create_directories(directory);
-  }
+  void SetUp() override { directory = FreshTestFolder("atlas_rooms_"); }
   void TearDown() override { fs::remove_all(directory); }
 
-  Outcome Atlas(const std::string& arguments) {
-    const fs::path out = directory / "stdout.txt";
-    const fs::path err = directory / "stderr.txt";
-    const std::string command = "cd '" + directory.string() + "' && '" ATLAS_PROGRAM "' " + arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    Outcome outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(out), ReadFile(err)};
-    fs::remove(out);
-    fs::remove(err);
-    return outcome;
-  }
+  Outcome Atlas(const std::string& arguments) { return RunAtlasIn(directory, ATLAS_PROGRAM, arguments); }
 
   // Three rooms of 5 x 5 m in a row at 0.05 m per pixel, doors of 0.9 m between them.
   std::string WriteThreeRooms() {
@@ -90,7 +61,7 @@ TEST_F(RoomsCommandTest, LabelsAndJsonDescribeTheSameRoomsAndDoors) {
   EXPECT_EQ(labels.at<std::uint16_t>(60, 268), 3);
   EXPECT_EQ(labels.at<std::uint16_t>(5, 5), 0);
 
-  const nlohmann::json rooms = nlohmann::json::parse(ReadFile(directory / "rooms.json"));
+  const nlohmann::json rooms = nlohmann::json::parse(ReadWholeFile(directory / "rooms.json"));
   ASSERT_EQ(rooms["rooms"].size(), 3U);
   ASSERT_EQ(rooms["doors"].size(), 2U);
   EXPECT_EQ(rooms["rooms"][1]["kind"], "room");
@@ -104,7 +75,7 @@ TEST_F(RoomsCommandTest, LabelsAndJsonDescribeTheSameRoomsAndDoors) {
   // The same map gives the same text; on standard output, nothing else.
   const Outcome again = Atlas("rooms '" + map + "' --scale 0.05 --radius 0.3 --json -");
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(again.out, ReadFile(directory / "rooms.json"));
+  EXPECT_EQ(again.out, ReadWholeFile(directory / "rooms.json"));
 }
 
 // The first line of standard error names the input; the argument parser may add a hint after it.
